@@ -1,0 +1,83 @@
+// The interface between the evaluator and the function library. Each
+// built-in function is one row of a table: its name, how many arguments it
+// takes and the routine that computes it. The evaluator owns references and
+// recalculation; a function only sees its arguments through ArgList and the
+// workbook through EvalContext.
+#pragma once
+
+#include "formula/value.h"
+#include "model/address.h"
+
+#include <QStringView>
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <variant>
+
+namespace sheet {
+
+// What an argument expression yields before the function decides how to use
+// it: a plain value, a reference to cells (kept as a reference so that SUM can
+// skip texts in ranges, ROW can read its position and INDEX can return one),
+// or an array.
+using Operand = std::variant<Value, RangeAddress, Matrix>;
+
+// The workbook as functions see it; implemented by the evaluator.
+class EvalContext {
+public:
+    virtual ~EvalContext() = default;
+    // The current value of a cell; a formula cell is brought up to date first.
+    virtual Value cellValue(const CellAddress& at) = 0;
+    // Visits the cells of a range that hold something, row by row; visiting
+    // stops when visit returns false. Whole columns cost what they hold.
+    virtual void forEachCell(const RangeAddress& range,
+                             const std::function<bool(int row, int col, const Value&)>& visit) = 0;
+    // The cell whose formula is being computed.
+    virtual CellAddress caller() const = 0;
+    // The current local date and time as a serial number; the same for every
+    // cell of one recalculation.
+    virtual double now() = 0;
+    // A uniformly distributed number in [0, 1).
+    virtual double random() = 0;
+};
+
+// The arguments of one call, evaluated only when asked for, so that IF,
+// IFERROR, CHOOSE and the like compute just the branch they take.
+class ArgList {
+public:
+    virtual ~ArgList() = default;
+    virtual std::size_t size() const = 0;
+    // True for an argument left out between commas, as in VLOOKUP(a,b,2,).
+    virtual bool isOmitted(std::size_t i) const = 0;
+    // The argument as it stands: references stay references.
+    virtual Operand operand(std::size_t i) = 0;
+    // The argument as one value: a one-cell reference gives the cell's value;
+    // a larger range gives the cell in the caller's row or column (implicit
+    // intersection) or #VALUE!; an array gives its top-left element; an
+    // omitted argument gives the empty value.
+    virtual Value value(std::size_t i) = 0;
+};
+
+using FunctionImpl = Operand (*)(ArgList& args, EvalContext& ctx);
+
+enum FunctionFlag : unsigned {
+    // Recalculated on every change of the workbook: RAND, NOW, TODAY.
+    Volatile = 1u << 0,
+};
+
+struct FunctionDescriptor {
+    const char* name;  // upper case, as in "VLOOKUP"
+    int minArgs;
+    int maxArgs;       // kVariadic for up to 255
+    FunctionImpl impl;
+    unsigned flags = 0;
+};
+
+inline constexpr int kVariadic = 255;
+
+// Every built-in function, in no particular order.
+std::span<const FunctionDescriptor> builtinFunctions();
+// The descriptor for a name in any letter case, or nullptr.
+const FunctionDescriptor* findFunction(QStringView name);
+
+} // namespace sheet

@@ -1,0 +1,213 @@
+#include "formula/value.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sheet {
+
+namespace {
+
+constexpr std::array<const char16_t*, 7> kErrorTexts = {
+    u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A"};
+
+// Parses sign, digits with thousands separators, a decimal point and an
+// exponent; the whole text must be used.
+std::optional<double> parsePlainNumber(QStringView t)
+{
+    QString digits;
+    digits.reserve(t.size());
+    int i = 0;
+    const int n = int(t.size());
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        digits += t[i++];
+    bool anyDigit = false, seenPoint = false, seenExp = false;
+    for (; i < n; ++i) {
+        const QChar ch = t[i];
+        if (ch.isDigit() && ch.unicode() < 128) {
+            digits += ch;
+            anyDigit = true;
+        } else if (ch == u',' && !seenPoint && !seenExp && anyDigit) {
+            // A thousands separator needs exactly three digits after it.
+            for (int k = 1; k <= 3; ++k)
+                if (i + k >= n || !t[i + k].isDigit())
+                    return std::nullopt;
+            if (i + 4 < n && t[i + 4].isDigit())
+                return std::nullopt;
+        } else if (ch == u'.' && !seenPoint && !seenExp) {
+            digits += ch;
+            seenPoint = true;
+        } else if ((ch == u'e' || ch == u'E') && anyDigit && !seenExp) {
+            digits += u'e';
+            seenExp = true;
+            if (i + 1 < n && (t[i + 1] == u'+' || t[i + 1] == u'-'))
+                digits += t[++i];
+            if (i + 1 >= n || !t[i + 1].isDigit())
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    const QByteArray bytes = digits.toLatin1();
+    char* end = nullptr;
+    const double d = std::strtod(bytes.constData(), &end);
+    if (end != bytes.constData() + bytes.size() || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+int typeRank(Value::Type t)
+{
+    switch (t) {
+    case Value::Type::Number: return 0;
+    case Value::Type::Text: return 1;
+    case Value::Type::Boolean: return 2;
+    default: return 3;
+    }
+}
+
+// The empty value adopts the type of what it is compared with.
+Value emptyLike(const Value& other)
+{
+    switch (other.type()) {
+    case Value::Type::Text: return Value::text(QString());
+    case Value::Type::Boolean: return Value::boolean(false);
+    default: return Value::number(0);
+    }
+}
+
+} // namespace
+
+QString errorText(Error e)
+{
+    return QString::fromUtf16(kErrorTexts[static_cast<int>(e) - 1]);
+}
+
+std::optional<Error> parseError(QStringView text)
+{
+    for (size_t i = 0; i < kErrorTexts.size(); ++i)
+        if (text.compare(QStringView(kErrorTexts[i]), Qt::CaseInsensitive) == 0)
+            return static_cast<Error>(i + 1);
+    return std::nullopt;
+}
+
+std::optional<double> textToNumber(QStringView text)
+{
+    QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    double scale = 1;
+    if (t.endsWith(u'%')) {
+        scale = 0.01;
+        t = t.chopped(1).trimmed();
+    }
+    if (auto d = parsePlainNumber(t))
+        return *d * scale;
+    return std::nullopt;
+}
+
+Value toNumber(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty: return Value::number(0);
+    case Value::Type::Number: return v;
+    case Value::Type::Boolean: return Value::number(v.asBoolean() ? 1 : 0);
+    case Value::Type::Text:
+        if (auto d = textToNumber(v.asText()))
+            return Value::number(*d);
+        return Value::error(Error::Value);
+    case Value::Type::Error: return v;
+    }
+    return Value::error(Error::Value);
+}
+
+Value toText(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty: return Value::text(QString());
+    case Value::Type::Number: return Value::text(formatGeneral(v.asNumber()));
+    case Value::Type::Boolean: return Value::text(v.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    case Value::Type::Text:
+    case Value::Type::Error: return v;
+    }
+    return Value::error(Error::Value);
+}
+
+Value toBoolean(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty: return Value::boolean(false);
+    case Value::Type::Number: return Value::boolean(v.asNumber() != 0);
+    case Value::Type::Boolean: return v;
+    case Value::Type::Text:
+        if (v.asText().compare(u"TRUE", Qt::CaseInsensitive) == 0)
+            return Value::boolean(true);
+        if (v.asText().compare(u"FALSE", Qt::CaseInsensitive) == 0)
+            return Value::boolean(false);
+        return Value::error(Error::Value);
+    case Value::Type::Error: return v;
+    }
+    return Value::error(Error::Value);
+}
+
+QString formatGeneral(double d)
+{
+    if (d == 0)
+        return QStringLiteral("0");
+    if (!std::isfinite(d))
+        return errorText(Error::Num);
+    // Round to 15 significant digits first; the exponent of the rounded
+    // value decides between the plain and the scientific form.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", d);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    QString out;
+    if (exponent >= 15 || exponent < -9) {
+        QString mantissa = QString::fromLatin1(buf, int(std::strchr(buf, 'e') - buf));
+        if (mantissa.contains(u'.')) {
+            while (mantissa.endsWith(u'0'))
+                mantissa.chop(1);
+            if (mantissa.endsWith(u'.'))
+                mantissa.chop(1);
+        }
+        out = mantissa + (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
+              + QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QChar(u'0'));
+    } else {
+        const int decimals = std::max(0, 14 - exponent);
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, d);
+        out = QString::fromLatin1(buf);
+        if (out.contains(u'.')) {
+            while (out.endsWith(u'0'))
+                out.chop(1);
+            if (out.endsWith(u'.'))
+                out.chop(1);
+        }
+        if (out == u"-0")
+            out = QStringLiteral("0");
+    }
+    return out;
+}
+
+int compareValues(const Value& a0, const Value& b0)
+{
+    const Value a = a0.isEmpty() ? emptyLike(b0) : a0;
+    const Value b = b0.isEmpty() ? emptyLike(a) : b0;
+    const int ra = typeRank(a.type()), rb = typeRank(b.type());
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    switch (a.type()) {
+    case Value::Type::Number:
+        return a.asNumber() < b.asNumber() ? -1 : (a.asNumber() > b.asNumber() ? 1 : 0);
+    case Value::Type::Text:
+        return a.asText().compare(b.asText(), Qt::CaseInsensitive);
+    case Value::Type::Boolean:
+        return int(a.asBoolean()) - int(b.asBoolean());
+    default:
+        return 0;
+    }
+}
+
+} // namespace sheet

@@ -1,0 +1,87 @@
+// The values that cells hold and formulas compute, and Excel's implicit
+// conversions between them. Cell storage keeps its own compact form; this is
+// the form in which values travel through the evaluator and the functions.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace sheet {
+
+enum class Error : std::uint8_t { Null = 1, Div0, Value, Ref, Name, Num, NA };
+
+// "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A".
+QString errorText(Error e);
+// The inverse of errorText, case-insensitive.
+std::optional<Error> parseError(QStringView text);
+
+class Value {
+public:
+    enum class Type : std::uint8_t { Empty, Number, Text, Boolean, Error };
+
+    Value() = default;
+    static Value number(double d) { return Value(Data(std::in_place_index<1>, d)); }
+    static Value text(QString s) { return Value(Data(std::in_place_index<2>, std::move(s))); }
+    static Value boolean(bool b) { return Value(Data(std::in_place_index<3>, b)); }
+    static Value error(sheet::Error e) { return Value(Data(std::in_place_index<4>, e)); }
+
+    Type type() const { return static_cast<Type>(v_.index()); }
+    bool isEmpty() const { return type() == Type::Empty; }
+    bool isNumber() const { return type() == Type::Number; }
+    bool isText() const { return type() == Type::Text; }
+    bool isBoolean() const { return type() == Type::Boolean; }
+    bool isError() const { return type() == Type::Error; }
+
+    // Only valid for the matching type.
+    double asNumber() const { return std::get<1>(v_); }
+    const QString& asText() const { return std::get<2>(v_); }
+    bool asBoolean() const { return std::get<3>(v_); }
+    sheet::Error asError() const { return std::get<4>(v_); }
+
+    friend bool operator==(const Value&, const Value&) = default;
+
+private:
+    using Data = std::variant<std::monostate, double, QString, bool, sheet::Error>;
+    explicit Value(Data d) : v_(std::move(d)) {}
+    Data v_;
+};
+
+// A rectangular block of values: array constants such as {1,2;3,4} and the
+// results of functions that return arrays. Row-major.
+struct Matrix {
+    int rows = 0;
+    int cols = 0;
+    std::vector<Value> cells;
+
+    const Value& at(int r, int c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+    Value& at(int r, int c) { return cells[static_cast<size_t>(r) * cols + c]; }
+};
+
+// Text as a user would type a number into a formula string: blanks around it,
+// a sign, thousands separators, a decimal point, an exponent, a trailing %,
+// and dates and times such as "2024-03-01" or "13:45". Nothing when it is not
+// a number.
+std::optional<double> textToNumber(QStringView text);
+
+// Excel's implicit conversions. Errors pass through unchanged; a value that
+// cannot be converted becomes #VALUE!.
+Value toNumber(const Value& v);   // empty 0, TRUE 1, FALSE 0, text parsed
+Value toText(const Value& v);     // empty "", numbers in General form, TRUE/FALSE
+Value toBoolean(const Value& v);  // empty FALSE, numbers non-zero, "TRUE"/"FALSE"
+
+// A number as the General format shows it in a formula result turned to text:
+// at most 15 significant digits, no trailing zeros, exponent form (1E+20,
+// 1E-10) only where the plain form would be too long.
+QString formatGeneral(double d);
+
+// Excel's ordering for comparisons and sorting: numbers < texts < booleans,
+// texts compared ignoring case; an empty value counts as 0, "" or FALSE as
+// the other side needs. Returns <0, 0 or >0. Errors are not ordered: callers
+// pass them on before comparing.
+int compareValues(const Value& a, const Value& b);
+
+} // namespace sheet
