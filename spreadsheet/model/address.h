@@ -52,4 +52,13 @@ QString columnName(int col);
 // column within the sheet.
 std::optional<int> parseColumnName(QStringView text);
 
+// "B3" for row 2, column 1; with the flags, "$B$3", "B$3" or "$B3".
+QString cellName(int row, int col, bool absRow = false, bool absCol = false);
+// The inverse of cellName for a plain or $-marked A1 text such as "b3" or
+// "$B$3"; nothing for text that is not a cell within the sheet.
+std::optional<CellAddress> parseCellName(QStringView text, int sheet = 0);
+// "B3" for a single cell, "B3:D7" otherwise; whole columns and rows stay
+// corner to corner ("A1:A1048576").
+QString rangeName(const RangeAddress& range);
+
 } // namespace sheet

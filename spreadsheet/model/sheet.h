@@ -1,0 +1,67 @@
+// One worksheet: its name, its cells and the per-sheet settings that are not
+// cell content (column widths and row heights in twips, hidden rows and
+// columns, the active cell and the selection). Cell content is changed only
+// through the Workbook, which keeps formulas, undo and recalculation in step;
+// the settings here can be changed directly.
+#pragma once
+
+#include "model/address.h"
+#include "model/cell_store.h"
+
+#include <QString>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace sheet {
+
+inline constexpr int kDefaultColumnWidth = 1280; // twips: 64 px at 96 dpi
+inline constexpr int kDefaultRowHeight = 255;    // twips: 12.75 pt
+
+class Sheet {
+public:
+    explicit Sheet(QString name) : name_(std::move(name)) {}
+
+    const QString& name() const { return name_; }
+    const CellStore& cells() const { return cells_; }
+
+    int columnWidth(int col) const;
+    void setColumnWidth(int col, int twips); // kDefaultColumnWidth forgets it
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+    // Non-default sizes, for saving.
+    const std::map<int, int>& columnWidths() const { return colWidths_; }
+    const std::map<int, int>& rowHeights() const { return rowHeights_; }
+
+    bool isRowHidden(int row) const { return hiddenRows_.count(row) != 0; }
+    void setRowHidden(int row, bool hidden);
+    bool isColumnHidden(int col) const { return hiddenCols_.count(col) != 0; }
+    void setColumnHidden(int col, bool hidden);
+    const std::set<int>& hiddenRows() const { return hiddenRows_; }
+    const std::set<int>& hiddenColumns() const { return hiddenCols_; }
+
+    // Row and column of the active cell, 0-based; the sheet field is unused.
+    CellAddress activeCell() const { return active_; }
+    void setActiveCell(int row, int col);
+    // Never empty: at least the active cell. Ranges are clamped to the sheet.
+    const std::vector<RangeAddress>& selection() const { return selection_; }
+    void setSelection(std::vector<RangeAddress> ranges);
+
+private:
+    friend class Workbook;
+
+    // Moves the settings along with the cells on a structural edit.
+    void shiftRows(int at, int delta);
+    void shiftColumns(int at, int delta);
+
+    QString name_;
+    CellStore cells_;
+    std::map<int, int> colWidths_;
+    std::map<int, int> rowHeights_;
+    std::set<int> hiddenRows_;
+    std::set<int> hiddenCols_;
+    CellAddress active_;
+    std::vector<RangeAddress> selection_{RangeAddress{}};
+};
+
+} // namespace sheet

@@ -1,0 +1,215 @@
+// The workbook: its sheets, its properties (title, number formats, default
+// font, page footer, defined names) and every change to cell content. All
+// content edits go through this class so that formulas are compiled and
+// registered, dependents recalculated, an undo step recorded and listeners
+// told. Edits recalculate at once unless an EditBatch is open, in which case
+// the batch's end recalculates once and records one undo step.
+//
+// Rows, columns and sheets are 0-based throughout. A failed edit throws
+// EngineError and leaves the workbook as it was.
+#pragma once
+
+#include "formula/value.h"
+#include "model/address.h"
+#include "model/sheet.h"
+#include "model/string_pool.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace sheet {
+
+class Engine;
+class UndoStack;
+
+class EngineError : public std::runtime_error {
+public:
+    explicit EngineError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// What a cell holds, as entered. For a formula, formula is its text without
+// "=" and value its last computed result; for a constant, value is the
+// constant.
+struct CellContent {
+    CellKind kind = CellKind::Empty;
+    Value value;
+    QString formula;
+};
+
+// Told after every change. Cells: content of range changed (the values of
+// dependents may have changed too; Recalculated follows when they did).
+// Structure: rows, columns or sheets were inserted, deleted or renamed.
+struct Change {
+    enum class Kind { Cells, Recalculated, Structure, Names, Properties };
+    Kind kind = Kind::Cells;
+    RangeAddress range; // Cells only
+};
+
+struct DefinedName {
+    QString name;    // as defined, letter case kept
+    QString formula; // its text without "=", e.g. "Sheet1!$A$1:$B$4"
+};
+
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // Back to the initial state: one empty sheet "Sheet1", the default
+    // properties, no undo history, not modified.
+    void reset();
+
+    // Sheets.
+    int sheetCount() const;
+    const Sheet& sheet(int index) const;
+    Sheet& sheet(int index); // settings only; content through the Workbook
+    std::optional<int> sheetIndex(QStringView name) const; // any letter case
+    int activeSheet() const { return activeSheet_; }
+    void setActiveSheet(int index);
+    // Inserts count sheets before index (== sheetCount() appends), named
+    // "SheetN" with the lowest free numbers.
+    void insertSheets(int index, int count);
+    void insertSheet(int index, const QString& name);
+    // Refuses to delete the last sheet.
+    void deleteSheet(int index);
+    void renameSheet(int index, const QString& name);
+    // A name that can be a sheet's: 1 to 31 characters, none of : \ / ? * [ ],
+    // not starting or ending with an apostrophe.
+    static bool isValidSheetName(const QString& name);
+
+    // Reading cells. value() gives a formula's computed result.
+    Value value(const CellAddress& at) const;
+    CellContent content(const CellAddress& at) const;
+    // The text the edit bar shows: "=" and the formula, or the constant as
+    // typed ("12.5", "TRUE", "#N/A", the text itself).
+    QString editText(const CellAddress& at) const;
+    // The formula text without "=" (empty for constants).
+    QString formulaText(const CellAddress& at) const;
+
+    // Writing cells.
+    void setNumber(const CellAddress& at, double number);
+    void setText(const CellAddress& at, const QString& text);
+    void setBoolean(const CellAddress& at, bool b);
+    void setErrorValue(const CellAddress& at, Error e);
+    // formula without "=". A formula that is a single constant ("5",
+    // "\"abc\"", "TRUE") is stored as that constant. Throws on bad syntax
+    // with a message saying what and where.
+    void setFormula(const CellAddress& at, QStringView formula);
+    // As a user types into a cell: "=..." is a formula, then numbers (via
+    // textToNumber), TRUE/FALSE, error literals, and anything else is text.
+    // Empty input clears the cell.
+    void setCellInput(const CellAddress& at, const QString& typed);
+    // For readers of saved workbooks; a formula's stored result is ignored.
+    void setContent(const CellAddress& at, const CellContent& content);
+    void clearRange(const RangeAddress& range);
+
+    // Structure. References everywhere follow the moved cells; references to
+    // deleted cells become #REF!. Inserting refuses when filled cells would be
+    // pushed off the sheet.
+    void insertRows(int sheet, int row, int count);
+    void deleteRows(int sheet, int row, int count);
+    void insertColumns(int sheet, int col, int count);
+    void deleteColumns(int sheet, int col, int count);
+
+    // Defined names (workbook scope). formula is text without "=".
+    void defineName(const QString& name, const QString& formula);
+    void removeName(const QString& name);
+    std::vector<DefinedName> definedNames() const;
+    static bool isValidName(const QString& name);
+
+    // Recalculation. Edits recalculate their dependents by themselves;
+    // recalculateAll recomputes every formula (after loading, or on demand).
+    void recalculateAll();
+    // Runs volatile formulas and their dependents again.
+    void recalculateVolatile();
+
+    // Undo and redo of content edits, structure changes and renames.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    void clearUndoHistory();
+
+    // Groups edits into one undo step and one recalculation. Nested batches
+    // join the outermost one.
+    class EditBatch {
+    public:
+        explicit EditBatch(Workbook& wb);
+        ~EditBatch();
+        EditBatch(const EditBatch&) = delete;
+        EditBatch& operator=(const EditBatch&) = delete;
+
+    private:
+        Workbook& wb_;
+    };
+
+    // Properties of the workbook.
+    const QString& title() const { return title_; }
+    void setTitle(const QString& title);
+    const QString& applicationName() const { return applicationName_; }
+    void setApplicationName(const QString& name) { applicationName_ = name; }
+    const QString& defaultFontName() const { return defaultFont_; }
+    void setDefaultFontName(const QString& name) { defaultFont_ = name; }
+    const QString& pageFooter() const { return pageFooter_; }
+    void setPageFooter(const QString& footer) { pageFooter_ = footer; }
+    const QStringList& numberFormats() const { return numberFormats_; }
+    void setNumberFormats(const QStringList& formats) { numberFormats_ = formats; }
+    // Appends a format unless present; returns its index in the list.
+    int addNumberFormat(const QString& format);
+
+    // True from the first content change after setModified(false).
+    bool isModified() const { return modified_; }
+    void setModified(bool m) { modified_ = m; }
+
+    // Listeners are called after each change, in the order they were added.
+    int addListener(std::function<void(const Change&)> listener);
+    void removeListener(int id);
+
+    const StringPool& strings() const { return strings_; }
+    // Number of formula cells, and bytes held by the cell stores.
+    std::size_t formulaCount() const;
+    std::size_t cellMemoryBytes() const;
+
+private:
+    friend class Engine;
+    friend class UndoStack;
+    friend struct UndoAccess;
+
+    void resetProperties();
+    void writeSlot(const CellAddress& at, const CellSlot& slot);
+    void afterEdit(const RangeAddress& range);
+    void notify(const Change& change);
+    void checkAddress(const CellAddress& at) const;
+    void checkSheet(int index) const;
+    QString freeSheetName() const;
+
+    std::vector<std::unique_ptr<Sheet>> sheets_;
+    StringPool strings_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<UndoStack> undo_;
+    int activeSheet_ = 0;
+    int batchDepth_ = 0;
+    bool pendingRecalc_ = false;
+    QString title_;
+    QString applicationName_;
+    QString defaultFont_;
+    QString pageFooter_;
+    QStringList numberFormats_;
+    bool modified_ = false;
+    std::vector<std::pair<int, std::function<void(const Change&)>>> listeners_;
+    int nextListenerId_ = 1;
+};
+
+} // namespace sheet
