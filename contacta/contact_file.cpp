@@ -1,0 +1,191 @@
+// The contact file "Address.dat" beside the executable: seven lines a contact
+// (name, e-mail, telephone, street, town, postal code, birthday), read again
+// from the start by every operation through the window's one file slot.
+#include "contacta/main_form.h"
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/widgets/glyph_button.h"
+#include "platform/widgets/labeled_edit.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <algorithm>
+
+namespace {
+
+constexpr int kRecordLines = 7;
+
+bool lineLess(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+// Closes the slot when a routine leaves early; an unfinished write is
+// dropped, so the file keeps its old content.
+struct SlotCloser {
+    platform::TextFile& file;
+    ~SlotCloser() { file.discard(); }
+};
+
+} // namespace
+
+void TMainForm::FormActivate()
+{
+    FDataPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Address.dat");
+}
+
+void TMainForm::ReadRecord()
+{
+    FRecName = FDataFile.readLine();
+    FRecEmail = FDataFile.readLine();
+    FRecTele = FDataFile.readLine();
+    FRecStreet = FDataFile.readLine();
+    FRecTown = FDataFile.readLine();
+    FRecCode = FDataFile.readLine();
+    FRecBirth = FDataFile.readLine();
+}
+
+QString TMainForm::NameKey() const
+{
+    const QListWidgetItem* item = ListBox1->currentItem();
+    if (!item || !item->isSelected())
+        return QString();
+    const QString line = item->text();
+    const qsizetype comma = line.indexOf(u',');
+    return comma < 0 ? QString() : line.left(comma);
+}
+
+// Adds lines at their places in the list's order (ignoring case, equal lines
+// all kept) in one pass, instead of one sorted insertion each.
+void TMainForm::addSortedLines(QStringList lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), lineLess);
+    QStringList all;
+    all.reserve(ListBox1->count() + lines.size());
+    for (int i = 0; i < ListBox1->count(); ++i)
+        all.append(ListBox1->item(i)->text());
+    const qsizetype existing = all.size();
+    all.append(lines);
+    std::inplace_merge(all.begin(), all.begin() + existing, all.end(), lineLess);
+    ListBox1->setUpdatesEnabled(false);
+    ListBox1->clear();
+    ListBox1->addItems(all);
+    ListBox1->setUpdatesEnabled(true);
+}
+
+void TMainForm::LoadAddressList()
+{
+    QStringList lines;
+    SlotCloser closer{FDataFile};
+    try {
+        FDataFile.assign(FDataPath);
+        FDataFile.reset();
+        while (!FDataFile.eof()) {
+            ReadRecord();
+            lines.append(FRecName + QStringLiteral(", ") + FRecEmail + QStringLiteral(", ") + FRecTele);
+        }
+        FDataFile.close();
+    } catch (...) {
+        // The list shows what was read before the failure.
+        addSortedLines(std::move(lines));
+        throw;
+    }
+    addSortedLines(std::move(lines));
+}
+
+void TMainForm::DisplayAddress()
+{
+    const QString key = NameKey();
+    SlotCloser closer{FDataFile};
+    FDataFile.assign(FDataPath);
+    FDataFile.reset();
+    while (!FDataFile.eof()) {
+        ReadRecord();
+        if (FRecName == key) {
+            edtName->setText(FRecName);
+            edtEmail->setText(FRecEmail);
+            edtTele->setText(FRecTele);
+            edtStreet->setText(FRecStreet);
+            edtTown->setText(FRecTown);
+            edtCode->setText(FRecCode);
+            edtBirth->setText(FRecBirth);
+        }
+    }
+    FDataFile.close();
+}
+
+void TMainForm::SaveAddress()
+{
+    setCommandEnabled(btnDelete, true);
+    struct Field {
+        QLineEdit* edit;
+        const char* placeholder;
+    };
+    const Field fields[kRecordLines] = {
+        {edtName, "Enter Name"},     {edtEmail, "No E-mail"},           {edtTele, "No Telephone/Cell/Fax"},
+        {edtStreet, "No Address"},   {edtTown, "No Town Name"},         {edtCode, "No Postal Code"},
+        {edtBirth, "No Birthday"},
+    };
+    {
+        SlotCloser closer{FDataFile};
+        FDataFile.assign(FDataPath);
+        FDataFile.append();
+        for (const Field& f : fields)
+            FDataFile.writeLine(f.edit->text().isEmpty() ? QString::fromLatin1(f.placeholder) : f.edit->text());
+        FDataFile.close();
+    }
+    ListBox1->clear();
+    ListBox1->setVisible(true);
+    LoadAddressList();
+}
+
+void TMainForm::btnDeleteClick()
+{
+    if (commandsHeld())
+        return;
+    try {
+        const QString key = NameKey();
+        QStringList lines;
+        {
+            SlotCloser closer{FDataFile};
+            FDataFile.assign(FDataPath);
+            FDataFile.reset();
+            while (!FDataFile.eof())
+                lines.append(FDataFile.readLine());
+            FDataFile.close();
+        }
+        // A short last record counts as a whole one whose missing fields are
+        // empty, so that moving the last record never shifts the others.
+        while (lines.size() % kRecordLines != 0)
+            lines.append(QString());
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < lines.size(); i += kRecordLines)
+            if (lines[i] == key) {
+                found = i;
+                break;
+            }
+        if (found < 0)
+            throw platform::Failure(QStringLiteral("No record has the selected name"));
+        const qsizetype last = lines.size() - kRecordLines;
+        for (int k = 0; k < kRecordLines; ++k)
+            lines[found + k] = lines[last + k];
+        lines.resize(last);
+        {
+            SlotCloser closer{FDataFile};
+            FDataFile.assign(FDataPath);
+            FDataFile.rewrite();
+            for (const QString& line : lines)
+                FDataFile.writeLine(line);
+            FDataFile.close();
+        }
+        ListBox1->clear();
+        LoadAddressList();
+    } catch (...) {
+        platform::showNotice(QStringLiteral("No Selection Made for Deletion!"), platform::MsgIcon::None, this);
+        return;
+    }
+    if (ListBox1->count() == 0)
+        setCommandEnabled(btnDelete, false);
+    ListBox1->setFocus();
+}

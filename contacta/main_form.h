@@ -1,0 +1,135 @@
+// Contacta's one window: the sorted contact list, seven labelled edit boxes
+// for one contact and a column of command buttons, in browse mode (the list
+// visible) or entry mode (the list hidden while a contact is typed). The
+// contact-file routines live in contact_file.cpp; the window holds no contact
+// between commands.
+#pragma once
+
+#include "platform/textfile.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+
+namespace platform {
+class TContainer;
+class TGlyphButton;
+class TLabeledEdit;
+class TRoundPanel;
+class TSmallToolButton;
+class TrayIcon;
+} // namespace platform
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Components, named as the window has always named them.
+    platform::TContainer* Container1;
+    platform::TRoundPanel* RoundPanel2;
+    platform::TSmallToolButton* GlyphButton1;
+    platform::TSmallToolButton* GlyphButton2;
+    QListWidget* ListBox1;
+    QPlainTextEdit* Memo1;
+    platform::TRoundPanel* RoundPanel1;
+    platform::TGlyphButton* btnDisplayAdd;
+    platform::TGlyphButton* btnNewAdd;
+    platform::TGlyphButton* btnEdit;
+    platform::TGlyphButton* btnSave;
+    platform::TGlyphButton* btnDelete;
+    platform::TGlyphButton* btnCancel;
+    platform::TGlyphButton* btnPrint;
+    platform::TGlyphButton* btnPrintAll;
+    platform::TGlyphButton* btnExit;
+    platform::TLabeledEdit* edtName;
+    platform::TLabeledEdit* edtEmail;
+    platform::TLabeledEdit* edtTele;
+    platform::TLabeledEdit* edtStreet;
+    platform::TLabeledEdit* edtTown;
+    platform::TLabeledEdit* edtCode;
+    platform::TLabeledEdit* edtBirth;
+    platform::TGlyphButton* btnSendMail;
+    QMenu* PopupMenu1;
+    QAction* Edit1;
+    QAction* New1;
+    QAction* N1;
+    QAction* Print1;
+    QAction* CopyAddress1;
+    platform::TrayIcon* RxTrayIcon1;
+
+    // The contact file: its path, the one file slot, and the fields of the
+    // record read last.
+    QString FDataPath;
+    platform::TextFile FDataFile;
+    QString FRecName, FRecEmail, FRecTele, FRecStreet, FRecTown, FRecCode, FRecBirth;
+
+    // Event handlers.
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    void btnDisplayAddClick(QObject* sender);
+    void btnNewAddClick(QObject* sender);
+    void btnEditClick();
+    void btnSaveClick(QObject* sender);
+    void btnCancelClick();
+    void btnDeleteClick();
+    void btnExitClick();
+    void GlyphButton2Click();
+    void Container1MouseDown();
+
+    // Contact-file routines.
+    void LoadAddressList();
+    void DisplayAddress();
+    void SaveAddress();
+    void NewAddress();
+    void ReadRecord();
+    // The selected list line up to its first comma; empty without a
+    // selection or a comma.
+    QString NameKey() const;
+
+    // While a print job holds the file slot or the line buffer, the commands
+    // that use them are held back: their controls show disabled and their
+    // handlers do nothing. Holds nest.
+    class CommandHold {
+    public:
+        explicit CommandHold(TMainForm& form);
+        ~CommandHold();
+        CommandHold(const CommandHold&) = delete;
+        CommandHold& operator=(const CommandHold&) = delete;
+
+    private:
+        TMainForm& form_;
+    };
+    bool commandsHeld() const { return holds_ > 0; }
+
+    // The enabled state a command has been given, whatever a hold shows.
+    bool isCommandEnabled(QObject* control) const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildWindow();
+    void buildEntryPanel();
+    void buildPopupMenu();
+    void buildTabOrder();
+    void connectHandlers();
+    void setCommandEnabled(QObject* control, bool on);
+    void applyEnabled(QObject* control);
+    void setBrowseCommands(bool browse);
+    void addSortedLines(QStringList lines);
+
+    QHash<QObject*, bool> enabled_;
+    QList<QObject*> heldControls_;
+    int holds_ = 0;
+    bool shown_ = false;
+};

@@ -1,0 +1,17 @@
+// The Windows font names the programs ask for, mapped to installed faces of
+// the same metrics (Liberation for Arial and Times New Roman, DejaVu where no
+// metric twin exists), so that pixel sizes laid out for them keep their look.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+// Registers the substitutes with Qt; call once after the application exists.
+void installFontSubstitutes();
+
+// A font of the given family and pixel height (at 96 pixels per inch).
+QFont pixelFont(const QString& family, int pixelSize, bool bold = false);
+
+} // namespace platform

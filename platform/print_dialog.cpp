@@ -1,0 +1,65 @@
+// The print dialog on the program's printer object: Qt's print dialog, set up
+// for the current printer, or the seam that answers for the user in tests.
+// Either way only an accepted dialog changes the current printer.
+#include "platform/printer.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+
+PrintDialogSeam &seamSlot()
+{
+    static PrintDialogSeam seam;
+    return seam;
+}
+
+PrintDialogAnswer askUser(TPrinter &printer, QWidget *parent)
+{
+    QPrinter qprinter(QPrinter::HighResolution);
+    const int current = printer.printerIndex();
+    if (printer.isPdfPrinter(current)) {
+        qprinter.setOutputFormat(QPrinter::PdfFormat);
+        qprinter.setOutputFileName(printer.outputFileName());
+    } else {
+        qprinter.setPrinterName(printer.printers().at(current));
+    }
+    qprinter.setDocName(printer.title());
+
+    QPrintDialog dialog(&qprinter, parent);
+    PrintDialogAnswer answer;
+    if (dialog.exec() != QDialog::Accepted)
+        return answer;
+    answer.accepted = true;
+    if (qprinter.outputFormat() == QPrinter::PdfFormat || !qprinter.outputFileName().isEmpty()) {
+        answer.printerIndex = printer.pdfPrinterIndex();
+        answer.outputFileName = qprinter.outputFileName();
+    } else {
+        answer.printerIndex = int(printer.printers().indexOf(qprinter.printerName()));
+    }
+    return answer;
+}
+
+} // namespace
+
+void setPrintDialogSeam(PrintDialogSeam seam) { seamSlot() = std::move(seam); }
+
+ScopedPrintDialogSeam::ScopedPrintDialogSeam(PrintDialogSeam seam) { setPrintDialogSeam(std::move(seam)); }
+ScopedPrintDialogSeam::~ScopedPrintDialogSeam() { setPrintDialogSeam({}); }
+
+bool TPrintDialog::execute(QWidget *parent)
+{
+    TPrinter &printer = Printer();
+    const PrintDialogAnswer answer = seamSlot() ? seamSlot()(printer) : askUser(printer, parent);
+    if (!answer.accepted)
+        return false;
+    if (answer.printerIndex >= 0)
+        printer.setPrinterIndex(answer.printerIndex);
+    if (!answer.outputFileName.isEmpty())
+        printer.setOutputFileName(answer.outputFileName);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,476 @@
+// The printer object: the printer list (CUPS plus the PDF printer), the device
+// modes behind their handles, and the print job. A PDF job writes into a
+// temporary file beside the target and renames it into place only when the
+// job ends well, so an earlier file of that name stays whole until then.
+#include "platform/printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace platform {
+
+// ---- device-mode memory ------------------------------------------------------
+
+namespace {
+
+struct DevModeBlock {
+    DEVMODEA record;
+    int locks = 0;
+};
+
+std::map<HGLOBAL, DevModeBlock> &devModeBlocks()
+{
+    static std::map<HGLOBAL, DevModeBlock> blocks;
+    return blocks;
+}
+
+HGLOBAL allocateDevMode(const QString &deviceName, std::int16_t paper)
+{
+    static HGLOBAL next = 0x10000;
+    next += 0x10;
+    DevModeBlock block;
+    const QByteArray name = deviceName.toLatin1().left(sizeof block.record.dmDeviceName - 1);
+    std::memcpy(block.record.dmDeviceName, name.constData(), size_t(name.size()));
+    block.record.dmPaperSize = paper;
+    devModeBlocks().emplace(next, block);
+    return next;
+}
+
+void freeDevMode(HGLOBAL handle) { devModeBlocks().erase(handle); }
+
+QPageSize pageSizeOfPaper(std::int16_t paper)
+{
+    switch (paper) {
+    case DMPAPER_LETTER: return QPageSize(QPageSize::Letter);
+    case DMPAPER_LEGAL: return QPageSize(QPageSize::Legal);
+    case DMPAPER_A3: return QPageSize(QPageSize::A3);
+    case DMPAPER_A5: return QPageSize(QPageSize::A5);
+    default: return QPageSize(QPageSize::A4);
+    }
+}
+
+std::int16_t paperOfPageSize(const QPageSize &size)
+{
+    switch (size.id()) {
+    case QPageSize::Letter: return DMPAPER_LETTER;
+    case QPageSize::Legal: return DMPAPER_LEGAL;
+    case QPageSize::A3: return DMPAPER_A3;
+    case QPageSize::A5: return DMPAPER_A5;
+    default: return DMPAPER_A4;
+    }
+}
+
+bool syncPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Moves a finished file over its target so that readers see the old file or
+// the new one, never half of either.
+bool commitFile(const QString &temp, const QString &target)
+{
+    if (!syncPath(temp, O_RDONLY))
+        return false;
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+// Windows' printers have unprintable edges too; a quarter inch is typical.
+constexpr double pdfMarginMm = 6.35;
+
+} // namespace
+
+DEVMODEA *GlobalLock(HGLOBAL handle)
+{
+    auto it = devModeBlocks().find(handle);
+    if (it == devModeBlocks().end())
+        return nullptr;
+    ++it->second.locks;
+    return &it->second.record;
+}
+
+bool GlobalUnlock(HGLOBAL handle)
+{
+    auto it = devModeBlocks().find(handle);
+    if (it == devModeBlocks().end() || it->second.locks == 0)
+        return false;
+    --it->second.locks;
+    return true;
+}
+
+QFont pointSizedFont(const QFont &font)
+{
+    QFont result = font;
+    if (font.pixelSize() > 0)
+        result.setPointSize(std::max(1, int(std::lround(font.pixelSize() * 72.0 / 96.0))));
+    return result;
+}
+
+void applyDevMode(const DEVMODEA &devMode, QPrinter &printer)
+{
+    printer.setPageSize(pageSizeOfPaper(devMode.dmPaperSize));
+    printer.setPageOrientation(devMode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+}
+
+// ---- the printer object ----------------------------------------------------------
+
+struct TPrinter::Impl {
+    struct Entry {
+        QString name;
+        bool pdf = false;
+        HGLOBAL devMode = 0;
+    };
+
+    std::vector<Entry> entries;
+    int current = -1;
+    QString outputFile;
+    QString title;
+    int pdfDpi = 600;
+    QFont font;
+
+    std::unique_ptr<QPrinter> measure; // set up for the current printer, no job
+    int measureFor = -1;
+
+    std::unique_ptr<QPrinter> job;
+    std::unique_ptr<QPainter> painter;
+    QString tempFile;
+    QString targetFile;
+    bool jobIsPdf = false;
+    int page = 0;
+
+    static QString pdfPrinterName() { return QStringLiteral("Print to PDF File"); }
+
+    void loadEntries(const std::vector<Entry> &old)
+    {
+        entries.clear();
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        for (const QString &name : names)
+            entries.push_back({name, false, 0});
+        entries.push_back({pdfPrinterName(), true, 0});
+        for (Entry &entry : entries)
+            for (const Entry &was : old)
+                if (was.name == entry.name && was.pdf == entry.pdf)
+                    entry.devMode = was.devMode;
+        for (const Entry &was : old) {
+            const bool kept = std::any_of(entries.begin(), entries.end(),
+                                          [&](const Entry &e) { return e.devMode == was.devMode; });
+            if (!kept && was.devMode)
+                freeDevMode(was.devMode);
+        }
+    }
+
+    HGLOBAL devModeOf(int index)
+    {
+        Entry &entry = entries[size_t(index)];
+        if (!entry.devMode) {
+            std::int16_t paper = DMPAPER_A4;
+            if (!entry.pdf)
+                paper = paperOfPageSize(QPrinterInfo::printerInfo(entry.name).defaultPageSize());
+            entry.devMode = allocateDevMode(entry.name, paper);
+        }
+        return entry.devMode;
+    }
+
+    void setUp(QPrinter &printer, int index)
+    {
+        const Entry &entry = entries[size_t(index)];
+        if (entry.pdf) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(pdfDpi);
+            printer.setPageMargins(QMarginsF(pdfMarginMm, pdfMarginMm, pdfMarginMm, pdfMarginMm),
+                                   QPageLayout::Millimeter);
+        } else {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(entry.name);
+        }
+        applyDevMode(devModeBlocks().at(devModeOf(index)).record, printer);
+        printer.setFullPage(false);
+        printer.setDocName(title.isEmpty() ? QStringLiteral("Document") : title);
+    }
+
+    QPrinter &measuring(int index)
+    {
+        if (!measure || measureFor != index) {
+            measure = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            measureFor = index;
+        }
+        setUp(*measure, index);
+        return *measure;
+    }
+
+    void endJob()
+    {
+        painter.reset();
+        job.reset();
+        if (!tempFile.isEmpty())
+            QFile::remove(tempFile);
+        tempFile.clear();
+        page = 0;
+    }
+};
+
+TPrinter::TPrinter() : d(std::make_unique<Impl>())
+{
+    d->loadEntries({});
+}
+
+TPrinter::~TPrinter()
+{
+    abort();
+    for (const Impl::Entry &entry : d->entries)
+        if (entry.devMode)
+            freeDevMode(entry.devMode);
+}
+
+QStringList TPrinter::printers() const
+{
+    QStringList names;
+    for (const Impl::Entry &entry : d->entries)
+        names << entry.name;
+    return names;
+}
+
+int TPrinter::pdfPrinterIndex() const { return int(d->entries.size()) - 1; }
+
+bool TPrinter::isPdfPrinter(int index) const
+{
+    return index >= 0 && index < int(d->entries.size()) && d->entries[size_t(index)].pdf;
+}
+
+void TPrinter::refreshPrinters()
+{
+    if (printing())
+        throw PrinterError(QStringLiteral("Printing in progress"));
+    const QString was = d->current >= 0 ? d->entries[size_t(d->current)].name : QString();
+    const bool wasPdf = isPdfPrinter(d->current);
+    const std::vector<Impl::Entry> old = d->entries;
+    d->loadEntries(old);
+    d->current = -1;
+    d->measure.reset();
+    for (int i = 0; i < int(d->entries.size()); ++i)
+        if (!was.isEmpty() && d->entries[size_t(i)].name == was && d->entries[size_t(i)].pdf == wasPdf)
+            d->current = i;
+}
+
+int TPrinter::printerIndex()
+{
+    if (d->current < 0) {
+        d->current = pdfPrinterIndex();
+        const QString name = QPrinterInfo::defaultPrinterName();
+        for (int i = 0; i < pdfPrinterIndex(); ++i)
+            if (d->entries[size_t(i)].name == name)
+                d->current = i;
+    }
+    return d->current;
+}
+
+void TPrinter::setPrinterIndex(int index)
+{
+    if (printing())
+        throw PrinterError(QStringLiteral("Printing in progress"));
+    if (index == -1)
+        index = (d->current = -1, printerIndex());
+    if (index < 0 || index >= int(d->entries.size()))
+        throw PrinterError(QStringLiteral("Printer index out of range"));
+    d->current = index;
+}
+
+void TPrinter::getPrinter(QString &device, QString &driver, QString &port, HGLOBAL &devMode)
+{
+    const int index = printerIndex();
+    const Impl::Entry &entry = d->entries[size_t(index)];
+    device = entry.name;
+    driver = entry.pdf ? QStringLiteral("PDF") : QStringLiteral("CUPS");
+    port = entry.pdf ? outputFileName() : entry.name;
+    devMode = d->devModeOf(index);
+}
+
+QString TPrinter::outputFileName() const
+{
+    if (!d->outputFile.isEmpty())
+        return d->outputFile;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString name = d->title.isEmpty() ? QStringLiteral("Print") : d->title;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QChar(0), QLatin1Char('_'));
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+void TPrinter::setOutputFileName(const QString &path)
+{
+    d->outputFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+QString TPrinter::title() const { return d->title; }
+void TPrinter::setTitle(const QString &title) { d->title = title; }
+
+void TPrinter::setPdfResolution(int dpi)
+{
+    if (printing())
+        throw PrinterError(QStringLiteral("Printing in progress"));
+    d->pdfDpi = std::clamp(dpi, 72, 2400);
+}
+
+int TPrinter::resolution()
+{
+    if (printing())
+        return d->job->resolution();
+    return d->measuring(printerIndex()).resolution();
+}
+
+int TPrinter::pageWidth()
+{
+    if (printing())
+        return d->job->width();
+    return d->measuring(printerIndex()).width();
+}
+
+int TPrinter::pageHeight()
+{
+    if (printing())
+        return d->job->height();
+    return d->measuring(printerIndex()).height();
+}
+
+void TPrinter::beginDoc()
+{
+    if (printing())
+        throw PrinterError(QStringLiteral("Printing in progress"));
+    const int index = printerIndex();
+    d->job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    d->setUp(*d->job, index);
+    d->jobIsPdf = d->entries[size_t(index)].pdf;
+    if (d->jobIsPdf) {
+        d->targetFile = outputFileName();
+        QTemporaryFile temp(QFileInfo(d->targetFile).absolutePath() + QStringLiteral("/.print-XXXXXX.part"));
+        if (!QFileInfo(d->targetFile).absoluteDir().exists() || !temp.open()) {
+            d->endJob();
+            throw PrinterError(QStringLiteral("Cannot write \"%1\"").arg(d->targetFile));
+        }
+        temp.setAutoRemove(false);
+        d->tempFile = temp.fileName();
+        temp.close();
+        d->job->setOutputFileName(d->tempFile);
+    }
+    d->painter = std::make_unique<QPainter>();
+    if (!d->painter->begin(d->job.get())) {
+        d->endJob();
+        throw PrinterError(QStringLiteral("The print job could not be started"));
+    }
+    d->painter->setFont(d->font);
+    d->page = 1;
+}
+
+void TPrinter::newPage()
+{
+    if (!printing())
+        throw PrinterError(QStringLiteral("Printer is not currently printing"));
+    if (!d->job->newPage())
+        throw PrinterError(QStringLiteral("The printer could not start a new page"));
+    d->painter->setFont(d->font);
+    ++d->page;
+}
+
+void TPrinter::endDoc()
+{
+    if (!printing())
+        throw PrinterError(QStringLiteral("Printer is not currently printing"));
+    const bool ended = d->painter->end();
+    bool written = ended;
+    if (ended && d->jobIsPdf) {
+        written = QFileInfo(d->tempFile).size() > 0 && commitFile(d->tempFile, d->targetFile);
+        if (written)
+            d->tempFile.clear();
+    }
+    const QString target = d->targetFile;
+    const bool pdf = d->jobIsPdf;
+    d->endJob();
+    if (!written)
+        throw PrinterError(pdf ? QStringLiteral("Cannot write \"%1\"").arg(target)
+                               : QStringLiteral("The print job could not be finished"));
+}
+
+void TPrinter::abort()
+{
+    if (!printing())
+        return;
+    if (!d->jobIsPdf)
+        d->job->abort();
+    d->painter->end();
+    d->endJob();
+}
+
+bool TPrinter::printing() const { return d->painter != nullptr; }
+int TPrinter::pageNumber() const { return d->page; }
+
+QPainter &TPrinter::canvas()
+{
+    if (!printing())
+        throw PrinterError(QStringLiteral("Printer is not currently printing"));
+    return *d->painter;
+}
+
+void TPrinter::setFont(const QFont &font)
+{
+    d->font = pointSizedFont(font);
+    if (printing())
+        d->painter->setFont(d->font);
+}
+
+QFont TPrinter::font() const { return d->font; }
+
+// Like Windows' text height, the font's cell height whatever the text holds.
+int TPrinter::textHeight(const QString &)
+{
+    if (printing())
+        return d->painter->fontMetrics().height();
+    return QFontMetrics(d->font, &d->measuring(printerIndex())).height();
+}
+
+int TPrinter::textWidth(const QString &text)
+{
+    if (printing())
+        return d->painter->fontMetrics().horizontalAdvance(text);
+    return QFontMetrics(d->font, &d->measuring(printerIndex())).horizontalAdvance(text);
+}
+
+void TPrinter::textOut(int x, int y, const QString &text)
+{
+    QPainter &painter = canvas();
+    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+}
+
+TPrinter &Printer()
+{
+    static TPrinter printer;
+    return printer;
+}
+
+} // namespace platform
