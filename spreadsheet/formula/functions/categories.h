@@ -1,0 +1,15 @@
+// The tables of built-in functions, one per category; the registry joins
+// them. Each row is a function's name, its argument counts and its routine.
+#pragma once
+
+#include "formula/function_registry.h"
+
+#include <span>
+
+namespace sheet::fn {
+
+std::span<const FunctionDescriptor> mathFunctions();
+std::span<const FunctionDescriptor> mathAggregateFunctions();
+std::span<const FunctionDescriptor> logicFunctions();
+
+} // namespace sheet::fn

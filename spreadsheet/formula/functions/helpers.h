@@ -1,0 +1,153 @@
+// Shared machinery of the built-in functions: turning arguments into numbers,
+// texts and booleans with Excel's conversion rules, walking the values of
+// ranges and arrays, collecting numbers the way SUM does, matching criteria
+// such as ">=5" or "a*", and date serial numbers on the 1900 system with its
+// phantom 29 February 1900.
+#pragma once
+
+#include "formula/function_registry.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace sheet::fn {
+
+// ---- results -------------------------------------------------------------
+
+inline Operand errorResult(Error e) { return Value::error(e); }
+// A number, or #NUM! when the arithmetic overflowed or left the reals.
+Operand numberResult(double d);
+inline Operand boolResult(bool b) { return Value::boolean(b); }
+inline Operand textResult(QString s) { return Value::text(std::move(s)); }
+
+// ---- single arguments ----------------------------------------------------
+
+// Each returns a Value of the wanted type or the error that stopped it.
+Value numberArg(ArgList& args, std::size_t i);
+Value textArg(ArgList& args, std::size_t i);
+Value boolArg(ArgList& args, std::size_t i);
+// An optional argument: the default when it is absent or left out.
+Value numberArgOr(ArgList& args, std::size_t i, double fallback);
+Value boolArgOr(ArgList& args, std::size_t i, bool fallback);
+bool hasArg(ArgList& args, std::size_t i);
+
+// Integers from numbers truncated toward zero, as Excel does for counts and
+// positions; false when the number is outside int.
+bool toInt(double d, int& out);
+
+// ---- ranges and arrays ---------------------------------------------------
+
+// Random access to a rectangle of values, whether it is a reference, an
+// array or one value (a 1x1 block).
+class Block {
+public:
+    Block(const Operand& op, EvalContext& ctx);
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    bool isReference() const { return range_.has_value(); }
+    const RangeAddress& range() const { return *range_; }
+    Value at(int r, int c) const;
+    // Visits the cells that hold something, row by row, with positions
+    // relative to the block; stops when visit returns false.
+    void forEach(const std::function<bool(int r, int c, const Value&)>& visit) const;
+
+private:
+    EvalContext& ctx_;
+    std::optional<RangeAddress> range_;
+    Matrix own_;  // arrays and single values
+    int rows_ = 1;
+    int cols_ = 1;
+};
+
+// How a function treats the values it collects. Direct arguments are always
+// converted (text parsed, TRUE as 1); these flags govern values that come
+// from references and arrays.
+struct CollectRules {
+    bool textAsZero = false;     // AVERAGEA and friends count texts as 0
+    bool booleans = false;       // ... and TRUE as 1, FALSE as 0
+    bool errorsStop = true;      // an error value ends the call with it
+};
+
+// Collects the numbers of every argument under SUM's rules: numbers in
+// references only, direct arguments converted. Returns the first error met.
+std::optional<Error> collectNumbers(ArgList& args, EvalContext& ctx, std::vector<double>& out,
+                                    const CollectRules& rules = {}, std::size_t firstArg = 0);
+// The same for one operand.
+std::optional<Error> collectNumbers(const Operand& op, EvalContext& ctx, std::vector<double>& out,
+                                    const CollectRules& rules = {});
+
+// Visits every value of every argument; references yield only the cells
+// that hold something. fromReference tells a cell or array element from a
+// direct argument.
+void forEachArgValue(ArgList& args, EvalContext& ctx,
+                     const std::function<bool(const Value&, bool fromReference)>& visit);
+
+// ---- criteria ------------------------------------------------------------
+
+// A condition as COUNTIF takes it: 5, ">=5", "<>x", "a*", "", "=".
+class Criterion {
+public:
+    explicit Criterion(const Value& criterion);
+    bool matches(const Value& cell) const;
+    bool matchesEmpty() const { return matches(Value()); }
+
+private:
+    enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+    Op op_ = Op::Eq;
+    Value operand_;
+    bool wildcard_ = false;
+};
+
+// The conditions of COUNTIFS and SUMIFS: ranges of one shape, each with its
+// criterion. Works from the cells that hold something, so whole columns cost
+// what they hold.
+class ConditionSet {
+public:
+    // False when the range's shape differs from the ranges added before.
+    bool add(const Operand& range, const Value& criterion, EvalContext& ctx);
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    bool matchesAt(int r, int c) const;
+    // How many positions meet every condition, empty cells included.
+    double countMatches() const;
+
+private:
+    std::vector<std::pair<Block, Criterion>> conds_;
+    int rows_ = 0;
+    int cols_ = 0;
+};
+
+// Case-insensitive matching with * (any run), ? (one character) and ~ as the
+// escape, over the whole text.
+bool wildcardMatch(QStringView pattern, QStringView text);
+bool hasWildcards(QStringView pattern);
+
+// ---- dates ---------------------------------------------------------------
+
+struct CivilDate {
+    int year = 1900;
+    int month = 1;
+    int day = 0;
+};
+
+inline constexpr double kMaxSerial = 2958465;  // 9999-12-31
+
+// Serial of a year, month and day, months and days overflowing into the
+// next unit (DATE(2024,14,1) is February 2025); nothing outside 1900-01-00
+// to 9999-12-31.
+std::optional<double> serialFromDate(int year, int month, int day);
+// The date of the whole part of a serial; serial 60 is 1900-02-29 and
+// serial 0 is 1900-01-00. Nothing for negative or too large serials.
+std::optional<CivilDate> dateFromSerial(double serial);
+bool isLeapYear(int year);
+int daysInMonth(int year, int month);
+// 1 for Sunday ... 7 for Saturday, Excel's count for the serial.
+int weekdaySunday1(long serial);
+
+// A date argument: numbers as serials, texts parsed as dates; #NUM! for
+// serials outside the calendar, #VALUE! for other texts.
+Value serialArg(ArgList& args, std::size_t i);
+
+} // namespace sheet::fn

@@ -1,0 +1,240 @@
+// Functions of many numbers: sums, products, conditional sums, and the
+// integer functions FACT, COMBIN, PERMUT, GCD and LCM.
+#include "formula/functions/categories.h"
+#include "formula/functions/helpers.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace sheet::fn {
+
+namespace {
+
+Operand fnSum(ArgList& a, EvalContext& ctx)
+{
+    std::vector<double> xs;
+    if (auto e = collectNumbers(a, ctx, xs))
+        return errorResult(*e);
+    double sum = 0;
+    for (double x : xs)
+        sum += x;
+    return numberResult(sum);
+}
+
+Operand fnProduct(ArgList& a, EvalContext& ctx)
+{
+    std::vector<double> xs;
+    if (auto e = collectNumbers(a, ctx, xs))
+        return errorResult(*e);
+    if (xs.empty())
+        return numberResult(0);
+    double p = 1;
+    for (double x : xs)
+        p *= x;
+    return numberResult(p);
+}
+
+Operand fnSumSq(ArgList& a, EvalContext& ctx)
+{
+    std::vector<double> xs;
+    if (auto e = collectNumbers(a, ctx, xs))
+        return errorResult(*e);
+    double sum = 0;
+    for (double x : xs)
+        sum += x * x;
+    return numberResult(sum);
+}
+
+Operand fnSumProduct(ArgList& a, EvalContext& ctx)
+{
+    std::vector<Block> blocks;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        blocks.emplace_back(a.operand(i), ctx);
+        if (blocks.back().rows() != blocks.front().rows() || blocks.back().cols() != blocks.front().cols())
+            return errorResult(Error::Value);
+    }
+    // An error anywhere in the arrays is the result.
+    std::optional<Error> error;
+    for (const Block& b : blocks)
+        b.forEach([&](int, int, const Value& v) {
+            if (v.isError())
+                error = v.asError();
+            return !error;
+        });
+    if (error)
+        return errorResult(*error);
+    // Only positions where the first array holds a number can add anything;
+    // everything that is not a number counts as 0.
+    double sum = 0;
+    blocks.front().forEach([&](int r, int c, const Value& first) {
+        if (!first.isNumber())
+            return true;
+        double p = first.asNumber();
+        for (std::size_t k = 1; k < blocks.size() && p != 0; ++k) {
+            const Value v = blocks[k].at(r, c);
+            p *= v.isNumber() ? v.asNumber() : 0;
+        }
+        sum += p;
+        return true;
+    });
+    return numberResult(sum);
+}
+
+// The cells of sum range that SUMIF adds: it takes the shape of the criteria
+// range from the sum range's top-left cell.
+Operand resizedLike(const Operand& sum, const Block& shape)
+{
+    if (const auto* r = std::get_if<RangeAddress>(&sum)) {
+        RangeAddress out = *r;
+        out.row2 = std::min(kMaxRows - 1, r->row1 + shape.rows() - 1);
+        out.col2 = std::min(kMaxCols - 1, r->col1 + shape.cols() - 1);
+        return out;
+    }
+    return sum;
+}
+
+Operand fnSumIf(ArgList& a, EvalContext& ctx)
+{
+    const Operand range = a.operand(0);
+    ConditionSet conds;
+    conds.add(range, a.value(1), ctx);
+    const Block shape(range, ctx);
+    const Block values(hasArg(a, 2) ? resizedLike(a.operand(2), shape) : range, ctx);
+    double sum = 0;
+    std::optional<Error> error;
+    values.forEach([&](int r, int c, const Value& v) {
+        if (r >= conds.rows() || c >= conds.cols() || !conds.matchesAt(r, c))
+            return true;
+        if (v.isError())
+            error = v.asError();
+        else if (v.isNumber())
+            sum += v.asNumber();
+        return !error;
+    });
+    return error ? errorResult(*error) : numberResult(sum);
+}
+
+Operand fnSumIfs(ArgList& a, EvalContext& ctx)
+{
+    if (a.size() < 3 || a.size() % 2 == 0)
+        return errorResult(Error::Value);
+    const Block sums(a.operand(0), ctx);
+    ConditionSet conds;
+    for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
+        const Operand range = a.operand(i);
+        const Block b(range, ctx);
+        if (b.rows() != sums.rows() || b.cols() != sums.cols() || !conds.add(range, a.value(i + 1), ctx))
+            return errorResult(Error::Value);
+    }
+    double sum = 0;
+    std::optional<Error> error;
+    sums.forEach([&](int r, int c, const Value& v) {
+        if (!conds.matchesAt(r, c))
+            return true;
+        if (v.isError())
+            error = v.asError();
+        else if (v.isNumber())
+            sum += v.asNumber();
+        return !error;
+    });
+    return error ? errorResult(*error) : numberResult(sum);
+}
+
+Operand fnFact(ArgList& a, EvalContext&)
+{
+    const Value x = numberArg(a, 0);
+    if (x.isError())
+        return x;
+    const double n = std::trunc(x.asNumber());
+    if (n < 0 || n > 170)
+        return errorResult(Error::Num);
+    double f = 1;
+    for (int i = 2; i <= int(n); ++i)
+        f *= i;
+    return numberResult(f);
+}
+
+// n!/(n-k)!, divided by k! when choosing; #NUM! for impossible counts.
+Operand countWays(ArgList& a, bool choose)
+{
+    const Value nv = numberArg(a, 0);
+    if (nv.isError())
+        return nv;
+    const Value kv = numberArg(a, 1);
+    if (kv.isError())
+        return kv;
+    const double n = std::trunc(nv.asNumber()), k = std::trunc(kv.asNumber());
+    if (n < 0 || k < 0 || k > n)
+        return errorResult(Error::Num);
+    const double kk = choose ? std::min(k, n - k) : k;
+    double r = 1;
+    for (double i = 1; i <= kk; ++i) {
+        r = choose ? r * (n - kk + i) / i : r * (n - kk + i);
+        if (!std::isfinite(r))
+            return errorResult(Error::Num);
+    }
+    return numberResult(choose ? std::round(r) : r);
+}
+
+Operand fnCombin(ArgList& a, EvalContext&) { return countWays(a, true); }
+Operand fnPermut(ArgList& a, EvalContext&) { return countWays(a, false); }
+
+// Whole non-negative numbers below 2^53 for GCD and LCM.
+std::optional<Error> integerArgs(ArgList& a, EvalContext& ctx, std::vector<double>& xs)
+{
+    if (auto e = collectNumbers(a, ctx, xs))
+        return e;
+    for (double& x : xs) {
+        x = std::trunc(x);
+        if (x < 0 || x >= 9007199254740992.0)
+            return Error::Num;
+    }
+    return std::nullopt;
+}
+
+Operand fnGcd(ArgList& a, EvalContext& ctx)
+{
+    std::vector<double> xs;
+    if (auto e = integerArgs(a, ctx, xs))
+        return errorResult(*e);
+    long long g = 0;
+    for (double x : xs)
+        g = std::gcd(g, (long long)x);
+    return numberResult(double(g));
+}
+
+Operand fnLcm(ArgList& a, EvalContext& ctx)
+{
+    std::vector<double> xs;
+    if (auto e = integerArgs(a, ctx, xs))
+        return errorResult(*e);
+    double l = 1;
+    for (double x : xs) {
+        if (x == 0)
+            return numberResult(0);
+        l = l / double(std::gcd((long long)l, (long long)x)) * x;
+        if (l >= 9007199254740992.0)
+            return errorResult(Error::Num);
+    }
+    return numberResult(l);
+}
+
+const FunctionDescriptor kTable[] = {
+    {"SUM", 1, kVariadic, fnSum},
+    {"PRODUCT", 1, kVariadic, fnProduct},
+    {"SUMSQ", 1, kVariadic, fnSumSq},
+    {"SUMPRODUCT", 1, kVariadic, fnSumProduct},
+    {"SUMIF", 2, 3, fnSumIf},
+    {"SUMIFS", 3, kVariadic, fnSumIfs},
+    {"FACT", 1, 1, fnFact},
+    {"COMBIN", 2, 2, fnCombin},
+    {"PERMUT", 2, 2, fnPermut},
+    {"GCD", 1, kVariadic, fnGcd},
+    {"LCM", 1, kVariadic, fnLcm},
+};
+
+} // namespace
+
+std::span<const FunctionDescriptor> mathAggregateFunctions() { return kTable; }
+
+} // namespace sheet::fn

@@ -1,0 +1,49 @@
+// builtinFunctions() and findFunction(): the category tables joined into one
+// list, and a case-insensitive index over it built on first use.
+#include "formula/function_registry.h"
+#include "formula/functions/categories.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace sheet {
+
+namespace {
+
+struct Registry {
+    std::vector<FunctionDescriptor> all;
+    QHash<QString, const FunctionDescriptor*> byName;
+
+    Registry()
+    {
+        for (auto table : {fn::mathFunctions(), fn::mathAggregateFunctions(), fn::logicFunctions()})
+            all.insert(all.end(), table.begin(), table.end());
+        byName.reserve(qsizetype(all.size()));
+        for (const FunctionDescriptor& d : all)
+            byName.insert(QString::fromLatin1(d.name), &d);
+    }
+};
+
+const Registry& registry()
+{
+    static const Registry r;
+    return r;
+}
+
+} // namespace
+
+std::span<const FunctionDescriptor> builtinFunctions()
+{
+    return registry().all;
+}
+
+const FunctionDescriptor* findFunction(QStringView name)
+{
+    // Names are short; anything long is not one of ours.
+    if (name.isEmpty() || name.size() > 64)
+        return nullptr;
+    return registry().byName.value(name.toString().toUpper(), nullptr);
+}
+
+} // namespace sheet
