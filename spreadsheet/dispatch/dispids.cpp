@@ -1,0 +1,225 @@
+// The DISPID table. Signatures are written compactly: b WordBool, i2 16-bit,
+// i4 32-bit, r4 single, r8 double, s wide string, c colour, h handle; a
+// leading & marks a by-reference place that the control may fill.
+#include "dispatch/dispids.h"
+
+#include "dispatch/dispatch_error.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace sheet::dispatch {
+namespace {
+
+VarType typeCode(QStringView code)
+{
+    static const std::pair<const char*, VarType> codes[] = {
+        {"b", VarType::Bool},  {"i2", VarType::Int16}, {"i4", VarType::Int32},  {"r4", VarType::Float},
+        {"r8", VarType::Double}, {"s", VarType::String}, {"c", VarType::Color}, {"h", VarType::Handle},
+    };
+    for (const auto& [text, type] : codes)
+        if (code == QLatin1String(text))
+            return type;
+    qFatal("bad signature code in the DISPID table");
+}
+
+std::vector<Param> sig(const char* text)
+{
+    std::vector<Param> params;
+    const QString s = QString::fromLatin1(text);
+    for (QStringView part : QStringView(s).split(u' ', Qt::SkipEmptyParts)) {
+        const bool byRef = part.startsWith(u'&');
+        params.push_back({typeCode(byRef ? part.mid(1) : part), byRef});
+    }
+    return params;
+}
+
+Member prop(DispId id, const char* name, const char* type, bool readOnly = false)
+{
+    return {id, name, MemberKind::Property, sig(type).front().type, {}, readOnly};
+}
+
+Member indexed(DispId id, const char* name, const char* type, const char* index)
+{
+    return {id, name, MemberKind::Property, sig(type).front().type, sig(index), false};
+}
+
+Member method(DispId id, const char* name, const char* params = "", const char* result = nullptr)
+{
+    return {id, name, MemberKind::Method, result ? sig(result).front().type : VarType::Empty, sig(params), false};
+}
+
+std::vector<Member> buildTable()
+{
+    std::vector<Member> t = {
+        prop(3, "BackColor", "c"),
+        prop(9, "Formula", "s"),
+        prop(14, "ShowGridLines", "b"),
+        prop(15, "ShowRowHeading", "b"),
+        prop(36, "PrintRowHeading", "b"),
+        prop(42, "PrintLeftMargin", "r8"),
+        prop(43, "PrintTopMargin", "r8"),
+        prop(44, "PrintRightMargin", "r8"),
+        prop(45, "PrintBottomMargin", "r8"),
+        prop(46, "PrintArea", "s"),
+        prop(50, "TableName", "s"),
+        prop(59, "ShowColHeading", "b"),
+        prop(60, "PrintColHeading", "b"),
+        prop(68, "EnableProtection", "b"),
+        prop(75, "AllowObjSelections", "b"),
+        prop(80, "PrintLandscape", "b"),
+        prop(82, "HdrHeight", "i2"),
+        prop(83, "HdrWidth", "i2"),
+        prop(88, "LastRow", "i4", true),
+        prop(90, "Mode", "i2"),
+        prop(91, "PolyEditMode", "i2"),
+        prop(92, "ViewScale", "i2"),
+        prop(96, "ShowFormulas", "b"),
+        prop(101, "Modified", "b"),
+        prop(104, "PrintDevMode", "i4"),
+        prop(105, "NumSheets", "i4", true),
+        prop(106, "Sheet", "i4"),
+        prop(107, "ColWidthUnits", "i2"),
+        prop(108, "ShowTypeMarkers", "b"),
+        prop(109, "ShowTabs", "i2"),
+        prop(110, "ShowEditBar", "b"),
+        method(113, "PasteValuesOnly"),
+        method(114, "GetCellAlignment", "&i2 &b &i2 &i2"),
+        method(116, "GetCellFont", "&s &i2 &b &b &b &b &i4 &b &b"),
+        method(118, "GetCellPattern", "&i2 &i4 &i4"),
+        method(122, "InsertColBreak", "i4"),
+        method(123, "InsertPageBreak"),
+        method(124, "InsertRowBreak", "i4"),
+        method(128, "ShowRecalcDialog"),
+        method(134, "ShowColWidthDialog"),
+        method(137, "ShowDefinedNameDialog"),
+        method(140, "RenderToDC", "h i4 i4 i4 i4 i4 i4 &i4 &i4 i4 i4 i4 i4"),
+        method(141, "ClearSelection", "i2"),
+        method(142, "CopyToClipboard"),
+        method(145, "CutToClipboard"),
+        method(146, "DeleteCells", "i2"),
+        method(147, "InsertCells", "i2"),
+        method(148, "PasteFromClipboard"),
+        method(150, "ShowPageSetupDialog"),
+        method(151, "PrintBook", "b"),
+        method(152, "ShowPrintSetupDialog"),
+        method(153, "ShowAlignmentDialog"),
+        method(154, "ShowBorderDialog"),
+        method(156, "ApplyCurrencyFormat"),
+        method(157, "ShowDefaultFontDialog"),
+        method(158, "ApplyFixedFormat"),
+        method(159, "ApplyDecimalFormat"),
+        method(160, "ShowFontDialog"),
+        method(161, "ApplyFractionFormat"),
+        method(162, "ApplyGeneralFormat"),
+        method(165, "ShowNumberFormatDialog"),
+        method(166, "ShowPatternDialog"),
+        method(167, "ApplyPercentFormat"),
+        method(168, "ApplyScientificFormat"),
+        method(169, "GetActiveCell", "&i4 &i4"),
+        method(174, "GetSelectionRange", "i2 &i4 &i4 &i4 &i4"),
+        method(175, "ShowGotoDialog"),
+        method(176, "ReleaseWorkbook"),
+        method(177, "NewWorkbook"),
+        method(179, "ShowLineStyleDialog"),
+        method(183, "BringObjectsToFront"),
+        method(189, "ShowObjectNameDialog"),
+        method(190, "AddChartObject", "i2 r4 r4 r4 r4 &i4"),
+        method(192, "ShowObjectOptionsDialog"),
+        method(194, "SendObjectsToBack"),
+        method(199, "ShowOpenDialog", "s h &s"),
+        method(200, "ShowProtectionDialog"),
+        method(202, "ReadWorkbook", "s &i2"),
+        method(205, "RemoveColBreak", "i4"),
+        method(206, "RemovePageBreak"),
+        method(207, "RemoveRowBreak", "i4"),
+        method(208, "ShowRowHeightDialog"),
+        method(209, "ShowSaveAsDialog", "s &s &i2"),
+        method(210, "PrepareForSave"),
+        method(211, "SetActiveCell", "i4 i4"),
+        method(212, "SetCellAlignment", "i2 b i2 i2"),
+        method(217, "SetCellFont", "s i2 b b b b i4 b b"),
+        method(221, "SetCellPattern", "i2 i4 i4"),
+        method(222, "SetPrintAreaFromSelection"),
+        method(231, "ShowSortDialog"),
+        method(240, "WriteWorkbook", "s i2"),
+        method(246, "DeleteActiveSheet"),
+        method(247, "InsertSheets", "i4 i4"),
+        method(256, "CellRefText", "i4 i4 b", "s"),
+        method(261, "ShowValidationRuleDialog"),
+        method(268, "ConnectDatabase", "&s b &i2"),
+        method(269, "DisconnectDatabase"),
+        method(270, "RunDatabaseQuery", "&s i4 i4 b &b &b &b &b &i2"),
+        indexed(283, "ColWidthAt", "i2", "i4"),
+        indexed(284, "RowHeightAt", "i2", "i4"),
+        indexed(296, "HiddenColumn", "b", "i4"),
+        indexed(297, "HiddenRow", "b", "i4"),
+    };
+    std::sort(t.begin(), t.end(), [](const Member& a, const Member& b) { return a.id < b.id; });
+    return t;
+}
+
+const std::vector<Member>& table()
+{
+    static const std::vector<Member> t = buildTable();
+    return t;
+}
+
+} // namespace
+
+std::span<const Member> members()
+{
+    return table();
+}
+
+const Member* findMember(DispId id)
+{
+    const auto& t = table();
+    auto it = std::lower_bound(t.begin(), t.end(), id, [](const Member& m, DispId v) { return m.id < v; });
+    return it != t.end() && it->id == id ? &*it : nullptr;
+}
+
+const Member* findMember(QStringView name)
+{
+    for (const Member& m : table())
+        if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+
+QString eventName(DispId id)
+{
+    switch (id) {
+    case event::OnSelChange: return QStringLiteral("OnSelChange");
+    case event::OnModified: return QStringLiteral("OnModified");
+    default: return QStringLiteral("Event %1").arg(id);
+    }
+}
+
+QString invokeKindName(InvokeKind kind)
+{
+    switch (kind) {
+    case InvokeKind::PropertyGet: return QStringLiteral("get");
+    case InvokeKind::PropertyPut: return QStringLiteral("put");
+    case InvokeKind::Method: return QStringLiteral("call");
+    }
+    return {};
+}
+
+std::vector<Param> expectedArgs(const Member& m, InvokeKind kind)
+{
+    const bool isProperty = m.kind == MemberKind::Property;
+    if (isProperty == (kind == InvokeKind::Method)) {
+        throw DispatchError(ErrorCode::WrongKind,
+                            isProperty ? QStringLiteral("%1 is a property, not a method").arg(m.displayName())
+                                       : QStringLiteral("%1 is a method, not a property").arg(m.displayName()));
+    }
+    if (kind == InvokeKind::PropertyPut && m.readOnly)
+        throw DispatchError(ErrorCode::WrongKind, QStringLiteral("%1 is read-only").arg(m.displayName()));
+    std::vector<Param> params = m.params;
+    if (kind == InvokeKind::PropertyPut)
+        params.push_back({m.type, false});
+    return params;
+}
+
+} // namespace sheet::dispatch
