@@ -4,6 +4,7 @@
 // job ends well, so an earlier file of that name stays whole until then.
 #include "platform/printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -467,10 +468,23 @@ void TPrinter::textOut(int x, int y, const QString &text)
     painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
 }
 
+void TPrinter::releaseDevices()
+{
+    abort();
+    d->measure.reset();
+    d->measureFor = -1;
+}
+
+// Never destroyed: its Qt devices go with the application object instead, so
+// nothing of Qt is touched after the application has gone.
 TPrinter &Printer()
 {
-    static TPrinter printer;
-    return printer;
+    static TPrinter *printer = [] {
+        auto *created = new TPrinter;
+        qAddPostRoutine([] { Printer().releaseDevices(); });
+        return created;
+    }();
+    return *printer;
 }
 
 } // namespace platform

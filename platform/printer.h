@@ -118,6 +118,9 @@ public:
     // Draws the text with its top-left corner at (x, y).
     void textOut(int x, int y, const QString &text);
 
+    // Ends any job and drops the Qt devices; done as the application goes.
+    void releaseDevices();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
