@@ -1,0 +1,142 @@
+// Delimited text to and from the cells of one sheet.
+#include "io/csv_format.h"
+
+#include "io/delimited_text.h"
+#include "io/text_encoding.h"
+#include "model/workbook.h"
+
+#include <QLocale>
+
+namespace sheet::io {
+
+DelimitedTextFormat::DelimitedTextFormat(FileType type, QString name, QStringList extensions,
+                                         QChar writeDelimiter, std::optional<QChar> readDelimiter)
+    : fileType_(type), name_(std::move(name)), extensions_(std::move(extensions)),
+      writeDelimiter_(writeDelimiter), readDelimiter_(readDelimiter)
+{
+}
+
+std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::csv()
+{
+    return std::unique_ptr<DelimitedTextFormat>(new DelimitedTextFormat(
+        kCsvFileType, QStringLiteral("CSV (Comma delimited)"), {QStringLiteral("csv")}, u',', std::nullopt));
+}
+
+std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::tabText()
+{
+    return std::unique_ptr<DelimitedTextFormat>(
+        new DelimitedTextFormat(kTabTextFileType, QStringLiteral("Text (Tab delimited)"),
+                                {QStringLiteral("txt"), QStringLiteral("tsv"), QStringLiteral("tab")}, u'\t', u'\t'));
+}
+
+Value fieldValue(const QString& field, QChar delimiter)
+{
+    if (field.isEmpty())
+        return Value();
+    if (delimiter == u';' && field.contains(u',')) {
+        QString decimal = field;
+        decimal.remove(u'.').replace(u',', u'.');
+        if (auto d = textToNumber(decimal))
+            return Value::number(*d);
+    }
+    if (auto d = textToNumber(field))
+        return Value::number(*d);
+    const QString trimmed = field.trimmed();
+    if (trimmed.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+        return Value::boolean(true);
+    if (trimmed.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+        return Value::boolean(false);
+    if (auto e = parseError(trimmed))
+        return Value::error(*e);
+    return Value::text(field);
+}
+
+ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
+{
+    const QString text = decodeText(bytes).text;
+    const QChar delimiter = readDelimiter_ ? *readDelimiter_ : detectDelimiter(text);
+    auto wb = std::make_unique<Workbook>();
+    QString error;
+    {
+        Workbook::EditBatch batch(*wb);
+        readDelimited(text, delimiter, [&](int record, int field, const QString& raw) {
+            if (record >= kMaxRows || field >= kMaxCols) {
+                error = QStringLiteral("The file has more %1 than a sheet can hold (%2).")
+                            .arg(record >= kMaxRows ? u"rows" : u"columns",
+                                 QLocale::c().toString(record >= kMaxRows ? kMaxRows : kMaxCols));
+                return false;
+            }
+            const Value v = fieldValue(raw, delimiter);
+            const CellAddress at{0, record, field};
+            switch (v.type()) {
+            case Value::Type::Empty: break;
+            case Value::Type::Number: wb->setNumber(at, v.asNumber()); break;
+            case Value::Type::Text: wb->setText(at, v.asText()); break;
+            case Value::Type::Boolean: wb->setBoolean(at, v.asBoolean()); break;
+            case Value::Type::Error: wb->setErrorValue(at, v.asError()); break;
+            }
+            return true;
+        });
+    }
+    if (!error.isEmpty())
+        return ReadResult::failure(error);
+    wb->clearUndoHistory();
+    wb->setModified(false);
+    ReadResult r;
+    r.workbook = std::move(wb);
+    r.fileType = fileType_;
+    return r;
+}
+
+namespace {
+
+QString valueText(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty: return QString();
+    case Value::Type::Number: return formatGeneral(v.asNumber());
+    case Value::Type::Text: return v.asText();
+    case Value::Type::Boolean: return v.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case Value::Type::Error: return errorText(v.asError());
+    }
+    return QString();
+}
+
+} // namespace
+
+EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
+{
+    const int index = wb.activeSheet();
+    const CellStore& cells = wb.sheet(index).cells();
+    const int lastRow = cells.lastRow();
+    const int lastCol = cells.lastColumn();
+    QString out;
+    int row = 0;
+    int col = 0; // the next field to write in row
+    auto advanceTo = [&](int r, int c) {
+        for (; row < r; ++row, col = 0) {
+            for (; col < lastCol; ++col)
+                out += writeDelimiter_;
+            out += QStringLiteral("\r\n");
+        }
+        for (; col < c; ++col)
+            out += writeDelimiter_;
+    };
+    if (lastRow >= 0) {
+        cells.forEachByRow(0, 0, lastRow, lastCol, [&](int r, int c, const CellSlot&) {
+            advanceTo(r, c);
+            out += quoteField(valueText(wb.value({index, r, c})), writeDelimiter_);
+            return true;
+        });
+        advanceTo(lastRow + 1, 0);
+    }
+    QByteArray bytes = out.toUtf8();
+    // Windows programs take a text without a byte-order mark for their ANSI
+    // code page, so non-ASCII text gets the mark; pure ASCII reads the same
+    // everywhere and stays without.
+    if (bytes.size() != out.size())
+        bytes.prepend("\xEF\xBB\xBF");
+    return {std::move(bytes), {}};
+}
+
+} // namespace sheet::io

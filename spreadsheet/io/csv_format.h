@@ -1,0 +1,48 @@
+// Comma-separated and tab-separated text as workbook formats. Reading puts
+// the fields into the first sheet of a new workbook and recognises numbers,
+// TRUE and FALSE and error values as a user typing them would see them
+// recognised; everything else, formulas included, stays text, since a text
+// file from elsewhere should not compute anything. Writing saves the active
+// sheet from A1 to its last filled cell, formulas as their values, in UTF-8.
+#pragma once
+
+#include "formula/value.h"
+#include "io/workbook_format.h"
+
+#include <QChar>
+#include <optional>
+
+namespace sheet::io {
+
+class DelimitedTextFormat : public WorkbookFormat {
+public:
+    // Comma-separated; on reading, the delimiter is detected (comma,
+    // semicolon or tab).
+    static std::unique_ptr<DelimitedTextFormat> csv();
+    // Tab-separated text.
+    static std::unique_ptr<DelimitedTextFormat> tabText();
+
+    FileType fileType() const override { return fileType_; }
+    QString name() const override { return name_; }
+    QStringList extensions() const override { return extensions_; }
+    bool recognises(QByteArrayView) const override { return false; }
+
+    ReadResult read(QByteArrayView bytes) const override;
+    EncodeResult encode(const Workbook& workbook) const override;
+
+private:
+    DelimitedTextFormat(FileType type, QString name, QStringList extensions, QChar writeDelimiter,
+                        std::optional<QChar> readDelimiter);
+
+    FileType fileType_;
+    QString name_;
+    QStringList extensions_;
+    QChar writeDelimiter_;
+    std::optional<QChar> readDelimiter_; // nothing: detect
+};
+
+// The value a field of delimited text stands for. With a semicolon as the
+// delimiter, a comma in a number is its decimal point ("1.234,5").
+Value fieldValue(const QString& field, QChar delimiter);
+
+} // namespace sheet::io

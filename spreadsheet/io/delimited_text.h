@@ -1,0 +1,31 @@
+// Delimited text as RFC 4180 describes it, read leniently as other
+// spreadsheets do: fields split by one delimiter, records ended by CR LF, LF
+// or a lone CR, a field in double quotes may hold delimiters, line ends and
+// doubled quotes. A stray quote inside an unquoted field is kept as it
+// stands, text after a closing quote joins the field, and a quote left open
+// at the end takes the rest of the text. Line ends inside quotes become LF,
+// the line end a cell holds.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+namespace sheet::io {
+
+// Called for every field, record by record; returning false stops reading.
+// An empty line is a record of one empty field; a line end at the very end
+// of the text starts no further record.
+using FieldVisitor = std::function<bool(int record, int field, const QString& text)>;
+void readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit);
+
+// Comma, semicolon or tab: the one that splits the first records of text
+// into the same number of fields each. Comma when none does.
+QChar detectDelimiter(QStringView text);
+
+// The field as it must be written: quoted when it holds the delimiter, a
+// quote, a line end, or blanks at either end that a reader would trim.
+QString quoteField(const QString& field, QChar delimiter);
+
+} // namespace sheet::io

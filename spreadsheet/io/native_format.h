@@ -1,0 +1,42 @@
+// The control's own workbook format, ".vwb": everything the workbook holds,
+// in sections of the chunk container (chunk_file.h). Cells are stored per
+// sheet as runs of consecutive rows of one kind in one column, so a column
+// of a million numbers is one array of doubles on disk as in memory.
+#pragma once
+
+#include "io/chunk_file.h"
+#include "io/workbook_format.h"
+
+namespace sheet::io {
+
+class NativeFormat : public WorkbookFormat {
+public:
+    FileType fileType() const override { return kNativeFileType; }
+    QString name() const override { return QStringLiteral("Calcora Workbook"); }
+    QStringList extensions() const override { return {QStringLiteral("vwb")}; }
+    bool recognises(QByteArrayView head) const override;
+
+    ReadResult read(QByteArrayView bytes) const override;
+    EncodeResult encode(const Workbook& workbook) const override;
+};
+
+// Section tags and the codes inside them; shared by the reader and writer.
+namespace native {
+
+inline constexpr ChunkTag kBookTag = chunkTag("BOOK");    // properties, sheet names
+inline constexpr ChunkTag kFormatsTag = chunkTag("NFMT"); // number-format list
+inline constexpr ChunkTag kNamesTag = chunkTag("NAME");   // defined names
+inline constexpr ChunkTag kSheetTag = chunkTag("SHET");   // one sheet's settings
+inline constexpr ChunkTag kCellsTag = chunkTag("CELL");   // one sheet's cells
+
+// Kinds of cell runs and of stored values. Numbers of the file, not of the
+// engine: they never change.
+enum class RunKind : std::uint8_t { Number = 1, Text = 2, Boolean = 3, Error = 4, Formula = 5 };
+enum class ValueTag : std::uint8_t { Empty = 0, Number = 1, Text = 2, Boolean = 3, Error = 4 };
+
+inline constexpr int kMaxSheets = 4096;
+inline constexpr int kMaxSize = 65535; // twips, for widths and heights
+
+} // namespace native
+
+} // namespace sheet::io

@@ -1,0 +1,343 @@
+// Reading the native format into a new workbook. The container is checked
+// whole first (chunk_file.cpp); then the sections are applied in the order
+// that formulas need (sheets and names before cells), whatever their order
+// in the file. Every count is checked against what is left of its section
+// and against the sheet's limits before anything is allocated for it.
+#include "io/native_format.h"
+
+#include "model/workbook.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <map>
+
+namespace sheet::io {
+
+using namespace native;
+
+namespace {
+
+struct Sections {
+    std::optional<QByteArrayView> book, formats, names;
+    std::map<int, QByteArrayView> settings, cells; // by sheet index
+};
+
+// Thrown inside the reader with the text after "The file is damaged: ".
+struct Damage {
+    QString what;
+};
+// Thrown with a whole message, for files refused before their content.
+struct Refusal {
+    QString message;
+};
+
+int sheetIndexOf(ByteReader& in)
+{
+    return int(in.count(kMaxSheets - 1));
+}
+
+// Sorts the sections by what they hold; unknown tags are skipped.
+Sections sortSections(const std::vector<Chunk>& chunks)
+{
+    Sections s;
+    auto once = [](std::optional<QByteArrayView>& slot, QByteArrayView payload, const char* what) {
+        if (slot)
+            throw Damage{QStringLiteral("it holds the %1 twice").arg(QLatin1String(what))};
+        slot = payload;
+    };
+    for (const Chunk& c : chunks) {
+        if (c.tag == kBookTag) {
+            once(s.book, c.payload, "workbook properties");
+        } else if (c.tag == kFormatsTag) {
+            once(s.formats, c.payload, "number formats");
+        } else if (c.tag == kNamesTag) {
+            once(s.names, c.payload, "defined names");
+        } else if (c.tag == kSheetTag || c.tag == kCellsTag) {
+            ByteReader in(c.payload);
+            const int index = sheetIndexOf(in);
+            auto& map = c.tag == kSheetTag ? s.settings : s.cells;
+            if (!in.ok() || !map.emplace(index, c.payload).second)
+                throw Damage{QStringLiteral("it holds the %1 of sheet %2 twice")
+                                 .arg(c.tag == kSheetTag ? u"settings" : u"cells").arg(index + 1)};
+        }
+    }
+    if (!s.book)
+        throw Damage{QStringLiteral("the workbook properties are missing")};
+    return s;
+}
+
+void check(const ByteReader& in, const QString& section)
+{
+    if (!in.ok())
+        throw Damage{QStringLiteral("the %1 cannot be read").arg(section)};
+}
+
+void readBook(QByteArrayView payload, Workbook& wb)
+{
+    ByteReader in(payload);
+    wb.setTitle(in.text());
+    wb.setApplicationName(in.text());
+    wb.setDefaultFontName(in.text());
+    wb.setPageFooter(in.text());
+    const auto active = in.varint();
+    const int count = int(in.count(kMaxSheets));
+    QStringList names;
+    QSet<QString> seen;
+    for (int i = 0; i < count && in.ok(); ++i) {
+        names << in.text();
+        if (!Workbook::isValidSheetName(names.back()) || seen.contains(names.back().toLower()))
+            throw Damage{QStringLiteral("it names a sheet \"%1\", which is not allowed or twice").arg(names.back())};
+        seen.insert(names.back().toLower());
+    }
+    check(in, QStringLiteral("workbook properties"));
+    if (count == 0 || active >= std::uint64_t(count))
+        throw Damage{QStringLiteral("the workbook properties cannot be read")};
+    wb.renameSheet(0, names[0]);
+    for (int i = 1; i < count; ++i)
+        wb.insertSheet(i, names[i]);
+    wb.setActiveSheet(int(active));
+}
+
+void readFormats(QByteArrayView payload, Workbook& wb)
+{
+    ByteReader in(payload);
+    const auto count = in.count(std::uint64_t(in.remaining()));
+    QStringList formats;
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i)
+        formats << in.text();
+    check(in, QStringLiteral("number formats"));
+    wb.setNumberFormats(formats);
+}
+
+void readNames(QByteArrayView payload, Workbook& wb)
+{
+    ByteReader in(payload);
+    const auto count = in.count(std::uint64_t(in.remaining()));
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
+        const QString name = in.text();
+        const QString formula = in.text();
+        check(in, QStringLiteral("defined names"));
+        if (!Workbook::isValidName(name))
+            throw Damage{QStringLiteral("it defines a name \"%1\", which is not allowed").arg(name)};
+        wb.defineName(name, formula);
+    }
+    check(in, QStringLiteral("defined names"));
+}
+
+// Reads count sizes or indices; each index below limit.
+std::vector<std::pair<int, int>> readSizes(ByteReader& in, int limit)
+{
+    const auto count = in.count(std::uint64_t(std::min<qsizetype>(in.remaining() / 2, limit)));
+    std::vector<std::pair<int, int>> sizes;
+    sizes.reserve(count);
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
+        const int index = int(in.count(std::uint64_t(limit - 1)));
+        sizes.emplace_back(index, int(in.count(kMaxSize)));
+    }
+    return sizes;
+}
+
+std::vector<int> readIndices(ByteReader& in, int limit)
+{
+    const auto count = in.count(std::uint64_t(std::min<qsizetype>(in.remaining(), limit)));
+    std::vector<int> indices;
+    indices.reserve(count);
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i)
+        indices.push_back(int(in.count(std::uint64_t(limit - 1))));
+    return indices;
+}
+
+void readSettings(QByteArrayView payload, Workbook& wb, int index)
+{
+    ByteReader in(payload);
+    sheetIndexOf(in);
+    const QString section = QStringLiteral("settings of sheet \"%1\"").arg(wb.sheet(index).name());
+    const int activeRow = int(in.count(kMaxRows - 1));
+    const int activeCol = int(in.count(kMaxCols - 1));
+    const auto ranges = in.count(std::uint64_t(in.remaining() / 4));
+    std::vector<RangeAddress> selection;
+    selection.reserve(ranges);
+    for (std::uint64_t i = 0; i < ranges && in.ok(); ++i) {
+        RangeAddress r{index};
+        r.row1 = int(in.count(kMaxRows - 1));
+        r.col1 = int(in.count(kMaxCols - 1));
+        r.row2 = int(in.count(kMaxRows - 1));
+        r.col2 = int(in.count(kMaxCols - 1));
+        selection.push_back(RangeAddress::normalised(index, r.row1, r.col1, r.row2, r.col2));
+    }
+    const auto widths = readSizes(in, kMaxCols);
+    const auto heights = readSizes(in, kMaxRows);
+    const auto hiddenRows = readIndices(in, kMaxRows);
+    const auto hiddenCols = readIndices(in, kMaxCols);
+    check(in, section);
+
+    Sheet& sheet = wb.sheet(index);
+    sheet.setActiveCell(activeRow, activeCol);
+    if (!selection.empty())
+        sheet.setSelection(std::move(selection));
+    for (const auto& [col, twips] : widths)
+        sheet.setColumnWidth(col, twips);
+    for (const auto& [row, twips] : heights)
+        sheet.setRowHeight(row, twips);
+    for (int row : hiddenRows)
+        sheet.setRowHidden(row, true);
+    for (int col : hiddenCols)
+        sheet.setColumnHidden(col, true);
+}
+
+Value readValue(ByteReader& in)
+{
+    switch (ValueTag(in.u8())) {
+    case ValueTag::Empty: return Value();
+    case ValueTag::Number: return Value::number(in.f64());
+    case ValueTag::Text: return Value::text(in.text());
+    case ValueTag::Boolean: return Value::boolean(in.u8() != 0);
+    case ValueTag::Error: {
+        const auto e = in.u8();
+        if (e >= std::uint8_t(Error::Null) && e <= std::uint8_t(Error::NA))
+            return Value::error(Error(e));
+        break;
+    }
+    }
+    in.fail();
+    return Value();
+}
+
+class RunReader {
+public:
+    RunReader(ByteReader& in, Workbook& wb, int sheet, const QString& section)
+        : in_(in), wb_(wb), sheet_(sheet), section_(section) {}
+
+    // False at the closing mark.
+    bool next()
+    {
+        const auto kind = RunKind(in_.u8());
+        if (!in_.ok() || std::uint8_t(kind) == 0)
+            return false;
+        const int col = int(in_.count(kMaxCols - 1));
+        const int start = int(in_.count(kMaxRows - 1));
+        const int count = int(in_.count(std::uint64_t(kMaxRows - start)));
+        check(in_, section_);
+        if (kind == RunKind::Number) {
+            readNumbers(start, col, count);
+            return true;
+        }
+        for (int i = 0; i < count; ++i) {
+            readCell(kind, {sheet_, start + i, col});
+            check(in_, section_);
+        }
+        return true;
+    }
+
+private:
+    void readNumbers(int start, int col, int count)
+    {
+        if (count > in_.remaining() / 8) {
+            in_.fail();
+            check(in_, section_);
+        }
+        numbers_.resize(size_t(count));
+        in_.f64Array(numbers_.data(), count);
+        check(in_, section_);
+        for (int i = 0; i < count; ++i) {
+            if (!std::isfinite(numbers_[size_t(i)]))
+                throw Damage{QStringLiteral("the %1 hold a number that is not finite").arg(section_)};
+            wb_.setNumber({sheet_, start + i, col}, numbers_[size_t(i)]);
+        }
+    }
+
+    void readCell(RunKind kind, const CellAddress& at)
+    {
+        switch (kind) {
+        case RunKind::Text: wb_.setText(at, in_.text()); return;
+        case RunKind::Boolean: wb_.setBoolean(at, in_.u8() != 0); return;
+        case RunKind::Error: {
+            const auto e = in_.u8();
+            if (e < std::uint8_t(Error::Null) || e > std::uint8_t(Error::NA))
+                break;
+            wb_.setErrorValue(at, Error(e));
+            return;
+        }
+        case RunKind::Formula: {
+            CellContent content{CellKind::Formula, Value(), in_.text()};
+            content.value = readValue(in_);
+            check(in_, section_);
+            try {
+                wb_.setContent(at, content);
+            } catch (const EngineError& e) {
+                throw Damage{QStringLiteral("the formula in %1 of sheet \"%2\" cannot be read (%3)")
+                                 .arg(cellName(at.row, at.col), wb_.sheet(sheet_).name(), e.message())};
+            }
+            return;
+        }
+        case RunKind::Number: return; // whole runs are read by readNumbers
+        }
+        in_.fail();
+    }
+
+    ByteReader& in_;
+    Workbook& wb_;
+    const int sheet_;
+    const QString& section_;
+    std::vector<double> numbers_;
+};
+
+void readCells(QByteArrayView payload, Workbook& wb, int index)
+{
+    ByteReader in(payload);
+    sheetIndexOf(in);
+    const QString section = QStringLiteral("cells of sheet \"%1\"").arg(wb.sheet(index).name());
+    RunReader runs(in, wb, index, section);
+    while (runs.next()) {
+    }
+    check(in, section);
+}
+
+void readWorkbook(QByteArrayView bytes, Workbook& wb)
+{
+    const ChunkFile file = parseChunkFile(bytes);
+    if (!file.error.isEmpty())
+        throw Refusal{file.error};
+    const Sections s = sortSections(file.chunks);
+    Workbook::EditBatch batch(wb);
+    readBook(*s.book, wb);
+    if (s.formats)
+        readFormats(*s.formats, wb);
+    if (s.names)
+        readNames(*s.names, wb);
+    for (const auto& [index, payload] : s.settings) {
+        if (index >= wb.sheetCount())
+            throw Damage{QStringLiteral("it holds settings of a sheet it does not name")};
+        readSettings(payload, wb, index);
+    }
+    for (const auto& [index, payload] : s.cells) {
+        if (index >= wb.sheetCount())
+            throw Damage{QStringLiteral("it holds cells of a sheet it does not name")};
+        readCells(payload, wb, index);
+    }
+}
+
+} // namespace
+
+ReadResult NativeFormat::read(QByteArrayView bytes) const
+{
+    auto wb = std::make_unique<Workbook>();
+    try {
+        readWorkbook(bytes, *wb);
+    } catch (const Refusal& r) {
+        return ReadResult::failure(r.message);
+    } catch (const Damage& d) {
+        return ReadResult::failure(damaged(d.what));
+    } catch (const EngineError& e) {
+        return ReadResult::failure(damaged(e.message()));
+    }
+    wb->clearUndoHistory();
+    wb->setModified(false);
+    ReadResult r;
+    r.workbook = std::move(wb);
+    r.fileType = kNativeFileType;
+    return r;
+}
+
+} // namespace sheet::io

@@ -1,0 +1,208 @@
+// Writing a workbook in the native format: the properties and sheet names
+// first, then the number formats and defined names, then per sheet its
+// settings and its cells as runs.
+#include "io/native_format.h"
+
+#include "model/workbook.h"
+
+#include <vector>
+
+namespace sheet::io {
+
+using namespace native;
+
+namespace {
+
+void writeValue(ByteWriter& out, const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty: out.u8(std::uint8_t(ValueTag::Empty)); break;
+    case Value::Type::Number: out.u8(std::uint8_t(ValueTag::Number)); out.f64(v.asNumber()); break;
+    case Value::Type::Text: out.u8(std::uint8_t(ValueTag::Text)); out.text(v.asText()); break;
+    case Value::Type::Boolean: out.u8(std::uint8_t(ValueTag::Boolean)); out.u8(v.asBoolean()); break;
+    case Value::Type::Error: out.u8(std::uint8_t(ValueTag::Error)); out.u8(std::uint8_t(v.asError())); break;
+    }
+}
+
+void writeBook(ByteWriter& out, const Workbook& wb)
+{
+    out.text(wb.title());
+    out.text(wb.applicationName());
+    out.text(wb.defaultFontName());
+    out.text(wb.pageFooter());
+    out.varint(std::uint64_t(wb.activeSheet()));
+    out.varint(std::uint64_t(wb.sheetCount()));
+    for (int i = 0; i < wb.sheetCount(); ++i)
+        out.text(wb.sheet(i).name());
+}
+
+void writeFormats(ByteWriter& out, const Workbook& wb)
+{
+    out.varint(std::uint64_t(wb.numberFormats().size()));
+    for (const QString& f : wb.numberFormats())
+        out.text(f);
+}
+
+void writeNames(ByteWriter& out, const Workbook& wb)
+{
+    const auto names = wb.definedNames();
+    out.varint(names.size());
+    for (const DefinedName& n : names) {
+        out.text(n.name);
+        out.text(n.formula);
+    }
+}
+
+template<typename Map>
+void writeSizes(ByteWriter& out, const Map& sizes)
+{
+    out.varint(sizes.size());
+    for (const auto& [index, twips] : sizes) {
+        out.varint(std::uint64_t(index));
+        out.varint(std::uint64_t(twips));
+    }
+}
+
+void writeIndexSet(ByteWriter& out, const std::set<int>& indices)
+{
+    out.varint(indices.size());
+    for (int i : indices)
+        out.varint(std::uint64_t(i));
+}
+
+void writeSheetSettings(ByteWriter& out, int index, const Sheet& sheet)
+{
+    out.varint(std::uint64_t(index));
+    out.varint(std::uint64_t(sheet.activeCell().row));
+    out.varint(std::uint64_t(sheet.activeCell().col));
+    out.varint(sheet.selection().size());
+    for (const RangeAddress& r : sheet.selection()) {
+        out.varint(std::uint64_t(r.row1));
+        out.varint(std::uint64_t(r.col1));
+        out.varint(std::uint64_t(r.row2));
+        out.varint(std::uint64_t(r.col2));
+    }
+    writeSizes(out, sheet.columnWidths());
+    writeSizes(out, sheet.rowHeights());
+    writeIndexSet(out, sheet.hiddenRows());
+    writeIndexSet(out, sheet.hiddenColumns());
+}
+
+// Gathers cells, which arrive column by column and top to bottom, into runs
+// of one kind on consecutive rows, and writes each run when it ends.
+class RunWriter {
+public:
+    RunWriter(ByteWriter& out, const Workbook& wb, int sheet) : out_(out), wb_(wb), sheet_(sheet) {}
+
+    void add(int row, int col, const CellSlot& slot)
+    {
+        const RunKind kind = kindOf(slot.kind);
+        if (count_ == 0 || col != col_ || row != start_ + count_ || kind != kind_) {
+            flush();
+            col_ = col;
+            start_ = row;
+            kind_ = kind;
+        }
+        ++count_;
+        switch (kind) {
+        case RunKind::Number: numbers_.push_back(slot.number); break;
+        case RunKind::Text: payload_.text(wb_.strings().text(slot.id)); break;
+        case RunKind::Boolean: payload_.u8(slot.id != 0); break;
+        case RunKind::Error: payload_.u8(std::uint8_t(slot.id)); break;
+        case RunKind::Formula: {
+            const CellAddress at{sheet_, row, col};
+            payload_.text(wb_.formulaText(at));
+            writeValue(payload_, wb_.value(at));
+            break;
+        }
+        }
+    }
+
+    void finish()
+    {
+        flush();
+        out_.u8(0);
+    }
+
+private:
+    static RunKind kindOf(CellKind k)
+    {
+        switch (k) {
+        case CellKind::Text: return RunKind::Text;
+        case CellKind::Boolean: return RunKind::Boolean;
+        case CellKind::Error: return RunKind::Error;
+        case CellKind::Formula: return RunKind::Formula;
+        default: return RunKind::Number;
+        }
+    }
+
+    void flush()
+    {
+        if (count_ == 0)
+            return;
+        out_.u8(std::uint8_t(kind_));
+        out_.varint(std::uint64_t(col_));
+        out_.varint(std::uint64_t(start_));
+        out_.varint(std::uint64_t(count_));
+        if (kind_ == RunKind::Number)
+            out_.f64Array(numbers_.data(), qsizetype(numbers_.size()));
+        else
+            out_.bytes(payload_.data());
+        numbers_.clear();
+        payload_ = ByteWriter();
+        count_ = 0;
+    }
+
+    ByteWriter& out_;
+    const Workbook& wb_;
+    const int sheet_;
+    int col_ = 0;
+    int start_ = 0;
+    int count_ = 0;
+    RunKind kind_ = RunKind::Number;
+    std::vector<double> numbers_;
+    ByteWriter payload_;
+};
+
+void writeCells(ByteWriter& out, const Workbook& wb, int index)
+{
+    const CellStore& cells = wb.sheet(index).cells();
+    out.varint(std::uint64_t(index));
+    out.reserve(qsizetype(cells.cellCount()) * 9 + 16);
+    RunWriter runs(out, wb, index);
+    cells.forEach(0, 0, kMaxRows - 1, kMaxCols - 1, [&](int row, int col, const CellSlot& slot) {
+        if (!slot.isEmpty())
+            runs.add(row, col, slot);
+        return true;
+    });
+    runs.finish();
+}
+
+} // namespace
+
+bool NativeFormat::recognises(QByteArrayView head) const
+{
+    return hasNativeSignature(head);
+}
+
+EncodeResult NativeFormat::encode(const Workbook& wb) const
+{
+    ChunkFileWriter file;
+    const EncodeResult tooLarge{{}, QStringLiteral("The workbook is too large to be saved in one file.")};
+    writeBook(file.begin(kBookTag), wb);
+    file.end();
+    writeFormats(file.begin(kFormatsTag), wb);
+    file.end();
+    writeNames(file.begin(kNamesTag), wb);
+    file.end();
+    for (int i = 0; i < wb.sheetCount(); ++i) {
+        writeSheetSettings(file.begin(kSheetTag), i, wb.sheet(i));
+        file.end();
+        writeCells(file.begin(kCellsTag), wb, i);
+        if (!file.end())
+            return tooLarge;
+    }
+    return {file.finish(), {}};
+}
+
+} // namespace sheet::io
