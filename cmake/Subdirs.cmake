@@ -11,14 +11,24 @@ function(add_existing_subdirectories)
   endforeach()
 endfunction()
 
-# velmora_gtest(NAME SOURCES... LIBS ...): one GoogleTest program under ctest.
+# velmora_gtest(NAME SOURCES... LIBS ... [LABELS ...] [QT_MAIN] [RESOURCE_LOCK name]):
+# one GoogleTest program under ctest. QT_MAIN gives it a QApplication for
+# widget tests; RESOURCE_LOCK keeps its cases from running at the same time
+# as others that share a file.
 function(velmora_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "QT_MAIN" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(T_QT_MAIN)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} velmora_qt_test_main GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

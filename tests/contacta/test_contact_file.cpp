@@ -1,0 +1,197 @@
+// The contact file as the window reads and writes it: list lines, lookup by
+// name, appending and deleting, on byte-exact fixtures.
+#include "contacta_fixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cerrno>
+
+namespace {
+
+const QByteArray kAlice = record({"Alice", "alice@example.com", "555 1234", "1 Long St", "Cape Town", "8001", "1 May"});
+const QByteArray kBob = record({"Bob", "No E-mail", "021", "2 Short St", "Paarl", "7646", "2 June"});
+const QByteArray kCarol = record({"Carol", "c@x", "9", "3 St", "Town", "1", "3 July"});
+
+struct ListCase {
+    const char* name;
+    QByteArray file;
+    QStringList lines;
+};
+
+TEST_F(ContactaTest, ListLinesFromTheFile)
+{
+    const ListCase cases[] = {
+        {"empty file", QByteArray(""), {}},
+        {"sorted ignoring case", kBob + record({"alice", "a", "1", "", "", "", ""}) + kAlice,
+         {"alice, a, 1", "Alice, alice@example.com, 555 1234", "Bob, No E-mail, 021"}},
+        {"short last record", kBob + "Zed\r\n", {"Bob, No E-mail, 021", "Zed, , "}},
+        {"lone CR dropped and bare LF", QByteArray("Jo\rhn\nj@x\r\n1\r\n\r\n\r\n\r\n\r\n"), {"John, j@x, 1"}},
+        {"Ctrl-Z ends the content", kBob + "\x1a" + kAlice, {"Bob, No E-mail, 021"}},
+        {"name with a comma", record({"Smith, J", "s@x", "2", "", "", "", ""}), {"Smith, J, s@x, 2"}},
+    };
+    for (const ListCase& c : cases) {
+        start(c.file);
+        EXPECT_EQ(listLines(), c.lines) << c.name;
+        EXPECT_TRUE(shown.empty()) << c.name;
+    }
+}
+
+TEST_F(ContactaTest, DisplayFindsTheNameExactlyAndShowsTheLastMatch)
+{
+    const QByteArray alice2 = record({"Alice", "second@example.com", "777", "s", "t", "c", "b"});
+    const QByteArray lower = record({"alice", "lower@x", "1", "l", "l", "l", "l"});
+    start(kAlice + lower + alice2);
+    select("Alice, alice@example.com, 555 1234");
+    form->btnDisplayAdd->click();
+    EXPECT_EQ(boxes(), QStringList({"Alice", "second@example.com", "777", "s", "t", "c", "b"}));
+    select("alice, lower@x, 1");
+    form->btnDisplayAdd->click();
+    EXPECT_EQ(boxes().first(), "alice");
+}
+
+TEST_F(ContactaTest, NameWithACommaIsNeitherDisplayedNorDeleted)
+{
+    const QByteArray file = record({"Smith, J", "s@x", "2", "", "", "", ""});
+    start(file);
+    select("Smith, J, s@x, 2");
+    form->btnDisplayAdd->click();
+    EXPECT_EQ(boxes().first(), "Insert Name Here");
+    form->btnDelete->click();
+    EXPECT_EQ(shownTexts(), QStringList({"No Selection Made for Deletion!"}));
+    EXPECT_EQ(shown.back().caption, "Address Book");
+    EXPECT_EQ(fileBytes(), file);
+}
+
+TEST_F(ContactaTest, SaveAppendsPlaceholdersForEmptyBoxesOnly)
+{
+    start("");
+    form->btnNewAdd->click();
+    form->edtName->setText("Dave");
+    form->edtTele->setText("   ");
+    form->btnSave->click();
+    EXPECT_EQ(fileBytes(), record({"Dave", "No E-mail", "   ", "No Address", "No Town Name", "No Postal Code", "No Birthday"}));
+    EXPECT_EQ(listLines(), QStringList({"Dave, No E-mail,    "}));
+
+    form->btnNewAdd->click();
+    form->edtName->clear();
+    form->btnSave->click();
+    EXPECT_TRUE(fileBytes().endsWith(record({"Enter Name", "No E-mail", "No Telephone/Cell/Fax", "No Address",
+                                             "No Town Name", "No Postal Code", "No Birthday"})));
+}
+
+TEST_F(ContactaTest, AppendContinuesALastLineWithoutLineEnd)
+{
+    start("Ann\r\na\r\n1\r\ns\r\nt\r\nc\r\nbirthday");
+    form->btnNewAdd->click();
+    form->edtName->setText("Ben");
+    form->btnSave->click();
+    EXPECT_TRUE(fileBytes().startsWith("Ann\r\na\r\n1\r\ns\r\nt\r\nc\r\nbirthdayBen\r\nNo E-mail\r\n"));
+}
+
+TEST_F(ContactaTest, DeleteMovesTheLastRecordIntoThePlaceOfTheFirstMatch)
+{
+    const QByteArray aliceLate = record({"Alice", "late@x", "2", "", "", "", ""});
+    start(kAlice + kBob + aliceLate + kCarol);
+    select("Alice, alice@example.com, 555 1234");
+    form->btnDelete->click();
+    // The earlier Alice goes, whatever line was selected, and Carol takes
+    // her place.
+    EXPECT_EQ(fileBytes(), kCarol + kBob + aliceLate);
+    select("Alice, late@x, 2");
+    form->btnDelete->click();
+    EXPECT_EQ(fileBytes(), kCarol + kBob);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ContactaTest, DeleteTheFirstOfThreeAndTheOnlyRecord)
+{
+    start(kAlice + kBob + kCarol);
+    select("Alice, alice@example.com, 555 1234");
+    form->btnDelete->click();
+    EXPECT_EQ(fileBytes(), kCarol + kBob);
+
+    start(kBob);
+    select("Bob, No E-mail, 021");
+    form->btnDelete->click();
+    EXPECT_EQ(fileBytes(), QByteArray(""));
+    EXPECT_TRUE(listLines().isEmpty());
+    EXPECT_FALSE(form->btnDelete->isEnabled());
+}
+
+TEST_F(ContactaTest, DeleteWithAShortLastRecordKeepsRecordsAligned)
+{
+    // Nine lines: one whole record and a last one of two lines.
+    start(kAlice + "Zed\r\nz@x\r\n");
+    select("Alice, alice@example.com, 555 1234");
+    form->btnDelete->click();
+    EXPECT_EQ(fileBytes(), record({"Zed", "z@x", "", "", "", "", ""}));
+    EXPECT_EQ(listLines(), QStringList({"Zed, z@x, "}));
+
+    start(kAlice + "Zed\r\nz@x\r\n");
+    select("Zed, z@x, ");
+    form->btnDelete->click();
+    EXPECT_EQ(fileBytes(), kAlice);
+}
+
+TEST_F(ContactaTest, DeleteWithoutSelectionReports)
+{
+    start(kAlice);
+    form->ListBox1->clearSelection();
+    form->btnDelete->click();
+    EXPECT_EQ(shownTexts(), QStringList({"No Selection Made for Deletion!"}));
+    EXPECT_EQ(fileBytes(), kAlice);
+}
+
+TEST_F(ContactaTest, MissingFileAtStartUp)
+{
+    start(QByteArray());
+    ASSERT_EQ(shownTexts(), QStringList({"File not found."}));
+    EXPECT_EQ(shown[0].caption, "Address Book");
+    EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(listLines().isEmpty());
+    EXPECT_TRUE(form->btnDelete->isEnabled()) << "the rest of start-up does not run";
+    EXPECT_FALSE(QFile::exists(dataPath)) << "loading never creates the file";
+}
+
+TEST_F(ContactaTest, SaveThatFailsLeavesTheFileAndEntryMode)
+{
+    start(kAlice);
+    form->btnNewAdd->click();
+    form->edtName->setText("Eve");
+    platform::SafeFileWriter::setFailureHook([](qint64) { return ENOSPC; });
+    form->btnSave->click();
+    platform::SafeFileWriter::setFailureHook(nullptr);
+    EXPECT_EQ(shownTexts(), QStringList({"Save Current Information?", "Disk full."}));
+    EXPECT_EQ(fileBytes(), kAlice);
+    EXPECT_FALSE(form->ListBox1->isVisible());
+    EXPECT_TRUE(form->btnSave->isEnabled());
+    EXPECT_TRUE(form->btnDelete->isEnabled());
+}
+
+TEST_F(ContactaTest, DeleteThatFailsInTheMiddleLeavesTheFileWhole)
+{
+    QByteArray many;
+    for (int i = 0; i < 3000; ++i)
+        many += record({QStringLiteral("Name%1").arg(i, 4, 10, QChar('0')), "e", "t", "s", "t", "c", "b"});
+    start(many);
+    select("Name0000, e, t");
+    platform::SafeFileWriter::setFailureHook([](qint64 written) { return written > 4096 ? EIO : 0; });
+    form->btnDelete->click();
+    platform::SafeFileWriter::setFailureHook(nullptr);
+    EXPECT_EQ(shownTexts(), QStringList({"No Selection Made for Deletion!"}));
+    EXPECT_EQ(fileBytes(), many);
+    EXPECT_EQ(QDir(QCoreApplication::applicationDirPath()).entryList({".Address.dat*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST_F(ContactaTest, PathDoesNotDependOnTheCurrentFolder)
+{
+    QTemporaryDir elsewhere;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    start(kBob);
+    QDir::setCurrent(old);
+    EXPECT_EQ(form->FDataPath, dataPath);
+    EXPECT_EQ(listLines(), QStringList({"Bob, No E-mail, 021"}));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The window's two modes: the enabled state of every command after each step,
+// and the hold of commands while a print job runs.
+#include "contacta_fixture.h"
+
+#include <QAction>
+
+namespace {
+
+const QByteArray kAlice = record({"Alice", "a@x", "1", "s", "t", "c", "b"});
+const QByteArray kBob = record({"Bob", "b@x", "2", "s", "t", "c", "b"});
+
+// One character per control, in this order: list visible, Display, New,
+// Edit, Save, Delete, Cancel, Print, Print All, Exit, Send Mail, pop-up Edit.
+QString states(const TMainForm& f)
+{
+    const bool on[] = {f.ListBox1->isVisible(), f.btnDisplayAdd->isEnabled(), f.btnNewAdd->isEnabled(),
+                       f.btnEdit->isEnabled(),  f.btnSave->isEnabled(),       f.btnDelete->isEnabled(),
+                       f.btnCancel->isEnabled(), f.btnPrint->isEnabled(),     f.btnPrintAll->isEnabled(),
+                       f.btnExit->isEnabled(),  f.btnSendMail->isEnabled(),   f.Edit1->isEnabled()};
+    QString s;
+    for (bool b : on)
+        s += b ? u'1' : u'0';
+    return s;
+}
+
+enum class Step { Display, New, Edit, SaveYes, SaveNo, Cancel, Delete };
+
+struct Scenario {
+    const char* name;
+    QByteArray file;
+    std::vector<std::pair<Step, const char*>> steps;  // each step and the states after it
+    const char* atStart;
+};
+
+void run(ContactaTest& t, TMainForm& f, Step step, std::deque<platform::MsgButton>& answers)
+{
+    switch (step) {
+    case Step::Display: f.btnDisplayAdd->click(); break;
+    case Step::New: f.btnNewAdd->click(); break;
+    case Step::Edit: f.btnEdit->click(); break;
+    case Step::SaveYes: answers.push_back(platform::MsgButton::Yes); f.btnSave->click(); break;
+    case Step::SaveNo: answers.push_back(platform::MsgButton::No); f.btnSave->click(); break;
+    case Step::Cancel: f.btnCancel->click(); break;
+    case Step::Delete: f.btnDelete->click(); break;
+    }
+    (void)t;
+}
+
+class WindowStates : public ContactaTest {
+public:
+    void check(const Scenario& s)
+    {
+        start(s.file);
+        EXPECT_EQ(states(*form), s.atStart) << s.name << " at start";
+        int i = 0;
+        for (const auto& [step, expected] : s.steps) {
+            run(*this, *form, step, answers);
+            EXPECT_EQ(states(*form), expected) << s.name << ", step " << i++;
+        }
+    }
+};
+
+TEST_F(WindowStates, EnabledStatesAfterEachStep)
+{
+    const Scenario scenarios[] = {
+        {"display, new, save",
+         kAlice + kBob,
+         {{Step::Display, "111101111111"}, {Step::New, "000010100001"}, {Step::SaveYes, "111101111101"}},
+         "111001111101"},
+        {"edit, then save answered No",
+         kAlice,
+         {{Step::Display, "111101111111"}, {Step::Edit, "000010100000"}, {Step::SaveNo, "111101111101"}},
+         "111001111101"},
+        {"cancel on an empty list",
+         "",
+         {{Step::Cancel, "111101111101"}, {Step::New, "000010100001"}, {Step::Cancel, "111101111101"}},
+         "111000111101"},
+        {"deleting the last contact",
+         kAlice,
+         {{Step::Delete, "111000111101"}},
+         "111001111101"},
+    };
+    for (const Scenario& s : scenarios)
+        check(s);
+}
+
+TEST_F(ContactaTest, StartSelectsTheFirstLineWithoutDisplayingIt)
+{
+    start(kBob + kAlice);
+    ASSERT_NE(form->ListBox1->currentItem(), nullptr);
+    EXPECT_EQ(form->ListBox1->currentItem()->text(), "Alice, a@x, 1");
+    EXPECT_EQ(boxes().first(), "Insert Name Here");
+}
+
+TEST_F(ContactaTest, NewClearsTheBoxesAndSaveNoKeepsTheText)
+{
+    start(kAlice);
+    form->btnDisplayAdd->click();
+    form->btnNewAdd->click();
+    EXPECT_EQ(boxes(), QStringList({"Enter Name", "", "", "", "", "", ""}));
+    form->edtName->setText("Typed");
+    answers.push_back(platform::MsgButton::No);
+    form->btnSave->click();
+    EXPECT_EQ(shown.back().caption, "Confirm");
+    EXPECT_EQ(shown.back().icon, platform::MsgIcon::Question);
+    EXPECT_EQ(boxes().first(), "Typed");
+    EXPECT_EQ(fileBytes(), kAlice);
+}
+
+TEST_F(ContactaTest, EditThenSaveAddsASecondLineForTheName)
+{
+    start(kAlice);
+    form->btnDisplayAdd->click();
+    form->btnEdit->click();
+    form->edtTele->setText("999");
+    form->btnSave->click();
+    EXPECT_EQ(listLines(), QStringList({"Alice, a@x, 1", "Alice, a@x, 999"}));
+    EXPECT_EQ(form->ListBox1->selectedItems().size(), 0);
+    form->btnDelete->click();
+    EXPECT_EQ(shown.back().text, "No Selection Made for Deletion!");
+}
+
+TEST_F(ContactaTest, DisplayWithoutSelectionStillEnablesEditAndSendMail)
+{
+    start(kAlice);
+    form->ListBox1->clearSelection();
+    form->btnDisplayAdd->click();
+    EXPECT_EQ(boxes().first(), "Insert Name Here");
+    EXPECT_TRUE(form->btnEdit->isEnabled());
+    EXPECT_TRUE(form->btnSendMail->isEnabled());
+}
+
+TEST_F(ContactaTest, HeldCommandsShowDisabledAndDoNothing)
+{
+    start(kAlice);
+    {
+        TMainForm::CommandHold hold(*form);
+        EXPECT_FALSE(form->btnDisplayAdd->isEnabled());
+        EXPECT_FALSE(form->btnDelete->isEnabled());
+        EXPECT_FALSE(form->Print1->isEnabled());
+        EXPECT_FALSE(form->CopyAddress1->isEnabled());
+        EXPECT_TRUE(form->btnNewAdd->isEnabled());
+        form->btnDisplayAddClick(form->ListBox1);  // a double-click on the list
+        form->btnDeleteClick();
+        EXPECT_EQ(boxes().first(), "Insert Name Here");
+        EXPECT_EQ(fileBytes(), kAlice);
+        // A command that runs meanwhile still sets the states that show
+        // once the hold ends.
+        form->btnNewAdd->click();
+        EXPECT_FALSE(form->btnSave->isEnabled());
+    }
+    EXPECT_EQ(states(*form), "000010100001");
+    EXPECT_TRUE(form->Print1->isEnabled());
+}
+
+TEST_F(ContactaTest, ExitClosesWithoutWritingTheEntry)
+{
+    start(kAlice);
+    form->btnNewAdd->click();
+    form->edtName->setText("Unsaved");
+    form->GlyphButton1->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(fileBytes(), kAlice);
+    EXPECT_TRUE(shown.empty());
+}
+
+} // namespace
