@@ -1,4 +1,9 @@
+// Values, error texts and Excel's implicit conversions: numbers typed as
+// text (with thousands separators, currency, percent, dates and times),
+// the General form of numbers turned into text, and the ordering used by
+// comparisons, sorting and lookups.
 #include "formula/value.h"
+#include "formula/functions/helpers.h"
 
 #include <array>
 #include <cmath>
@@ -97,15 +102,38 @@ std::optional<Error> parseError(QStringView text)
 std::optional<double> textToNumber(QStringView text)
 {
     QStringView t = text.trimmed();
-    if (t.isEmpty())
+    if (t.isEmpty() || t.size() > 255)
         return std::nullopt;
+    const QStringView whole = t;
     double scale = 1;
     if (t.endsWith(u'%')) {
         scale = 0.01;
         t = t.chopped(1).trimmed();
     }
-    if (auto d = parsePlainNumber(t))
-        return *d * scale;
+    // Accounting negatives "(5)", then a sign and a dollar sign in either
+    // order: "-$5", "$-5".
+    if (t.size() > 2 && t.startsWith(u'(') && t.endsWith(u')')) {
+        scale = -scale;
+        t = t.mid(1, t.size() - 2);
+    }
+    bool negative = false, seenSign = false, seenDollar = false;
+    while (!t.isEmpty()) {
+        if (t.front() == u'$' && !seenDollar)
+            seenDollar = true;
+        else if ((t.front() == u'-' || t.front() == u'+') && !seenSign) {
+            seenSign = true;
+            negative = t.front() == u'-';
+        } else {
+            break;
+        }
+        t = t.mid(1);
+    }
+    if (!t.isEmpty() && t.front() != u'+' && t.front() != u'-') {
+        if (auto d = parsePlainNumber(t))
+            return (negative ? -*d : *d) * scale;
+    }
+    if (scale == 1)
+        return fn::parseDateTimeText(whole);
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // the built-in functions. Criteria and dates live in their own files.
 #include "formula/functions/helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -96,6 +97,17 @@ void Block::forEach(const std::function<bool(int, int, const Value&)>& visit) co
             if (!v.isEmpty() && !visit(r, c, v))
                 return;
         }
+}
+
+Operand resizedTo(const Operand& op, int rows, int cols)
+{
+    if (const auto* r = std::get_if<RangeAddress>(&op)) {
+        RangeAddress out = *r;
+        out.row2 = std::min(kMaxRows - 1, r->row1 + rows - 1);
+        out.col2 = std::min(kMaxCols - 1, r->col1 + cols - 1);
+        return out;
+    }
+    return op;
 }
 
 // ---- collecting ----------------------------------------------------------

@@ -61,6 +61,10 @@ private:
     int cols_ = 1;
 };
 
+// A reference cut or grown to rows x cols from its top-left cell, as SUMIF
+// and AVERAGEIF take their sum range; arrays stay as they are.
+Operand resizedTo(const Operand& op, int rows, int cols);
+
 // How a function treats the values it collects. Direct arguments are always
 // converted (text parsed, TRUE as 1); these flags govern values that come
 // from references and arrays.
@@ -145,6 +149,10 @@ bool isLeapYear(int year);
 int daysInMonth(int year, int month);
 // 1 for Sunday ... 7 for Saturday, Excel's count for the serial.
 int weekdaySunday1(long serial);
+
+// A date, a time or both typed as text ("2024-03-01", "3/1/2024",
+// "1 Mar 2024", "13:45", "1:45 PM", "2024-03-01 13:45") as a serial number.
+std::optional<double> parseDateTimeText(QStringView text);
 
 // A date argument: numbers as serials, texts parsed as dates; #NUM! for
 // serials outside the calendar, #VALUE! for other texts.

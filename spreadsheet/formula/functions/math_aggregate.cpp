@@ -80,26 +80,13 @@ Operand fnSumProduct(ArgList& a, EvalContext& ctx)
     return numberResult(sum);
 }
 
-// The cells of sum range that SUMIF adds: it takes the shape of the criteria
-// range from the sum range's top-left cell.
-Operand resizedLike(const Operand& sum, const Block& shape)
-{
-    if (const auto* r = std::get_if<RangeAddress>(&sum)) {
-        RangeAddress out = *r;
-        out.row2 = std::min(kMaxRows - 1, r->row1 + shape.rows() - 1);
-        out.col2 = std::min(kMaxCols - 1, r->col1 + shape.cols() - 1);
-        return out;
-    }
-    return sum;
-}
-
 Operand fnSumIf(ArgList& a, EvalContext& ctx)
 {
     const Operand range = a.operand(0);
     ConditionSet conds;
     conds.add(range, a.value(1), ctx);
     const Block shape(range, ctx);
-    const Block values(hasArg(a, 2) ? resizedLike(a.operand(2), shape) : range, ctx);
+    const Block values(hasArg(a, 2) ? resizedTo(a.operand(2), shape.rows(), shape.cols()) : range, ctx);
     double sum = 0;
     std::optional<Error> error;
     values.forEach([&](int r, int c, const Value& v) {

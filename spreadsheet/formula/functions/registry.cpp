@@ -17,7 +17,8 @@ struct Registry {
 
     Registry()
     {
-        for (auto table : {fn::mathFunctions(), fn::mathAggregateFunctions(), fn::logicFunctions()})
+        for (auto table : {fn::mathFunctions(), fn::mathAggregateFunctions(), fn::logicFunctions(),
+                           fn::statisticsFunctions(), fn::statisticsCountingFunctions()})
             all.insert(all.end(), table.begin(), table.end());
         byName.reserve(qsizetype(all.size()));
         for (const FunctionDescriptor& d : all)

@@ -1,0 +1,194 @@
+// Reading dates and times typed as text, as formulas convert "2024-03-01"
+// or "1:45 PM" into serial numbers. Accepted: ISO year-month-day (with - or
+// /), the en-US month/day/year, day-month name-year ("1 Mar 2024",
+// "1-Mar-24"), month name-day-year ("March 1, 2024"), month name-year, and
+// times h:mm, h:mm:ss(.fff) or h AM/PM, alone or after a date.
+#include "formula/functions/helpers.h"
+
+#include <QList>
+#include <cmath>
+
+namespace sheet::fn {
+
+namespace {
+
+struct Token {
+    enum Kind { Number, Word } kind;
+    QStringView text;
+    QChar sepBefore;  // the separator before this token; null for none
+};
+
+bool isSeparator(QChar ch)
+{
+    return ch == u'-' || ch == u'/' || ch == u' ' || ch == u',';
+}
+
+// Splits into numbers and words; runs of separators are kept as the most
+// telling one (- or / over blanks and commas). Nothing for other characters.
+std::optional<std::vector<Token>> tokenize(QStringView t)
+{
+    std::vector<Token> out;
+    QChar sep;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        const QChar ch = t[i];
+        if (isSeparator(ch)) {
+            if (sep.isNull() || sep == u' ' || sep == u',')
+                sep = ch;
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        if (ch.isDigit() && ch.unicode() < 128) {
+            while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
+                ++i;
+            out.push_back({Token::Number, t.mid(start, i - start), sep});
+        } else if (ch.isLetter() && ch.unicode() < 128) {
+            while (i < t.size() && t[i].isLetter() && t[i].unicode() < 128)
+                ++i;
+            out.push_back({Token::Word, t.mid(start, i - start), sep});
+        } else {
+            return std::nullopt;
+        }
+        sep = QChar();
+    }
+    if (!sep.isNull())
+        return std::nullopt;
+    return out;
+}
+
+int monthFromName(QStringView w)
+{
+    static const char16_t* const kNames[] = {u"january", u"february", u"march", u"april", u"may", u"june",
+                                             u"july", u"august", u"september", u"october", u"november",
+                                             u"december"};
+    if (w.size() < 3)
+        return 0;
+    for (int m = 0; m < 12; ++m) {
+        const QStringView name(kNames[m]);
+        if (w.size() <= name.size() && name.startsWith(w, Qt::CaseInsensitive)
+            && (w.size() == 3 || w.size() == name.size() || (m == 8 && w.size() == 4)))
+            return m + 1;
+    }
+    return 0;
+}
+
+int yearOf(const Token& t)
+{
+    const int y = t.text.toInt();
+    if (t.text.size() <= 2)
+        return y < 30 ? 2000 + y : 1900 + y;
+    return y;
+}
+
+std::optional<double> checkedDate(int y, int m, int d)
+{
+    if (m < 1 || m > 12 || d < 1 || y < 1900 || y > 9999 || d > daysInMonth(y, m))
+        return std::nullopt;
+    return serialFromDate(y, m, d);
+}
+
+std::optional<double> parseDate(const std::vector<Token>& tk)
+{
+    auto num = [&](std::size_t i, int maxDigits) {
+        return tk[i].kind == Token::Number && tk[i].text.size() <= maxDigits;
+    };
+    auto word = [&](std::size_t i) { return tk[i].kind == Token::Word ? monthFromName(tk[i].text) : 0; };
+    auto numericSeps = [&] {
+        return (tk[1].sepBefore == u'-' || tk[1].sepBefore == u'/') && tk[2].sepBefore == tk[1].sepBefore;
+    };
+    auto yearDigits = [&](std::size_t i) { return tk[i].text.size() == 2 || tk[i].text.size() == 4; };
+    if (tk.size() == 3) {
+        if (num(0, 4) && tk[0].text.size() == 4 && num(1, 2) && num(2, 2) && numericSeps())
+            return checkedDate(tk[0].text.toInt(), tk[1].text.toInt(), tk[2].text.toInt());
+        if (num(0, 2) && num(1, 2) && num(2, 4) && yearDigits(2) && numericSeps())
+            return checkedDate(yearOf(tk[2]), tk[0].text.toInt(), tk[1].text.toInt());
+        if (num(0, 2) && word(1) && num(2, 4) && yearDigits(2))
+            return checkedDate(yearOf(tk[2]), word(1), tk[0].text.toInt());
+        if (word(0) && num(1, 2) && num(2, 4) && tk[2].text.size() == 4)
+            return checkedDate(tk[2].text.toInt(), word(0), tk[1].text.toInt());
+    } else if (tk.size() == 2 && word(0) && num(1, 4) && tk[1].text.size() == 4) {
+        return checkedDate(tk[1].text.toInt(), word(0), 1);
+    }
+    return std::nullopt;
+}
+
+// A time of day as a fraction of a day.
+std::optional<double> parseTime(QStringView t)
+{
+    t = t.trimmed();
+    int ampm = 0;  // 1 AM, 2 PM
+    if (t.size() > 2 && (t.endsWith(u"AM", Qt::CaseInsensitive) || t.endsWith(u"PM", Qt::CaseInsensitive))) {
+        ampm = (t[t.size() - 2].toUpper() == u'A') ? 1 : 2;
+        t = t.chopped(2).trimmed();
+    }
+    const QList<QStringView> parts = t.split(u':');
+    if (parts.size() > 3 || (parts.size() == 1 && ampm == 0))
+        return std::nullopt;
+    double fields[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QStringView p = parts[i];
+        const bool last = i == parts.size() - 1;
+        const bool fractional = last && i == 2 && p.contains(u'.');
+        if (p.isEmpty() || p.size() > (fractional ? 12 : 2))
+            return std::nullopt;
+        for (QChar ch : p)
+            if (!(ch.isDigit() && ch.unicode() < 128) && !(fractional && ch == u'.'))
+                return std::nullopt;
+        bool ok = false;
+        fields[i] = p.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    double h = fields[0];
+    if (fields[1] >= 60 || fields[2] >= 60)
+        return std::nullopt;
+    if (ampm) {
+        if (h < 1 || h > 12)
+            return std::nullopt;
+        h = std::fmod(h, 12) + (ampm == 2 ? 12 : 0);
+    } else if (h >= 24) {
+        return std::nullopt;
+    }
+    return (h * 3600 + fields[1] * 60 + fields[2]) / 86400;
+}
+
+bool looksLikeTime(QStringView t)
+{
+    return t.contains(u':') || t.endsWith(u"AM", Qt::CaseInsensitive) || t.endsWith(u"PM", Qt::CaseInsensitive);
+}
+
+std::optional<double> parseDateOnly(QStringView t)
+{
+    const auto tk = tokenize(t);
+    return tk ? parseDate(*tk) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> parseDateTimeText(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty() || t.size() > 64)
+        return std::nullopt;
+    if (!looksLikeTime(t))
+        return parseDateOnly(t);
+    if (auto time = parseTime(t))
+        return time;
+    // A date, a blank, then the time; the time begins at the last blank
+    // before its first colon (or before its AM/PM when it has none).
+    qsizetype timeStart = t.indexOf(u':');
+    if (timeStart < 0)
+        timeStart = t.size() - 2;
+    qsizetype blank = t.lastIndexOf(u' ', timeStart);
+    while (blank > 0 && !t.mid(blank + 1).trimmed().isEmpty()) {
+        const auto date = parseDateOnly(t.left(blank));
+        const auto time = parseTime(t.mid(blank + 1));
+        if (date && time)
+            return *date + *time;
+        blank = t.lastIndexOf(u' ', blank - 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace sheet::fn
