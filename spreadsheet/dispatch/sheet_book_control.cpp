@@ -1,0 +1,104 @@
+// The control widget, its file dialogs and its class registration.
+#include "dispatch/sheet_book_control.h"
+
+#include "dispatch/dispatch_error.h"
+#include "dispatch/sheet_book_factory.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace sheet::dispatch {
+namespace {
+
+QStringList filters(const std::vector<FileTypeInfo>& types)
+{
+    QStringList out;
+    for (const FileTypeInfo& t : types)
+        out << t.filter();
+    return out;
+}
+
+void prepare(QFileDialog& dialog, const QString& startPath, const std::vector<FileTypeInfo>& types)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(filters(types));
+    if (!startPath.isEmpty()) {
+        const QFileInfo info(startPath);
+        if (info.dir().exists())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+}
+
+} // namespace
+
+std::optional<QString> QtFileDialogs::chooseOpenPath(const QString& title, const QString& startPath,
+                                                     const std::vector<FileTypeInfo>& types)
+{
+    QFileDialog dialog(parent_, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList all = filters(types);
+    prepare(dialog, startPath, types);
+    QStringList patterns;
+    for (const FileTypeInfo& t : types)
+        for (const QString& e : t.extensions)
+            patterns << QStringLiteral("*.") + e;
+    all.prepend(QStringLiteral("All workbooks (%1)").arg(patterns.join(QLatin1Char(' '))));
+    all << QStringLiteral("All files (*)");
+    dialog.setNameFilters(all);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+std::optional<FileDialogs::SaveChoice> QtFileDialogs::chooseSavePath(const QString& title, const QString& startPath,
+                                                                     io::FileType startType,
+                                                                     const std::vector<FileTypeInfo>& types)
+{
+    QFileDialog dialog(parent_, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    prepare(dialog, startPath, types);
+    for (const FileTypeInfo& t : types)
+        if (t.type == startType)
+            dialog.selectNameFilter(t.filter());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString filter = dialog.selectedNameFilter();
+    io::FileType type = types.empty() ? 0 : types.front().type;
+    for (const FileTypeInfo& t : types)
+        if (t.filter() == filter)
+            type = t.type;
+    return SaveChoice{dialog.selectedFiles().front(), type};
+}
+
+SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
+{
+    core_.setFileDialogs(&dialogs_);
+}
+
+} // namespace sheet::dispatch
+
+namespace sheet {
+
+void registerSheetBookClass(dispatch::ClassRegistry& registry)
+{
+    if (registry.isRegistered(QString::fromLatin1(kSheetBookClassId)))
+        return;
+    registry.registerClass(QString::fromLatin1(kSheetBookClassId), [](QObject* parent) {
+        QWidget* parentWidget = qobject_cast<QWidget*>(parent);
+        if (parent && !parentWidget)
+            throw dispatch::DispatchError(dispatch::ErrorCode::Failed,
+                                          QStringLiteral("The spreadsheet control needs a window as its parent"));
+        return std::make_unique<dispatch::SheetBookControl>(parentWidget);
+    });
+}
+
+std::unique_ptr<dispatch::Component> createSheetBookControl(QWidget* parent)
+{
+    registerSheetBookClass();
+    return dispatch::ClassRegistry::instance().create(QString::fromLatin1(kSheetBookClassId), parent);
+}
+
+} // namespace sheet

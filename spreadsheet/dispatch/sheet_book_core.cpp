@@ -1,0 +1,64 @@
+// The core's dispatch loop, its workbook's life cycle and its events.
+#include "dispatch/sheet_book_core.h"
+
+#include "dispatch/dispatch_error.h"
+#include "model/workbook.h"
+
+namespace sheet::dispatch {
+
+SheetBookCore::SheetBookCore()
+{
+    adopt(std::make_unique<Workbook>());
+    installCellMembers();
+    installSheetMembers();
+    installWorkbookMembers();
+    installFileMembers();
+}
+
+SheetBookCore::~SheetBookCore()
+{
+    book_->removeListener(listener_);
+}
+
+Variant SheetBookCore::invoke(DispId id, InvokeKind kind, std::span<Arg> args)
+{
+    const Member* m = findMember(id);
+    if (!m)
+        throw DispatchError(ErrorCode::UnknownMember, QStringLiteral("Unknown DISPID %1").arg(id));
+    checkCall(*m, kind, args);
+    auto it = handlers_.find(id);
+    const Handler* h = nullptr;
+    if (it != handlers_.end()) {
+        h = kind == InvokeKind::PropertyGet ? &it->second.get
+          : kind == InvokeKind::PropertyPut ? &it->second.put
+                                            : &it->second.call;
+    }
+    if (!h || !*h)
+        throw DispatchError(ErrorCode::NotAvailable, QStringLiteral("%1 is not available yet").arg(m->displayName()));
+    CallArgs a(*m, kind, args);
+    try {
+        return (*h)(a);
+    } catch (const EngineError& e) {
+        throw DispatchError(ErrorCode::Failed, e.message());
+    }
+}
+
+void SheetBookCore::adopt(std::unique_ptr<Workbook> book)
+{
+    if (book_)
+        book_->removeListener(listener_);
+    book_ = std::move(book);
+    listener_ = book_->addListener([this](const Change& change) {
+        // A recalculation follows an edit that was already announced.
+        if (change.kind != Change::Kind::Recalculated && !quiet_)
+            raise(event::OnModified);
+    });
+}
+
+void SheetBookCore::raise(DispId event)
+{
+    if (sink_)
+        sink_->fire(event);
+}
+
+} // namespace sheet::dispatch

@@ -1,0 +1,97 @@
+// The spreadsheet control without its window: it holds the workbook, the
+// active cell and the modified flag, answers invoke for every member the
+// control has built, refuses the rest by name, and raises OnModified on each
+// change of the content. The widget control and the converter both stand on
+// it; file dialogs come in through FileDialogs, which only the widget has.
+#pragma once
+
+#include "dispatch/component.h"
+#include "io/workbook_format.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace sheet {
+class Workbook;
+}
+
+namespace sheet::dispatch {
+
+// A file type as the dialogs offer it.
+struct FileTypeInfo {
+    io::FileType type = 0;
+    QString name;
+    QStringList extensions; // lower case, without dots; the first is the default
+    QString filter() const; // "Calcora Workbook (*.vwb)"
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen path; nothing when the user cancels.
+    virtual std::optional<QString> chooseOpenPath(const QString& title, const QString& startPath,
+                                                  const std::vector<FileTypeInfo>& types) = 0;
+    struct SaveChoice {
+        QString path;
+        io::FileType type = 0;
+    };
+    virtual std::optional<SaveChoice> chooseSavePath(const QString& title, const QString& startPath,
+                                                     io::FileType startType, const std::vector<FileTypeInfo>& types) = 0;
+};
+
+class SheetBookCore : public Component {
+public:
+    SheetBookCore();
+    ~SheetBookCore() override;
+
+    Variant invoke(DispId id, InvokeKind kind, std::span<Arg> args) override;
+    void setEventSink(EventSink* sink) override { sink_ = sink; }
+    // The core has no window of its own.
+    QObject* object() override { return nullptr; }
+
+    void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
+    // Run by PrepareForSave: the grid ends an edit in progress through it.
+    void setEditCommitter(std::function<void()> commit) { commitEdit_ = std::move(commit); }
+
+    const Workbook& workbook() const { return *book_; }
+    Workbook& workbook() { return *book_; }
+
+    // The formats this control reads and writes, in the order dialogs list
+    // them; the first is the default.
+    static std::vector<FileTypeInfo> fileTypes();
+
+private:
+    using Handler = std::function<Variant(CallArgs&)>;
+    struct Handlers {
+        Handler get, put, call;
+    };
+
+    void installCellMembers();
+    void installSheetMembers();
+    void installWorkbookMembers();
+    void installFileMembers();
+    Handlers& on(DispId id) { return handlers_[id]; }
+
+    void adopt(std::unique_ptr<Workbook> book);
+    void raise(DispId event);
+
+    void readWorkbook(CallArgs& a);
+    void writeWorkbook(CallArgs& a);
+    void showOpenDialog(CallArgs& a);
+    void showSaveAsDialog(CallArgs& a);
+
+    std::unique_ptr<Workbook> book_;
+    int listener_ = 0;
+    bool quiet_ = false; // no events while a workbook is being replaced
+    EventSink* sink_ = nullptr;
+    FileDialogs* dialogs_ = nullptr;
+    std::function<void()> commitEdit_;
+    std::unordered_map<DispId, Handlers> handlers_;
+};
+
+} // namespace sheet::dispatch

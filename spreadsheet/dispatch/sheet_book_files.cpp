@@ -1,0 +1,167 @@
+// Reading and writing workbook files and the file dialogs' part of it. A
+// read builds a new workbook and takes it over only when it succeeded, so a
+// damaged file leaves the open workbook as it was. A cancelled dialog fails
+// with ErrorCode::Cancelled, which callers tell apart from a failure.
+#include "dispatch/dispatch_error.h"
+#include "dispatch/sheet_book_core.h"
+#include "io/native_format.h"
+#include "model/workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace sheet::dispatch {
+namespace {
+
+// Enough for every format to recognise its own file.
+constexpr qint64 kHeadBytes = 64;
+
+const std::vector<const io::WorkbookFormat*>& formats()
+{
+    static const io::NativeFormat native;
+    static const std::vector<const io::WorkbookFormat*> all{&native};
+    return all;
+}
+
+const io::WorkbookFormat* formatOfType(io::FileType type)
+{
+    if (type == io::kDefaultFileType)
+        return formats().front();
+    for (const io::WorkbookFormat* f : formats())
+        if (f->fileType() == type)
+            return f;
+    return nullptr;
+}
+
+// The format a file's first bytes show, else the one its extension names.
+const io::WorkbookFormat* formatOfFile(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(kHeadBytes);
+        for (const io::WorkbookFormat* f : formats())
+            if (f->recognises(head))
+                return f;
+    }
+    for (const io::WorkbookFormat* f : formats())
+        if (f->matchesExtension(path))
+            return f;
+    return nullptr;
+}
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw DispatchError(ErrorCode::Failed, text);
+}
+
+void requirePath(const Member& m, const QString& path)
+{
+    if (path.isEmpty())
+        fail(QStringLiteral("%1: no file name was given").arg(m.displayName()));
+}
+
+// A path chosen in the save dialog without an extension gets its type's.
+QString withExtension(const QString& path, const FileTypeInfo& type)
+{
+    if (!QFileInfo(path).suffix().isEmpty() || type.extensions.isEmpty())
+        return path;
+    return path + QLatin1Char('.') + type.extensions.front();
+}
+
+} // namespace
+
+QString FileTypeInfo::filter() const
+{
+    QStringList patterns;
+    for (const QString& e : extensions)
+        patterns << QStringLiteral("*.") + e;
+    return QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' ')));
+}
+
+std::vector<FileTypeInfo> SheetBookCore::fileTypes()
+{
+    std::vector<FileTypeInfo> out;
+    for (const io::WorkbookFormat* f : formats())
+        out.push_back({f->fileType(), f->name(), f->extensions()});
+    return out;
+}
+
+void SheetBookCore::installFileMembers()
+{
+    on(id::ReadWorkbook).call = [this](CallArgs& a) {
+        readWorkbook(a);
+        return Variant();
+    };
+    on(id::WriteWorkbook).call = [this](CallArgs& a) {
+        writeWorkbook(a);
+        return Variant();
+    };
+    on(id::ShowOpenDialog).call = [this](CallArgs& a) {
+        showOpenDialog(a);
+        return Variant();
+    };
+    on(id::ShowSaveAsDialog).call = [this](CallArgs& a) {
+        showSaveAsDialog(a);
+        return Variant();
+    };
+}
+
+void SheetBookCore::readWorkbook(CallArgs& a)
+{
+    const QString path = a.string(0);
+    requirePath(a.member(), path);
+    if (!QFileInfo::exists(path))
+        fail(QStringLiteral("The file %1 does not exist").arg(path));
+    const io::WorkbookFormat* format = formatOfFile(path);
+    if (!format)
+        fail(QStringLiteral("%1 is not a workbook in a format this control reads").arg(path));
+    io::ReadResult result = format->readFile(path);
+    if (!result.ok())
+        fail(QStringLiteral("%1 cannot be read: %2").arg(path, result.error));
+    result.workbook->setModified(false);
+    adopt(std::move(result.workbook));
+    a.fill(1, Variant::int16(std::int16_t(format->fileType())));
+}
+
+void SheetBookCore::writeWorkbook(CallArgs& a)
+{
+    const QString path = a.string(0);
+    requirePath(a.member(), path);
+    const std::int16_t type = a.int16(1);
+    const io::WorkbookFormat* format = type < 0 ? nullptr : formatOfType(io::FileType(type));
+    if (!format)
+        fail(QStringLiteral("WriteWorkbook: %1 is not a file type this control writes").arg(type));
+    const QString error = format->writeFile(*book_, path);
+    if (!error.isEmpty())
+        fail(QStringLiteral("%1 cannot be written: %2").arg(path, error));
+}
+
+void SheetBookCore::showOpenDialog(CallArgs& a)
+{
+    if (!dialogs_)
+        throw DispatchError(ErrorCode::NotAvailable, QStringLiteral("ShowOpenDialog needs the control's window"));
+    const QString title = a.string(0).isEmpty() ? QStringLiteral("Open") : a.string(0);
+    const std::optional<QString> chosen = dialogs_->chooseOpenPath(title, a.string(2), fileTypes());
+    if (!chosen)
+        throw DispatchError(ErrorCode::Cancelled, QStringLiteral("The open dialog was cancelled"));
+    a.fill(2, Variant::string(*chosen));
+}
+
+void SheetBookCore::showSaveAsDialog(CallArgs& a)
+{
+    if (!dialogs_)
+        throw DispatchError(ErrorCode::NotAvailable, QStringLiteral("ShowSaveAsDialog needs the control's window"));
+    const QString title = a.string(0).isEmpty() ? QStringLiteral("Save As") : a.string(0);
+    const std::int16_t startType = a.int16(2);
+    const auto types = fileTypes();
+    const auto choice = dialogs_->chooseSavePath(title, a.string(1), startType < 0 ? 0 : io::FileType(startType), types);
+    if (!choice)
+        throw DispatchError(ErrorCode::Cancelled, QStringLiteral("The save dialog was cancelled"));
+    auto type = std::find_if(types.begin(), types.end(), [&](const FileTypeInfo& t) { return t.type == choice->type; });
+    if (type == types.end())
+        fail(QStringLiteral("ShowSaveAsDialog: the dialog chose an unknown file type %1").arg(choice->type));
+    a.fill(1, Variant::string(withExtension(choice->path, *type)));
+    a.fill(2, Variant::int16(std::int16_t(type->type)));
+}
+
+} // namespace sheet::dispatch
