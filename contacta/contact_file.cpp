@@ -11,15 +11,11 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kRecordLines = 7;
-
-bool lineLess(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-}
 
 // Closes the slot when a routine leaves early; an unfinished write is
 // dropped, so the file keeps its old content.
@@ -57,20 +53,33 @@ QString TMainForm::NameKey() const
 }
 
 // Adds lines at their places in the list's order (ignoring case, equal lines
-// all kept) in one pass, instead of one sorted insertion each.
+// all kept, older lines first) in one pass, instead of one sorted insertion
+// each. Each line is case-folded once, not at every comparison.
 void TMainForm::addSortedLines(QStringList lines)
 {
-    std::stable_sort(lines.begin(), lines.end(), lineLess);
-    QStringList all;
-    all.reserve(ListBox1->count() + lines.size());
-    for (int i = 0; i < ListBox1->count(); ++i)
-        all.append(ListBox1->item(i)->text());
-    const qsizetype existing = all.size();
-    all.append(lines);
-    std::inplace_merge(all.begin(), all.begin() + existing, all.end(), lineLess);
+    struct Keyed {
+        QString key;
+        QString line;
+    };
+    std::vector<Keyed> all;
+    all.reserve(size_t(ListBox1->count() + lines.size()));
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        QString text = ListBox1->item(i)->text();
+        all.push_back({text.toCaseFolded(), std::move(text)});
+    }
+    const auto existing = std::ptrdiff_t(all.size());
+    for (QString& line : lines)
+        all.push_back({line.toCaseFolded(), std::move(line)});
+    const auto less = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+    std::stable_sort(all.begin() + existing, all.end(), less);
+    std::inplace_merge(all.begin(), all.begin() + existing, all.end(), less);
+    QStringList sorted;
+    sorted.reserve(qsizetype(all.size()));
+    for (Keyed& k : all)
+        sorted.append(std::move(k.line));
     ListBox1->setUpdatesEnabled(false);
     ListBox1->clear();
-    ListBox1->addItems(all);
+    ListBox1->addItems(sorted);
     ListBox1->setUpdatesEnabled(true);
 }
 

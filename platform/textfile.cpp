@@ -156,7 +156,8 @@ QString TextFile::readLine()
         if (lf >= 0)
             break;
     }
-    line.replace('\r', QByteArray());
+    if (line.contains('\r'))
+        line.removeIf([](char c) { return c == '\r'; });
     return fromAnsi(line);
 }
 
