@@ -4,49 +4,17 @@
 // with ErrorCode::Cancelled, which callers tell apart from a failure.
 #include "dispatch/dispatch_error.h"
 #include "dispatch/sheet_book_core.h"
-#include "io/native_format.h"
+#include "io/format_registry.h"
 #include "model/workbook.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace sheet::dispatch {
 namespace {
 
-// Enough for every format to recognise its own file.
-constexpr qint64 kHeadBytes = 64;
-
-const std::vector<const io::WorkbookFormat*>& formats()
+const io::FormatRegistry& registry()
 {
-    static const io::NativeFormat native;
-    static const std::vector<const io::WorkbookFormat*> all{&native};
-    return all;
-}
-
-const io::WorkbookFormat* formatOfType(io::FileType type)
-{
-    if (type == io::kDefaultFileType)
-        return formats().front();
-    for (const io::WorkbookFormat* f : formats())
-        if (f->fileType() == type)
-            return f;
-    return nullptr;
-}
-
-// The format a file's first bytes show, else the one its extension names.
-const io::WorkbookFormat* formatOfFile(const QString& path)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray head = file.read(kHeadBytes);
-        for (const io::WorkbookFormat* f : formats())
-            if (f->recognises(head))
-                return f;
-    }
-    for (const io::WorkbookFormat* f : formats())
-        if (f->matchesExtension(path))
-            return f;
-    return nullptr;
+    return io::FormatRegistry::standard();
 }
 
 [[noreturn]] void fail(const QString& text)
@@ -81,7 +49,7 @@ QString FileTypeInfo::filter() const
 std::vector<FileTypeInfo> SheetBookCore::fileTypes()
 {
     std::vector<FileTypeInfo> out;
-    for (const io::WorkbookFormat* f : formats())
+    for (const auto& f : registry().formats())
         out.push_back({f->fileType(), f->name(), f->extensions()});
     return out;
 }
@@ -112,15 +80,12 @@ void SheetBookCore::readWorkbook(CallArgs& a)
     requirePath(a.member(), path);
     if (!QFileInfo::exists(path))
         fail(QStringLiteral("The file %1 does not exist").arg(path));
-    const io::WorkbookFormat* format = formatOfFile(path);
-    if (!format)
-        fail(QStringLiteral("%1 is not a workbook in a format this control reads").arg(path));
-    io::ReadResult result = format->readFile(path);
+    io::ReadResult result = registry().readFile(path);
     if (!result.ok())
         fail(QStringLiteral("%1 cannot be read: %2").arg(path, result.error));
     result.workbook->setModified(false);
     adopt(std::move(result.workbook));
-    a.fill(1, Variant::int16(std::int16_t(format->fileType())));
+    a.fill(1, Variant::int16(std::int16_t(result.fileType)));
 }
 
 void SheetBookCore::writeWorkbook(CallArgs& a)
@@ -128,10 +93,9 @@ void SheetBookCore::writeWorkbook(CallArgs& a)
     const QString path = a.string(0);
     requirePath(a.member(), path);
     const std::int16_t type = a.int16(1);
-    const io::WorkbookFormat* format = type < 0 ? nullptr : formatOfType(io::FileType(type));
-    if (!format)
+    if (type < 0 || !registry().byFileType(io::FileType(type)))
         fail(QStringLiteral("WriteWorkbook: %1 is not a file type this control writes").arg(type));
-    const QString error = format->writeFile(*book_, path);
+    const QString error = registry().writeFile(*book_, path, io::FileType(type));
     if (!error.isEmpty())
         fail(QStringLiteral("%1 cannot be written: %2").arg(path, error));
 }

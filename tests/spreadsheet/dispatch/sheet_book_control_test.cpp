@@ -1,0 +1,127 @@
+// The control as a host creates it: by class id from the registry, hosted in
+// a window, with the desktop's file dialogs for open and save-as. The
+// dialogs are answered by the test as a user would: choosing a file or
+// cancelling.
+#include "dispatch/dispatch_error.h"
+#include "dispatch/sheet_book_control.h"
+#include "dispatch/sheet_book_factory.h"
+#include "invoker.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace sheet;
+using namespace sheet::dispatch;
+using sheet::dispatch::testing::errorOf;
+using sheet::dispatch::testing::Invoker;
+
+namespace {
+
+// Answers the next modal file dialog once it is up: with a file name and a
+// name filter, or by cancelling when the name is empty.
+void answerNextDialog(const QString& fileName, const QString& filter = {})
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            answerNextDialog(fileName, filter);
+            return;
+        }
+        if (fileName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        if (!filter.isEmpty())
+            dialog->selectNameFilter(filter);
+        dialog->selectFile(fileName);
+        dialog->accept();
+    });
+}
+
+TEST(ControlRegistry, CreatesTheControlByClassId)
+{
+    QWidget window;
+    std::unique_ptr<Component> control = createSheetBookControl(&window);
+    ASSERT_NE(control, nullptr);
+    auto* widget = qobject_cast<QWidget*>(control->object());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->parentWidget(), &window);
+
+    // Any letter case of the id, as GUIDs are compared.
+    std::unique_ptr<Component> again =
+        ClassRegistry::instance().create(QString::fromLatin1(kSheetBookClassId).toLower(), nullptr);
+    Invoker ctl{*again};
+    EXPECT_EQ(ctl.get(id::NumSheets), Variant::int32(1));
+
+    QString text;
+    EXPECT_EQ(errorOf([] { ClassRegistry::instance().create("{00000000-0000-0000-0000-000000000000}"); }, &text),
+              ErrorCode::Failed);
+    EXPECT_TRUE(text.contains("not registered"));
+    QObject notAWindow;
+    EXPECT_EQ(errorOf([&] { ClassRegistry::instance().create(kSheetBookClassId, &notAWindow); }), ErrorCode::Failed);
+}
+
+TEST(ControlRegistry, ControlDestroyedBeforeItsWindowIsNoDoubleDelete)
+{
+    auto window = std::make_unique<QWidget>();
+    auto control = createSheetBookControl(window.get());
+    control.reset();
+    EXPECT_TRUE(window->children().isEmpty());
+    auto kept = createSheetBookControl(window.get()).release(); // the window owns this one
+    (void)kept;
+    window.reset();
+}
+
+class ControlDialogs : public ::testing::Test {
+protected:
+    SheetBookControl control;
+    Invoker ctl{control};
+    QTemporaryDir dir;
+};
+
+TEST_F(ControlDialogs, OpenDialogReturnsTheChosenPathOrCancels)
+{
+    const QString file = dir.filePath("plan.vwb");
+    ctl.setFormula(1, 1, "1");
+    ctl.call(id::WriteWorkbook, {Arg::in(Variant::string(file)), Arg::in(Variant::int16(1))});
+
+    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::in(Variant::handle(0)), Arg::ref(Variant::string(dir.filePath("x.vwb")))};
+    answerNextDialog(file);
+    ctl.call(id::ShowOpenDialog, args);
+    EXPECT_EQ(args[2].value, Variant::string(file));
+
+    answerNextDialog({});
+    QString text;
+    EXPECT_EQ(errorOf([&] { ctl.call(id::ShowOpenDialog, args); }, &text), ErrorCode::Cancelled);
+    EXPECT_EQ(args[2].value, Variant::string(file)) << "a cancelled dialog leaves the path";
+    EXPECT_FALSE(text.isEmpty());
+}
+
+TEST_F(ControlDialogs, SaveAsDialogReturnsPathAndType)
+{
+    std::vector<FileTypeInfo> types = SheetBookCore::fileTypes();
+    ASSERT_GE(types.size(), 2u);
+    const FileTypeInfo& second = types[1];
+
+    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::ref(Variant::string("FBook1.vwb")), Arg::ref(Variant::int16(0))};
+    answerNextDialog(dir.filePath("book"), second.filter());
+    ctl.call(id::ShowSaveAsDialog, args);
+    EXPECT_EQ(args[2].value, Variant::int16(std::int16_t(second.type)));
+    EXPECT_EQ(args[1].value, Variant::string(dir.filePath("book." + second.extensions.front())));
+
+    answerNextDialog({});
+    EXPECT_EQ(errorOf([&] { ctl.call(id::ShowSaveAsDialog, args); }), ErrorCode::Cancelled);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
