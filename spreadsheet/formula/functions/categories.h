@@ -13,5 +13,7 @@ std::span<const FunctionDescriptor> mathAggregateFunctions();
 std::span<const FunctionDescriptor> logicFunctions();
 std::span<const FunctionDescriptor> statisticsFunctions();
 std::span<const FunctionDescriptor> statisticsCountingFunctions();
+std::span<const FunctionDescriptor> textFunctions();
+std::span<const FunctionDescriptor> textCodeFunctions();
 
 } // namespace sheet::fn

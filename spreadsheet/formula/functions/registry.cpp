@@ -18,7 +18,8 @@ struct Registry {
     Registry()
     {
         for (auto table : {fn::mathFunctions(), fn::mathAggregateFunctions(), fn::logicFunctions(),
-                           fn::statisticsFunctions(), fn::statisticsCountingFunctions()})
+                           fn::statisticsFunctions(), fn::statisticsCountingFunctions(), fn::textFunctions(),
+                           fn::textCodeFunctions()})
             all.insert(all.end(), table.begin(), table.end());
         byName.reserve(qsizetype(all.size()));
         for (const FunctionDescriptor& d : all)

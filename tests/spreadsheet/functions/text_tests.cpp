@@ -1,0 +1,165 @@
+// Text functions and the format codes of TEXT.
+#include "fake_sheet.h"
+
+using namespace sheet;
+using namespace sheet::testing;
+
+namespace {
+
+TEST(TextFunctions, PiecesPositionsAndCase)
+{
+    FakeSheet s;
+    s.set("A1", num(1234.5));
+    runCases(s, {
+        {"LEFT", {"Spreadsheet"}, txt("S")},
+        {"LEFT", {"Spreadsheet", 6}, txt("Spread")},
+        {"LEFT", {"abc", 10}, txt("abc")},
+        {"LEFT", {"abc", -1}, err(Error::Value)},
+        {"LEFT", {ref("A1"), 3}, txt("123")},     // numbers in General form
+        {"RIGHT", {"Spreadsheet", 5}, txt("sheet")},
+        {"RIGHT", {true, 2}, txt("UE")},
+        {"MID", {"Spreadsheet", 7, 3}, txt("she")},
+        {"MID", {"abc", 5, 2}, txt("")},
+        {"MID", {"abc", 0, 2}, err(Error::Value)},
+        {"MID", {"abc", 1, -1}, err(Error::Value)},
+        {"LEN", {""}, num(0)},
+        {"LEN", {0.1 + 0.2}, num(3)},
+        {"LEN", {ref("B1")}, num(0)},
+        {"FIND", {"s", "Spreadsheets"}, num(7)},       // case-sensitive
+        {"FIND", {"S", "Spreadsheets", 2}, err(Error::Value)},
+        {"FIND", {"", "abc", 2}, num(2)},
+        {"FIND", {"a", "abc", 5}, err(Error::Value)},
+        {"SEARCH", {"S", "Spreadsheets", 2}, num(7)},
+        {"SEARCH", {"e?d", "spreadsheet"}, num(4)},
+        {"SEARCH", {"h*t", "spreadsheet"}, num(8)},
+        {"SEARCH", {"~*", "a*b"}, num(2)},
+        {"SEARCH", {"z", "abc"}, err(Error::Value)},
+        {"SUBSTITUTE", {"a-b-c", "-", "+"}, txt("a+b+c")},
+        {"SUBSTITUTE", {"a-b-c", "-", "+", 2}, txt("a-b+c")},
+        {"SUBSTITUTE", {"a-b-c", "-", "+", 3}, txt("a-b-c")},
+        {"SUBSTITUTE", {"a-b-c", "-", "+", 0}, err(Error::Value)},
+        {"SUBSTITUTE", {"abc", "", "x"}, txt("abc")},
+        {"REPLACE", {"abcdef", 2, 3, "XY"}, txt("aXYef")},
+        {"REPLACE", {"abc", 10, 1, "!"}, txt("abc!")},
+        {"REPLACE", {"abc", 0, 1, "!"}, err(Error::Value)},
+        {"UPPER", {"mIxEd 1"}, txt("MIXED 1")},
+        {"LOWER", {"ÀB"}, txt("àb")},
+        {"PROPER", {"hello wORLD o'neil 2nd"}, txt("Hello World O'Neil 2Nd")},
+        {"TRIM", {"  a   b  "}, txt("a b")},
+        {"CLEAN", {"a\tb\x01" "c"}, txt("abc")},
+        {"EXACT", {"Word", "word"}, boo(false)},
+        {"EXACT", {1, "1"}, boo(true)},
+    });
+}
+
+TEST(TextFunctions, JoiningRepeatingAndTheCellLimit)
+{
+    FakeSheet s;
+    s.setColumn("A1", {txt("a"), Value(), num(3), boo(true)});
+    runCases(s, {
+        {"CONCATENATE", {"a", 1, true}, txt("a1TRUE")},
+        {"CONCATENATE", {"a", Error::NA}, err(Error::NA)},
+        {"CONCAT", {ref("A1:A4"), "!"}, txt("a3TRUE!")},
+        {"TEXTJOIN", {", ", true, ref("A1:A4")}, txt("a, 3, TRUE")},
+        {"TEXTJOIN", {"-", false, ref("A1:A4")}, txt("a--3-TRUE")},
+        {"REPT", {"ab", 3}, txt("ababab")},
+        {"REPT", {"ab", 0}, txt("")},
+        {"REPT", {"ab", -1}, err(Error::Value)},
+        {"REPT", {"x", 32767}, Value::text(QString(32767, u'x'))},
+        {"REPT", {"x", 32768}, err(Error::Value)},
+        {"REPT", {"xy", 1e12}, err(Error::Value)},
+        {"SUBSTITUTE", {Value::text(QString(20000, u'a')), "a", "bb"}, err(Error::Value)},
+        {"CHAR", {65}, txt("A")},
+        {"CHAR", {128}, txt("€")},
+        {"CHAR", {0}, err(Error::Value)},
+        {"CHAR", {256}, err(Error::Value)},
+        {"CODE", {"€uro"}, num(128)},
+        {"CODE", {"a"}, num(97)},
+        {"CODE", {""}, err(Error::Value)},
+        {"UNICHAR", {8364}, txt("€")},
+        {"UNICODE", {"😀"}, num(0x1F600)},
+        {"T", {"x"}, txt("x")},
+        {"T", {5}, txt("")},
+    });
+}
+
+TEST(TextFunctions, ValueFixedAndDollar)
+{
+    FakeSheet s;
+    runCases(s, {
+        {"VALUE", {"1,234.5"}, num(1234.5)},
+        {"VALUE", {"25%"}, num(0.25)},
+        {"VALUE", {"2024-03-01"}, num(45352)},
+        {"VALUE", {"6:00 PM"}, num(0.75)},
+        {"VALUE", {"abc"}, err(Error::Value)},
+        {"VALUE", {true}, err(Error::Value)},
+        {"VALUE", {7}, num(7)},
+        {"FIXED", {1234.567}, txt("1,234.57")},
+        {"FIXED", {1234.567, 1}, txt("1,234.6")},
+        {"FIXED", {1234.567, -1}, txt("1,230")},
+        {"FIXED", {-1234.567, 1, true}, txt("-1234.6")},
+        {"FIXED", {0.5, 0}, txt("1")},
+        {"DOLLAR", {1234.567}, txt("$1,234.57")},
+        {"DOLLAR", {-1234.567, 0}, txt("($1,235)")},
+    });
+}
+
+TEST(TextFunctions, TextFormatCodes)
+{
+    FakeSheet s;
+    runCases(s, {
+        {"TEXT", {1234.567, "0.00"}, txt("1234.57")},
+        {"TEXT", {1234.567, "#,##0"}, txt("1,235")},
+        {"TEXT", {1234567.891, "#,##0.00"}, txt("1,234,567.89")},
+        {"TEXT", {-1234.5, "#,##0.00"}, txt("-1,234.50")},
+        {"TEXT", {0.4, "#,##0"}, txt("0")},
+        {"TEXT", {1234.5, "$#,##0.00"}, txt("$1,234.50")},
+        {"TEXT", {1234567, "#,##0,"}, txt("1,235")},
+        {"TEXT", {0.256, "0%"}, txt("26%")},
+        {"TEXT", {0.256, "0.0%"}, txt("25.6%")},
+        {"TEXT", {5, "000"}, txt("005")},
+        {"TEXT", {0.5, "#.##"}, txt(".5")},
+        {"TEXT", {3, "0.0#"}, txt("3.0")},
+        {"TEXT", {3.14159, "0.0#"}, txt("3.14")},
+        {"TEXT", {2.5, "0.??"}, txt("2.5 ")},
+        {"TEXT", {12345, "0.00E+00"}, txt("1.23E+04")},
+        {"TEXT", {0.000123, "0.0E+0"}, txt("1.2E-4")},
+        {"TEXT", {99999, "0.0E+00"}, txt("1.0E+05")},
+        {"TEXT", {5551234, "000-0000"}, txt("555-1234")},
+        {"TEXT", {-5, "0;(0)"}, txt("(5)")},
+        {"TEXT", {0, "0;-0;\"zero\""}, txt("zero")},
+        {"TEXT", {7, "0 \"units\""}, txt("7 units")},
+        {"TEXT", {7, "\\#0"}, txt("#7")},
+        {"TEXT", {2.675, "0.00"}, txt("2.68")},
+        {"TEXT", {12.3456, "General"}, txt("12.3456")},
+        {"TEXT", {"12.5", "0.0"}, txt("12.5")},     // numeric text formats as a number
+        {"TEXT", {"abc", "0.00"}, txt("abc")},
+        {"TEXT", {"abc", ";;;\"[\"@\"]\""}, txt("[abc]")},
+        {"TEXT", {Error::Div0, "0"}, err(Error::Div0)},
+        {"TEXT", {1, "\"open"}, err(Error::Value)},
+    });
+}
+
+TEST(TextFunctions, TextDateCodes)
+{
+    FakeSheet s;
+    runCases(s, {
+        {"TEXT", {45352, "yyyy-mm-dd"}, txt("2024-03-01")},
+        {"TEXT", {45352, "d mmm yyyy"}, txt("1 Mar 2024")},
+        {"TEXT", {45352, "dddd, mmmm d, yy"}, txt("Friday, March 1, 24")},
+        {"TEXT", {45352, "ddd mmmmm"}, txt("Fri M")},
+        {"TEXT", {45352.75, "m/d/yyyy h:mm"}, txt("3/1/2024 18:00")},
+        {"TEXT", {0.5625, "h:mm AM/PM"}, txt("1:30 PM")},
+        {"TEXT", {0.0625, "hh:mm a/p"}, txt("01:30 a")},
+        {"TEXT", {0.5625, "hh:mm:ss"}, txt("13:30:00")},
+        {"TEXT", {1.5, "[h]:mm"}, txt("36:00")},
+        {"TEXT", {0.5 + 1.25 / 86400, "h:mm:ss.00"}, txt("12:00:01.25")},
+        {"TEXT", {0.5 + 0.6 / 86400, "h:mm:ss"}, txt("12:00:01")},  // rounded to the second
+        {"TEXT", {60, "yyyy-mm-dd"}, txt("1900-02-29")},
+        {"TEXT", {61, "yyyy-mm-dd"}, txt("1900-03-01")},
+        {"TEXT", {0, "yyyy-mm-dd"}, txt("1900-01-00")},
+        {"TEXT", {-1, "yyyy"}, err(Error::Value)},
+    });
+}
+
+} // namespace
