@@ -63,7 +63,7 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
             if (record >= kMaxRows || field >= kMaxCols) {
                 error = QStringLiteral("The file has more %1 than a sheet can hold (%2).")
                             .arg(record >= kMaxRows ? u"rows" : u"columns",
-                                 QLocale::c().toString(record >= kMaxRows ? kMaxRows : kMaxCols));
+                                 QLocale(QLocale::English).toString(record >= kMaxRows ? kMaxRows : kMaxCols));
                 return false;
             }
             const Value v = fieldValue(raw, delimiter);

@@ -86,6 +86,8 @@ void readBook(QByteArrayView payload, Workbook& wb)
     QSet<QString> seen;
     for (int i = 0; i < count && in.ok(); ++i) {
         names << in.text();
+        if (!in.ok())
+            break;
         if (!Workbook::isValidSheetName(names.back()) || seen.contains(names.back().toLower()))
             throw Damage{QStringLiteral("it names a sheet \"%1\", which is not allowed or twice").arg(names.back())};
         seen.insert(names.back().toLower());

@@ -1,0 +1,190 @@
+// CSV and tab-separated text as workbook formats: what a field becomes on
+// reading, what a sheet becomes on writing, and the way back.
+#include "io/csv_format.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace sheet::io {
+namespace {
+
+std::unique_ptr<Workbook> readCsv(const QByteArray& bytes)
+{
+    ReadResult r = DelimitedTextFormat::csv()->read(bytes);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    return std::move(r.workbook);
+}
+
+QByteArray writeCsv(const Workbook& wb, const WorkbookFormat& format = *DelimitedTextFormat::csv())
+{
+    const EncodeResult e = format.encode(wb);
+    EXPECT_TRUE(e.ok());
+    return e.bytes;
+}
+
+Value text(const char* s)
+{
+    return Value::text(QString::fromUtf8(s));
+}
+
+TEST(CsvFormat, FieldsBecomeTheValuesAUserWouldExpect)
+{
+    const struct {
+        const char* field;
+        QChar delimiter;
+        Value expected;
+    } cases[] = {
+        {"42", u',', Value::number(42)},
+        {" -3.5 ", u',', Value::number(-3.5)},
+        {"1,200.50", u',', Value::number(1200.5)},
+        {"12%", u',', Value::number(0.12)},
+        {"1e3", u',', Value::number(1000)},
+        {"007", u',', Value::number(7)},
+        {"2024-03-01", u',', Value::number(45352)},
+        {"1,5", u';', Value::number(1.5)},
+        {"1.234,50", u';', Value::number(1234.5)},
+        {"1,5", u',', text("1,5")},
+        {"TRUE", u',', Value::boolean(true)},
+        {"false", u',', Value::boolean(false)},
+        {"#N/A", u',', Value::error(Error::NA)},
+        {"#div/0!", u',', Value::error(Error::Div0)},
+        {"=A1+1", u',', text("=A1+1")},
+        {"Rent", u',', text("Rent")},
+        {" padded ", u',', text(" padded ")},
+        {"", u',', Value()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fieldValue(QString::fromUtf8(c.field), c.delimiter), c.expected) << c.field;
+}
+
+TEST(CsvFormat, ReadsQuotedFieldsIntoCells)
+{
+    const auto wb = readCsv("Item,Note,Amount\r\n\"Rent, flat\",\"two\r\nlines\",\"1,200\"\r\n,,\r\nTea,\"say \"\"hi\"\"\",3\r\n");
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(wb->value({0, 1, 0}), text("Rent, flat"));
+    EXPECT_EQ(wb->value({0, 1, 1}), text("two\nlines"));
+    EXPECT_EQ(wb->value({0, 1, 2}), Value::number(1200));
+    EXPECT_TRUE(wb->value({0, 2, 0}).isEmpty());
+    EXPECT_EQ(wb->value({0, 3, 1}), text("say \"hi\""));
+    EXPECT_EQ(wb->value({0, 3, 2}), Value::number(3));
+    EXPECT_EQ(wb->sheet(0).cells().cellCount(), 9u);
+    EXPECT_EQ(wb->formulaCount(), 0u);
+    EXPECT_FALSE(wb->isModified());
+    EXPECT_FALSE(wb->canUndo());
+}
+
+TEST(CsvFormat, DetectsDelimiterAndEncoding)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        Value a1, b1;
+    } cases[] = {
+        {"semicolon", "Tea;1,5\r\nCake;2,25\r\n", text("Tea"), Value::number(1.5)},
+        {"tab", "Smith, John\t12\r\nDoe, Jane\t13\r\n", text("Smith, John"), Value::number(12)},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" "caf\xC3\xA9,1\r\n", text("caf\xC3\xA9"), Value::number(1)},
+        {"UTF-8 without mark", "\xE2\x82\xAC,1\r\n", text("\xE2\x82\xAC"), Value::number(1)},
+        {"Windows-1252", "caf\xE9,\x80 5\r\n", text("caf\xC3\xA9"), text("\xE2\x82\xAC 5")},
+        {"UTF-16", QByteArray("\xFF\xFE" "x\0,\0" "2\0", 8), text("x"), Value::number(2)},
+    };
+    for (const auto& c : cases) {
+        const auto wb = readCsv(c.bytes);
+        ASSERT_TRUE(wb) << c.what;
+        EXPECT_EQ(wb->value({0, 0, 0}), c.a1) << c.what;
+        EXPECT_EQ(wb->value({0, 0, 1}), c.b1) << c.what;
+    }
+}
+
+TEST(CsvFormat, TabTextSplitsOnlyAtTabs)
+{
+    ReadResult r = DelimitedTextFormat::tabText()->read("a,b;c\td\r\n");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.fileType, kTabTextFileType);
+    EXPECT_EQ(r.workbook->value({0, 0, 0}), text("a,b;c"));
+    EXPECT_EQ(r.workbook->value({0, 0, 1}), text("d"));
+}
+
+TEST(CsvFormat, RefusesMoreRowsOrColumnsThanASheetHolds)
+{
+    QByteArray wide = "1";
+    for (int i = 0; i < kMaxCols; ++i)
+        wide += ",1";
+    EXPECT_EQ(DelimitedTextFormat::csv()->read(wide).error,
+              QStringLiteral("The file has more columns than a sheet can hold (16,384)."));
+    const QByteArray tall = QByteArray(kMaxRows, '\n') + "x";
+    EXPECT_EQ(DelimitedTextFormat::csv()->read(tall).error,
+              QStringLiteral("The file has more rows than a sheet can hold (1,048,576)."));
+}
+
+TEST(CsvFormat, WritesTheActiveSheetAsValuesFromA1)
+{
+    Workbook wb;
+    wb.insertSheet(1, QStringLiteral("Other"));
+    wb.setText({0, 0, 0}, QStringLiteral("not written"));
+    wb.setText({1, 0, 1}, QStringLiteral("Item"));
+    wb.setText({1, 0, 2}, QStringLiteral("Amount"));
+    wb.setText({1, 1, 1}, QStringLiteral("Rent, flat"));
+    wb.setNumber({1, 1, 2}, 1200.5);
+    wb.setText({1, 2, 1}, QStringLiteral("say \"hi\"\nthere"));
+    wb.setFormula({1, 2, 2}, u"C2*2");
+    wb.setBoolean({1, 3, 0}, true);
+    wb.setFormula({1, 3, 3}, u"1/0");
+    wb.setNumber({1, 5, 0}, 0.1);
+    wb.setActiveSheet(1);
+    EXPECT_EQ(writeCsv(wb), QByteArray(",Item,Amount,\r\n"
+                                      ",\"Rent, flat\",1200.5,\r\n"
+                                      ",\"say \"\"hi\"\"\nthere\",2401,\r\n"
+                                      "TRUE,,,#DIV/0!\r\n"
+                                      ",,,\r\n"
+                                      "0.1,,,\r\n"));
+    EXPECT_EQ(writeCsv(wb, *DelimitedTextFormat::tabText()),
+              QByteArray("\tItem\tAmount\t\r\n"
+                         "\tRent, flat\t1200.5\t\r\n"
+                         "\t\"say \"\"hi\"\"\nthere\"\t2401\t\r\n"
+                         "TRUE\t\t\t#DIV/0!\r\n"
+                         "\t\t\t\r\n"
+                         "0.1\t\t\t\r\n"));
+}
+
+TEST(CsvFormat, MarksUtf8OnlyWhenTheTextNeedsIt)
+{
+    Workbook wb;
+    EXPECT_EQ(writeCsv(wb), QByteArray());
+    wb.setText({0, 0, 0}, QStringLiteral("plain"));
+    EXPECT_EQ(writeCsv(wb), QByteArray("plain\r\n"));
+    wb.setText({0, 0, 0}, QStringLiteral("caf\u00e9"));
+    EXPECT_EQ(writeCsv(wb), QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n"));
+}
+
+TEST(CsvFormat, WhatIsWrittenReadsBackTheSame)
+{
+    Workbook wb;
+    const Value values[] = {Value::number(-12.25), text("a,b"), text("\"q\""), text("line\nbreak"),
+                            Value::boolean(false), Value::error(Error::Ref), text("caf\xC3\xA9 \xE2\x82\xAC"),
+                            Value::number(1e20), Value::number(123456789012345.0)};
+    int col = 0;
+    for (const Value& v : values) {
+        const CellAddress at{0, col % 3, col / 3};
+        ++col;
+        switch (v.type()) {
+        case Value::Type::Number: wb.setNumber(at, v.asNumber()); break;
+        case Value::Type::Text: wb.setText(at, v.asText()); break;
+        case Value::Type::Boolean: wb.setBoolean(at, v.asBoolean()); break;
+        default: wb.setErrorValue(at, v.asError()); break;
+        }
+    }
+    test::TempFolder dir;
+    const QString path = dir.path(QStringLiteral("values.csv"));
+    ASSERT_EQ(DelimitedTextFormat::csv()->writeFile(wb, path), QString());
+    ReadResult r = DelimitedTextFormat::csv()->readFile(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.fileType, kCsvFileType);
+    col = 0;
+    for (const Value& v : values) {
+        EXPECT_EQ(r.workbook->value({0, col % 3, col / 3}), v) << col;
+        ++col;
+    }
+}
+
+} // namespace
+} // namespace sheet::io

@@ -1,0 +1,337 @@
+// The native workbook format: everything the model holds comes back, and
+// damaged, truncated, foreign or inconsistent files are refused with a
+// message and no workbook.
+#include "io/native_format.h"
+#include "temp_folder.h"
+#include "workbook_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace sheet::io {
+namespace {
+
+using namespace native;
+using test::expectSameWorkbook;
+using test::TempFolder;
+
+CellAddress at(int sheet, const char* a1)
+{
+    auto a = parseCellName(QString::fromLatin1(a1), sheet);
+    EXPECT_TRUE(a.has_value()) << a1;
+    return a.value_or(CellAddress{});
+}
+
+// A workbook that uses every kind of cell and every setting.
+void fillRichWorkbook(Workbook& wb)
+{
+    wb.setTitle(QStringLiteral("Household budget"));
+    wb.setApplicationName(QStringLiteral("Calcora One"));
+    wb.setDefaultFontName(QStringLiteral("Times New Roman"));
+    wb.setPageFooter(QStringLiteral("Page &P of &N"));
+    wb.setNumberFormats({QStringLiteral("General"), QStringLiteral("\"R \"#,##0.00"), QStringLiteral("0%")});
+    wb.renameSheet(0, QStringLiteral("Income"));
+    wb.insertSheet(1, QStringLiteral("My Expenses"));
+    wb.insertSheet(2, QStringLiteral("Summary"));
+    wb.defineName(QStringLiteral("Rent"), QStringLiteral("'My Expenses'!$B$1"));
+
+    Workbook::EditBatch batch(wb);
+    wb.setText(at(0, "A1"), QStringLiteral("Salary \u20ac \u4e2d\u6587"));
+    wb.setNumber(at(0, "B1"), 12345.678);
+    wb.setNumber(at(0, "B2"), -0.1);
+    wb.setNumber(at(0, "B3"), 1e300);
+    wb.setNumber(at(0, "B4"), std::numeric_limits<double>::denorm_min());
+    wb.setBoolean(at(0, "C1"), true);
+    wb.setBoolean(at(0, "C2"), false);
+    const Error errors[] = {Error::Null, Error::Div0, Error::Value, Error::Ref, Error::Name, Error::Num, Error::NA};
+    for (int i = 0; i < 7; ++i)
+        wb.setErrorValue({0, i, 3}, errors[i]);
+    wb.setText(at(0, "E1"), QStringLiteral("=not a formula"));
+    wb.setText({0, kMaxRows - 1, kMaxCols - 1}, QStringLiteral("last cell"));
+
+    // A long run of numbers broken by other kinds, so that runs start and
+    // end in the middle of a column.
+    for (int r = 0; r < 2000; ++r)
+        wb.setNumber({1, r, 0}, r * 0.5);
+    wb.setText({1, 700, 0}, QStringLiteral("break"));
+    wb.setFormula({1, 701, 0}, u"A700*2");
+    wb.setNumber(at(1, "B1"), 950);
+
+    wb.setFormula(at(2, "A1"), u"SUM('My Expenses'!A1:A10)+Rent");
+    wb.setFormula(at(2, "A2"), u"Income!B1*2");
+    wb.setFormula(at(2, "A3"), u"1/0");
+    wb.setFormula(at(2, "A4"), u"Income!A1&\"!\"");
+    wb.setFormula(at(2, "A5"), u"A1>100");
+    wb.setFormula(at(2, "A6"), u"Income!Z99");
+}
+
+void fillSettings(Workbook& wb)
+{
+    Sheet& s = wb.sheet(1);
+    s.setColumnWidth(0, 3000);
+    s.setColumnWidth(kMaxCols - 1, 100);
+    s.setRowHeight(5, 600);
+    s.setRowHeight(kMaxRows - 1, 0);
+    s.setRowHidden(3, true);
+    s.setRowHidden(4, true);
+    s.setColumnHidden(2, true);
+    s.setActiveCell(9, 1);
+    s.setSelection({RangeAddress{1, 9, 1, 12, 3}, RangeAddress{1, 0, 5, kMaxRows - 1, 5}});
+    wb.sheet(2).setActiveCell(kMaxRows - 1, kMaxCols - 1);
+    wb.setActiveSheet(1);
+}
+
+std::unique_ptr<Workbook> roundTrip(const Workbook& wb)
+{
+    const EncodeResult encoded = NativeFormat().encode(wb);
+    EXPECT_TRUE(encoded.ok()) << encoded.error.toStdString();
+    ReadResult r = NativeFormat().read(encoded.bytes);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    return std::move(r.workbook);
+}
+
+TEST(NativeFormat, KeepsEverythingTheWorkbookHolds)
+{
+    Workbook wb;
+    fillRichWorkbook(wb);
+    fillSettings(wb);
+    const auto back = roundTrip(wb);
+    ASSERT_TRUE(back);
+    expectSameWorkbook(wb, *back);
+    EXPECT_EQ(back->value(at(2, "A1")), Value::number(0.5 * 45 + 950));
+    EXPECT_EQ(back->formulaText(at(2, "A1")), QStringLiteral("SUM('My Expenses'!A1:A10)+Rent"));
+    EXPECT_EQ(back->value(at(0, "E1")), Value::text(QStringLiteral("=not a formula")));
+    EXPECT_FALSE(back->isModified());
+    EXPECT_FALSE(back->canUndo());
+}
+
+TEST(NativeFormat, KeepsANewWorkbookAndAnEmptySheet)
+{
+    Workbook wb;
+    wb.insertSheet(1, QStringLiteral("Empty"));
+    wb.sheet(1).setColumnWidth(3, 2000);
+    const auto back = roundTrip(wb);
+    ASSERT_TRUE(back);
+    expectSameWorkbook(wb, *back);
+}
+
+TEST(NativeFormat, FormulasFollowEditsAfterLoading)
+{
+    Workbook wb;
+    fillRichWorkbook(wb);
+    const auto back = roundTrip(wb);
+    ASSERT_TRUE(back);
+    back->setNumber(at(0, "B1"), 1);
+    EXPECT_EQ(back->value(at(2, "A2")), Value::number(2));
+    back->setNumber(at(1, "B1"), 50);
+    EXPECT_EQ(back->value(at(2, "A1")), Value::number(0.5 * 45 + 50));
+}
+
+TEST(NativeFormat, WritesAndReadsFiles)
+{
+    TempFolder dir;
+    const QString path = dir.path(QStringLiteral("budget.vwb"));
+    Workbook wb;
+    fillRichWorkbook(wb);
+    ASSERT_EQ(NativeFormat().writeFile(wb, path), QString());
+    ReadResult r = NativeFormat().readFile(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.fileType, kNativeFileType);
+    expectSameWorkbook(wb, *r.workbook);
+}
+
+// --- Refusals -------------------------------------------------------------
+
+QByteArray encodedRichWorkbook()
+{
+    Workbook wb;
+    fillRichWorkbook(wb);
+    return NativeFormat().encode(wb).bytes;
+}
+
+struct Section {
+    ChunkTag tag;
+    QByteArray payload;
+};
+
+QByteArray fileOf(const std::vector<Section>& sections)
+{
+    ChunkFileWriter w;
+    for (const Section& s : sections) {
+        w.begin(s.tag).bytes(s.payload);
+        w.end();
+    }
+    return w.finish();
+}
+
+QByteArray book(const QStringList& sheets, int active = 0)
+{
+    ByteWriter w;
+    for (int i = 0; i < 4; ++i)
+        w.text(QString());
+    w.varint(std::uint64_t(active));
+    w.varint(std::uint64_t(sheets.size()));
+    for (const QString& s : sheets)
+        w.text(s);
+    return w.take();
+}
+
+// A cells section of sheet 0 with one run.
+QByteArray cells(RunKind kind, int col, int row, std::uint64_t count, const QByteArray& payload)
+{
+    ByteWriter w;
+    w.varint(0);
+    w.u8(std::uint8_t(kind));
+    w.varint(std::uint64_t(col));
+    w.varint(std::uint64_t(row));
+    w.varint(count);
+    w.bytes(payload);
+    w.u8(0);
+    return w.take();
+}
+
+QByteArray number(double d)
+{
+    ByteWriter w;
+    w.f64(d);
+    return w.take();
+}
+
+QByteArray formula(const QString& text)
+{
+    ByteWriter w;
+    w.text(text);
+    w.u8(0);
+    return w.take();
+}
+
+QByteArray flipped(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = char(bytes[at] ^ 0x10);
+    return bytes;
+}
+
+TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
+{
+    const QByteArray good = encodedRichWorkbook();
+    const QString ended = QStringLiteral("The file ends too early: it was cut short, perhaps while it was being copied or saved.");
+    const qsizetype cellsAt = good.indexOf("CELL");
+    ByteWriter huge;
+    huge.varint(1u << 31);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString error;
+    } cases[] = {
+        {"cut after the header", good.first(16), ended},
+        {"cut in half", good.first(good.size() / 2), ended},
+        {"last byte missing", good.chopped(1), ended},
+        {"closing section missing", good.chopped(12), ended},
+        {"flipped cell byte", flipped(good, cellsAt + 20),
+         QStringLiteral("The file is damaged: section \"CELL\" does not match its checksum.")},
+        {"flipped tag", flipped(good, cellsAt),
+         QStringLiteral("The file is damaged: section \"SELL\" does not match its checksum.")},
+        {"foreign", QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(100, '\0'),
+         QStringLiteral("This is not a Calcora workbook.")},
+        {"no properties", fileOf({{kCellsTag, cells(RunKind::Number, 0, 0, 1, number(1))}}),
+         QStringLiteral("The file is damaged: the workbook properties are missing.")},
+        {"properties twice", fileOf({{kBookTag, book({"A"})}, {kBookTag, book({"B"})}}),
+         QStringLiteral("The file is damaged: it holds the workbook properties twice.")},
+        {"no sheets", fileOf({{kBookTag, book({})}}),
+         QStringLiteral("The file is damaged: the workbook properties cannot be read.")},
+        {"active sheet missing", fileOf({{kBookTag, book({"A", "B"}, 2)}}),
+         QStringLiteral("The file is damaged: the workbook properties cannot be read.")},
+        {"sheet named twice", fileOf({{kBookTag, book({"Data", "DATA"})}}),
+         QStringLiteral("The file is damaged: it names a sheet \"DATA\", which is not allowed or twice.")},
+        {"bad sheet name", fileOf({{kBookTag, book({"a/b"})}}),
+         QStringLiteral("The file is damaged: it names a sheet \"a/b\", which is not allowed or twice.")},
+        {"sheet count beyond the section", fileOf({{kBookTag, book({"A"}).chopped(2)}}),
+         QStringLiteral("The file is damaged: the workbook properties cannot be read.")},
+        {"cells of an unnamed sheet",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, QByteArray("\x05\x00", 2)}}),
+         QStringLiteral("The file is damaged: it holds cells of a sheet it does not name.")},
+        {"cells of one sheet twice",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, QByteArray("\x00\x00", 2)}, {kCellsTag, QByteArray("\x00\x00", 2)}}),
+         QStringLiteral("The file is damaged: it holds the cells of sheet 1 twice.")},
+        {"row past the sheet",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, kMaxRows, 1, number(1))}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"run past the last row",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, kMaxRows - 1, 2, number(1) + number(2))}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"column past the sheet",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, kMaxCols, 0, 1, QByteArray("\x01x", 2))}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"a million numbers in eight bytes",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, 0, 1000000, number(1))}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"text longer than its section",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 0, 0, 1, huge.data())}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"unknown run kind",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind(9), 0, 0, 1, number(1))}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"unknown error code",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Error, 0, 0, 1, QByteArray("\x09"))}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"not a number",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, 0, 1, number(std::nan("")))}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" hold a number that is not finite.")},
+        {"formula that does not parse",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Formula, 1, 2, 1, formula(QStringLiteral("1+(")))}}),
+         QStringLiteral("The file is damaged: the formula in B3 of sheet \"A\" cannot be read (")},
+        {"bad defined name",
+         fileOf({{kBookTag, book({"A"})}, {kNamesTag, QByteArray("\x01\x03" "A 1" "\x01" "1", 7)}}),
+         QStringLiteral("The file is damaged: it defines a name \"A 1\", which is not allowed.")},
+        {"selection count beyond the section",
+         fileOf({{kBookTag, book({"A"})}, {kSheetTag, QByteArray("\x00\x00\x00\x7F\x01", 5)}}),
+         QStringLiteral("The file is damaged: the settings of sheet \"A\" cannot be read.")},
+        {"width beyond 16 bits",
+         fileOf({{kBookTag, book({"A"})}, {kSheetTag, QByteArray("\x00\x00\x00\x00\x01\x00\x80\x80\x04", 9)}}),
+         QStringLiteral("The file is damaged: the settings of sheet \"A\" cannot be read.")},
+    };
+    for (const auto& c : cases) {
+        const ReadResult r = NativeFormat().read(c.bytes);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_TRUE(r.error.startsWith(c.error)) << c.what << ": " << r.error.toStdString();
+    }
+}
+
+TEST(NativeFormat, SkipsSectionsOfANewerMinorVersion)
+{
+    Workbook wb;
+    fillRichWorkbook(wb);
+    const QByteArray good = NativeFormat().encode(wb).bytes;
+    const ChunkFile parsed = parseChunkFile(good);
+    ASSERT_EQ(parsed.error, QString());
+    // Rebuild the file with an unknown section first and a known section
+    // that carries a field this version does not know at its end.
+    std::vector<Section> sections{{chunkTag("STYL"), QByteArray(300, '\x07')}};
+    for (const Chunk& c : parsed.chunks) {
+        QByteArray payload = c.payload.toByteArray();
+        if (c.tag == kBookTag)
+            payload += "future field";
+        sections.push_back({c.tag, payload});
+    }
+    const ReadResult r = NativeFormat().read(fileOf(sections));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    expectSameWorkbook(wb, *r.workbook);
+}
+
+TEST(NativeFormat, NoTruncationOrFlipOfASmallFileIsAccepted)
+{
+    Workbook wb;
+    wb.setNumber({0, 0, 0}, 1);
+    wb.setText({0, 1, 0}, QStringLiteral("x"));
+    wb.setFormula({0, 2, 0}, u"A1+1");
+    const QByteArray good = NativeFormat().encode(wb).bytes;
+    for (qsizetype n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(NativeFormat().read(good.first(n)).ok()) << n;
+    for (qsizetype i = 0; i < good.size(); ++i)
+        EXPECT_FALSE(NativeFormat().read(flipped(good, i)).ok()) << i;
+}
+
+} // namespace
+} // namespace sheet::io
