@@ -26,6 +26,10 @@ namespace sheet {
 
 class Engine;
 class UndoStack;
+struct CellSnapshot;
+struct UndoRecord;
+struct StructureEdit;
+struct ParseEnvironment;
 
 class EngineError : public std::runtime_error {
 public:
@@ -141,6 +145,9 @@ public:
     void undo();
     void redo();
     void clearUndoHistory();
+    // Readers of saved workbooks switch recording off while they fill the
+    // workbook, so that a million loaded cells cost no undo memory.
+    void setUndoRecording(bool on) { recordUndo_ = on; }
 
     // Groups edits into one undo step and one recalculation. Nested batches
     // join the outermost one.
@@ -184,16 +191,30 @@ public:
 
 private:
     friend class Engine;
-    friend class UndoStack;
-    friend struct UndoAccess;
 
     void resetProperties();
-    void writeSlot(const CellAddress& at, const CellSlot& slot);
-    void afterEdit(const RangeAddress& range);
-    void notify(const Change& change);
     void checkAddress(const CellAddress& at) const;
     void checkSheet(int index) const;
-    QString freeSheetName() const;
+    QString freeSheetName(const QStringList& taken) const;
+    ParseEnvironment parseEnvironment(int sheet) const;
+    std::function<QString(int)> sheetNamer() const;
+
+    // Cell content without undo or recalculation.
+    CellSnapshot snapshotAt(const CellAddress& at) const;
+    void putSnapshot(const CellAddress& at, const CellSnapshot& snap);
+    void edit(const CellAddress& at, const CellSnapshot& after);
+    void record(UndoRecord record);
+
+    // Structure edits without checks or undo; returns what undo needs.
+    UndoRecord doStructure(const StructureEdit& e, const QStringList& sheetNames);
+    void removeCells(int sheet, int row1, int col1, int row2, int col2, UndoRecord& rec);
+    void structureChanged(UndoRecord rec);
+    void revert(const UndoRecord& rec);
+    void reapply(const UndoRecord& rec);
+
+    void afterEdit(const RangeAddress& range);
+    void recalculateIfDue();
+    void notify(const Change& change);
 
     std::vector<std::unique_ptr<Sheet>> sheets_;
     StringPool strings_;
@@ -201,7 +222,9 @@ private:
     std::unique_ptr<UndoStack> undo_;
     int activeSheet_ = 0;
     int batchDepth_ = 0;
-    bool pendingRecalc_ = false;
+    bool recordUndo_ = true;
+    bool batchTouched_ = false;
+    RangeAddress batchRange_;
     QString title_;
     QString applicationName_;
     QString defaultFont_;

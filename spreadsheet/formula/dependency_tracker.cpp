@@ -1,0 +1,112 @@
+#include "formula/dependency_tracker.h"
+
+#include <algorithm>
+
+namespace sheet {
+
+namespace {
+
+constexpr int kRowShift = 8;  // 256 rows per bucket
+constexpr int kColShift = 5;  // 32 columns per bucket
+constexpr long kMaxBucketsPerRange = 1024;
+
+template <typename V, typename Pred>
+void eraseOne(V& v, Pred pred)
+{
+    const auto it = std::find_if(v.begin(), v.end(), pred);
+    if (it != v.end()) {
+        *it = v.back();
+        v.pop_back();
+    }
+}
+
+} // namespace
+
+std::uint64_t DependencyTracker::cellKey(int sheet, int row, int col)
+{
+    return (std::uint64_t(std::uint32_t(sheet)) << 40) | (std::uint64_t(std::uint32_t(row)) << 14) |
+           std::uint32_t(col);
+}
+
+std::uint64_t DependencyTracker::bucketKey(int sheet, int rowBucket, int colBucket)
+{
+    return (std::uint64_t(std::uint32_t(sheet)) << 40) | (std::uint64_t(std::uint32_t(rowBucket)) << 20) |
+           std::uint32_t(colBucket);
+}
+
+// Calls f for every bucket the range touches; false (and no calls) when the
+// range is too large for buckets.
+template <typename F>
+bool DependencyTracker::forBuckets(const RangeAddress& r, F&& f)
+{
+    const int rb1 = r.row1 >> kRowShift, rb2 = r.row2 >> kRowShift;
+    const int cb1 = r.col1 >> kColShift, cb2 = r.col2 >> kColShift;
+    if (long(rb2 - rb1 + 1) * long(cb2 - cb1 + 1) > kMaxBucketsPerRange)
+        return false;
+    for (int rb = rb1; rb <= rb2; ++rb)
+        for (int cb = cb1; cb <= cb2; ++cb)
+            f(bucketKey(r.sheet, rb, cb));
+    return true;
+}
+
+void DependencyTracker::add(std::uint32_t formula, const RangeAddress& precedent)
+{
+    if (precedent.isSingleCell()) {
+        cells_[cellKey(precedent.sheet, precedent.row1, precedent.col1)].push_back(formula);
+        return;
+    }
+    const Listener l{formula, precedent};
+    if (!forBuckets(precedent, [&](std::uint64_t key) { buckets_[key].push_back(l); }))
+        large_[precedent.sheet].push_back(l);
+}
+
+void DependencyTracker::remove(std::uint32_t formula, const RangeAddress& precedent)
+{
+    if (precedent.isSingleCell()) {
+        const auto it = cells_.find(cellKey(precedent.sheet, precedent.row1, precedent.col1));
+        if (it == cells_.end())
+            return;
+        eraseOne(it->second, [&](std::uint32_t f) { return f == formula; });
+        if (it->second.empty())
+            cells_.erase(it);
+        return;
+    }
+    auto same = [&](const Listener& l) { return l.formula == formula && l.range == precedent; };
+    const bool bucketed = forBuckets(precedent, [&](std::uint64_t key) {
+        const auto it = buckets_.find(key);
+        if (it == buckets_.end())
+            return;
+        eraseOne(it->second, same);
+        if (it->second.empty())
+            buckets_.erase(it);
+    });
+    if (!bucketed) {
+        const auto it = large_.find(precedent.sheet);
+        if (it != large_.end())
+            eraseOne(it->second, same);
+    }
+}
+
+void DependencyTracker::dependentsOf(const CellAddress& cell, std::vector<std::uint32_t>& out) const
+{
+    if (const auto it = cells_.find(cellKey(cell.sheet, cell.row, cell.col)); it != cells_.end())
+        out.insert(out.end(), it->second.begin(), it->second.end());
+    if (const auto it = buckets_.find(bucketKey(cell.sheet, cell.row >> kRowShift, cell.col >> kColShift));
+        it != buckets_.end())
+        for (const Listener& l : it->second)
+            if (l.range.contains(cell))
+                out.push_back(l.formula);
+    if (const auto it = large_.find(cell.sheet); it != large_.end())
+        for (const Listener& l : it->second)
+            if (l.range.contains(cell))
+                out.push_back(l.formula);
+}
+
+void DependencyTracker::clear()
+{
+    cells_.clear();
+    buckets_.clear();
+    large_.clear();
+}
+
+} // namespace sheet

@@ -1,0 +1,40 @@
+// Who depends on which cells. A formula registers each cell and range it
+// reads. Single cells go into a hash from cell to formulas; ranges go into
+// buckets of 256 rows by 32 columns, and ranges too large for that (whole
+// columns, big blocks) into one list per sheet, so that SUM(A:A) costs one
+// entry instead of a million edges. Lookup of a changed cell scans its
+// bucket and the sheet's large list, checking containment.
+#pragma once
+
+#include "model/address.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace sheet {
+
+class DependencyTracker {
+public:
+    void add(std::uint32_t formula, const RangeAddress& precedent);
+    void remove(std::uint32_t formula, const RangeAddress& precedent);
+    // Appends the formulas that read the cell (duplicates possible).
+    void dependentsOf(const CellAddress& cell, std::vector<std::uint32_t>& out) const;
+    void clear();
+
+private:
+    struct Listener {
+        std::uint32_t formula;
+        RangeAddress range;
+    };
+    static std::uint64_t cellKey(int sheet, int row, int col);
+    static std::uint64_t bucketKey(int sheet, int rowBucket, int colBucket);
+    template <typename F>
+    static bool forBuckets(const RangeAddress& r, F&& f);
+
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    std::unordered_map<std::uint64_t, std::vector<Listener>> buckets_;
+    std::unordered_map<int, std::vector<Listener>> large_;
+};
+
+} // namespace sheet

@@ -1,0 +1,121 @@
+// The formula side of a workbook: the table of formula cells with their
+// compiled code and cached results, the defined names, dependency
+// registration and recalculation. The Workbook owns one Engine and drives it;
+// cells in the cell store refer to formulas here by id.
+//
+// Recalculation collects the formulas reachable from what changed (plus the
+// volatile ones), orders them with an iterative strongly-connected-component
+// pass (precedents before dependents, no recursion that a long chain could
+// exhaust) and computes them in that order. Every formula on a dependency
+// cycle gets #REF!, the value a reference that cannot be resolved gets; the
+// cells that read a cycle see that error in turn.
+#pragma once
+
+#include "formula/dependency_tracker.h"
+#include "formula/formula.h"
+#include "formula/value.h"
+#include "model/address.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace sheet {
+
+class Workbook;
+
+// The value a formula on a dependency cycle shows.
+inline constexpr Error kCircularError = Error::Ref;
+
+struct FormulaCell {
+    CellAddress pos;
+    FormulaPtr code;
+    Value value;
+    std::vector<RangeAddress> precedents; // as registered with the tracker
+    bool dirty = false;
+    bool computing = false;
+    bool live = false;
+};
+
+// A change of the workbook's shape, applied to every reference.
+struct StructureEdit {
+    enum class Kind { InsertRows, DeleteRows, InsertColumns, DeleteColumns, InsertSheets, DeleteSheets };
+    Kind kind;
+    int sheet = 0; // the sheet whose rows or columns change; the first sheet for sheet edits
+    int at = 0;    // first row, column or sheet index
+    int count = 1;
+};
+
+// Rewrites the references of one formula for a structure edit; returns the
+// new code, or nullptr when nothing in it changed.
+FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e);
+
+class Engine {
+public:
+    explicit Engine(Workbook& wb);
+
+    std::uint32_t addFormula(const CellAddress& at, FormulaPtr code);
+    void removeFormula(std::uint32_t id);
+    void replaceCode(std::uint32_t id, FormulaPtr code);
+    const FormulaCell& formula(std::uint32_t id) const { return cells_[id]; }
+    std::size_t formulaCount() const { return liveCount_; }
+    void clear();
+
+    // The value in a cell changed: its dependents need recalculation.
+    void cellChanged(const CellAddress& at);
+    void recalculate();    // what is pending
+    void recalculateAll(); // everything
+    bool hasPending() const { return !pending_.empty() || !volatile_.empty(); }
+
+    // Applies a structure edit to every formula and name: codes, positions
+    // (formulas in deleted cells must already be removed) and registrations.
+    // Returns the formulas whose code changed, keyed by their position before
+    // the edit, with their old code.
+    std::vector<std::pair<CellAddress, FormulaPtr>> applyStructure(const StructureEdit& e);
+    // Looks up a formula by position (after a structure edit was undone).
+    std::uint32_t formulaAt(const CellAddress& at) const;
+
+    // Defined names, case-insensitive.
+    void setName(const QString& name, FormulaPtr code);
+    void removeName(const QString& name);
+    FormulaPtr nameCode(QStringView name) const;
+    struct NameEntry {
+        QString name;
+        FormulaPtr code;
+    };
+    const QHash<QString, NameEntry>& names() const { return names_; }
+    void restoreNames(const QHash<QString, NameEntry>& names);
+
+    // Used by the evaluator.
+    Value cellValue(const CellAddress& at);
+    const Value& ensureComputed(std::uint32_t id);
+    double now() const { return now_; }
+    double random();
+    Workbook& workbook() { return wb_; }
+
+private:
+    void registerFormula(std::uint32_t id);
+    void unregisterFormula(std::uint32_t id);
+    void collectPrecedents(const Formula& f, std::vector<RangeAddress>& out, int depth) const;
+    void reregisterNameUsers();
+    void compute(std::uint32_t id);
+    std::vector<std::uint32_t> order(const std::vector<std::uint32_t>& roots, std::vector<bool>& circular);
+    void successors(std::uint32_t id, std::vector<std::uint32_t>& out) const;
+    void stampNow();
+
+    Workbook& wb_;
+    std::vector<FormulaCell> cells_;
+    std::vector<std::uint32_t> free_;
+    std::size_t liveCount_ = 0;
+    DependencyTracker deps_;
+    std::vector<std::uint32_t> pending_;
+    std::vector<std::uint32_t> volatile_;
+    QHash<QString, NameEntry> names_;
+    double now_ = 0;
+    std::mt19937_64 rng_{std::random_device{}()};
+    int computeDepth_ = 0;
+};
+
+} // namespace sheet

@@ -1,0 +1,323 @@
+#include "formula/evaluator.h"
+
+#include "formula/engine.h"
+#include "model/workbook.h"
+
+#include <cmath>
+#include <exception>
+
+namespace sheet {
+
+namespace {
+
+// Arrays built from ranges for element-wise operators stay below this size.
+constexpr long kMaxArrayCells = 1 << 20;
+
+Value checked(double d)
+{
+    return std::isfinite(d) ? Value::number(d) : Value::error(Error::Num);
+}
+
+Value arithmetic(Op op, double x, double y)
+{
+    switch (op) {
+    case Op::Add: return checked(x + y);
+    case Op::Sub: return checked(x - y);
+    case Op::Mul: return checked(x * y);
+    case Op::Div: return y == 0 ? Value::error(Error::Div0) : checked(x / y);
+    case Op::Pow:
+        if (x == 0 && y == 0)
+            return Value::error(Error::Num);
+        if (x == 0 && y < 0)
+            return Value::error(Error::Div0);
+        return checked(std::pow(x, y));
+    default: return Value::error(Error::Value);
+    }
+}
+
+} // namespace
+
+Value applyBinary(Op op, const Value& a, const Value& b)
+{
+    if (op == Op::Concat) {
+        const Value x = toText(a);
+        if (x.isError())
+            return x;
+        const Value y = toText(b);
+        if (y.isError())
+            return y;
+        return Value::text(x.asText() + y.asText());
+    }
+    if (op >= Op::Eq && op <= Op::Ge) {
+        if (a.isError())
+            return a;
+        if (b.isError())
+            return b;
+        const int c = compareValues(a, b);
+        switch (op) {
+        case Op::Eq: return Value::boolean(c == 0);
+        case Op::Ne: return Value::boolean(c != 0);
+        case Op::Lt: return Value::boolean(c < 0);
+        case Op::Le: return Value::boolean(c <= 0);
+        case Op::Gt: return Value::boolean(c > 0);
+        default: return Value::boolean(c >= 0);
+        }
+    }
+    const Value x = toNumber(a);
+    if (x.isError())
+        return x;
+    const Value y = toNumber(b);
+    if (y.isError())
+        return y;
+    return arithmetic(op, x.asNumber(), y.asNumber());
+}
+
+// The arguments of one call, each evaluated when the function asks.
+class CallArgs : public ArgList {
+public:
+    CallArgs(Evaluator& ev, const Formula& f, const std::size_t* children, std::size_t count)
+        : ev_(ev), f_(f), children_(children), count_(count) {}
+
+    std::size_t size() const override { return count_; }
+    bool isOmitted(std::size_t i) const override
+    {
+        return i >= count_ || f_.nodes[children_[i]].op == Op::Missing;
+    }
+    Operand operand(std::size_t i) override
+    {
+        if (i >= count_)
+            return Value();
+        return ev_.eval(f_, children_[i]);
+    }
+    Value value(std::size_t i) override
+    {
+        if (i >= count_)
+            return Value();
+        return ev_.evalValue(f_, children_[i]);
+    }
+
+private:
+    Evaluator& ev_;
+    const Formula& f_;
+    const std::size_t* children_;
+    std::size_t count_;
+};
+
+Value Evaluator::run(const Formula& f)
+{
+    Value v = toScalar(eval(f, f.rootIndex()));
+    return v.isEmpty() ? Value::number(0) : v;
+}
+
+Value Evaluator::cellValue(const CellAddress& at)
+{
+    return engine_.cellValue(at);
+}
+
+void Evaluator::forEachCell(const RangeAddress& range,
+                            const std::function<bool(int row, int col, const Value&)>& visit)
+{
+    Workbook& wb = engine_.workbook();
+    if (range.sheet < 0 || range.sheet >= wb.sheetCount())
+        return;
+    wb.sheet(range.sheet).cells().forEachByRow(
+        range.row1, range.col1, range.row2, range.col2, [&](int row, int col, const CellSlot&) {
+            return visit(row, col, engine_.cellValue({range.sheet, row, col}));
+        });
+}
+
+double Evaluator::now() { return engine_.now(); }
+double Evaluator::random() { return engine_.random(); }
+
+Value Evaluator::toScalar(const Operand& op)
+{
+    if (const auto* v = std::get_if<Value>(&op))
+        return *v;
+    if (const auto* m = std::get_if<Matrix>(&op))
+        return m->cells.empty() ? Value::error(Error::Value) : m->at(0, 0);
+    const auto& r = std::get<RangeAddress>(op);
+    if (r.isSingleCell())
+        return cellValue({r.sheet, r.row1, r.col1});
+    if (r.col1 == r.col2 && caller_.row >= r.row1 && caller_.row <= r.row2)
+        return cellValue({r.sheet, caller_.row, r.col1});
+    if (r.row1 == r.row2 && caller_.col >= r.col1 && caller_.col <= r.col2)
+        return cellValue({r.sheet, r.row1, caller_.col});
+    return Value::error(Error::Value);
+}
+
+Value Evaluator::evalValue(const Formula& f, std::size_t index)
+{
+    const Node& n = f.nodes[index];
+    if (n.op == Op::Ref)
+        return cellValue({n.ref.sheet, n.ref.row1, n.ref.col1});
+    if (n.op == Op::Number)
+        return Value::number(n.number);
+    return toScalar(eval(f, index));
+}
+
+Operand Evaluator::eval(const Formula& f, std::size_t index)
+{
+    const Node& n = f.nodes[index];
+    switch (n.op) {
+    case Op::Number: return Value::number(n.number);
+    case Op::String: return Value::text(f.strings[n.index]);
+    case Op::Boolean: return Value::boolean(n.index != 0);
+    case Op::ErrorLiteral: return Value::error(Error(n.index));
+    case Op::Missing: return Value();
+    case Op::Array: return f.arrays[n.index];
+    case Op::Ref:
+    case Op::Area: return n.ref.range();
+    case Op::BadRef: return Value::error(Error::Ref);
+    case Op::Name: return name(f, index);
+    case Op::Negate:
+    case Op::UnaryPlus:
+    case Op::Percent: return unary(f, index);
+    case Op::Paren: return eval(f, index - 1);
+    case Op::Range:
+    case Op::Intersect: return referenceOp(f, index);
+    case Op::Call: return call(f, index);
+    default: return binary(f, index);
+    }
+}
+
+Matrix Evaluator::toMatrix(const Operand& op)
+{
+    if (const auto* m = std::get_if<Matrix>(&op))
+        return *m;
+    Matrix out;
+    if (const auto* v = std::get_if<Value>(&op)) {
+        out.rows = out.cols = 1;
+        out.cells.push_back(*v);
+        return out;
+    }
+    const auto& r = std::get<RangeAddress>(op);
+    if (long(r.rows()) * long(r.cols()) > kMaxArrayCells) {
+        out.rows = out.cols = 1;
+        out.cells.push_back(Value::error(Error::Num));
+        return out;
+    }
+    out.rows = r.rows();
+    out.cols = r.cols();
+    out.cells.resize(std::size_t(out.rows) * out.cols);
+    forEachCell(r, [&](int row, int col, const Value& v) {
+        out.at(row - r.row1, col - r.col1) = v;
+        return true;
+    });
+    return out;
+}
+
+Operand Evaluator::binary(const Formula& f, std::size_t index)
+{
+    const std::size_t right = index - 1;
+    const std::size_t left = right - f.nodes[right].size;
+    const Op op = f.nodes[index].op;
+    Operand a = eval(f, left);
+    Operand b = eval(f, right);
+    if (!std::holds_alternative<Matrix>(a) && !std::holds_alternative<Matrix>(b))
+        return applyBinary(op, toScalar(a), toScalar(b));
+    // Element by element; a side with one row or column is repeated, and
+    // places beyond both sides' size are #N/A, as in Excel.
+    const Matrix x = toMatrix(a), y = toMatrix(b);
+    Matrix out;
+    out.rows = std::max(x.rows, y.rows);
+    out.cols = std::max(x.cols, y.cols);
+    out.cells.reserve(std::size_t(out.rows) * out.cols);
+    auto pick = [](const Matrix& m, int r, int c) -> const Value* {
+        const int rr = m.rows == 1 ? 0 : r, cc = m.cols == 1 ? 0 : c;
+        return rr < m.rows && cc < m.cols ? &m.at(rr, cc) : nullptr;
+    };
+    for (int r = 0; r < out.rows; ++r)
+        for (int c = 0; c < out.cols; ++c) {
+            const Value* p = pick(x, r, c);
+            const Value* q = pick(y, r, c);
+            out.cells.push_back(p && q ? applyBinary(op, *p, *q) : Value::error(Error::NA));
+        }
+    return out;
+}
+
+Operand Evaluator::unary(const Formula& f, std::size_t index)
+{
+    const Op op = f.nodes[index].op;
+    Operand a = eval(f, index - 1);
+    auto one = [op](const Value& v) -> Value {
+        if (op == Op::UnaryPlus)
+            return v;
+        const Value x = toNumber(v);
+        if (x.isError())
+            return x;
+        return op == Op::Negate ? Value::number(-x.asNumber()) : Value::number(x.asNumber() / 100);
+    };
+    if (auto* m = std::get_if<Matrix>(&a)) {
+        for (Value& v : m->cells)
+            v = one(v);
+        return a;
+    }
+    if (op == Op::UnaryPlus)
+        return a;
+    return one(toScalar(a));
+}
+
+Operand Evaluator::referenceOp(const Formula& f, std::size_t index)
+{
+    const std::size_t right = index - 1;
+    const std::size_t left = right - f.nodes[right].size;
+    const Operand a = eval(f, left);
+    const Operand b = eval(f, right);
+    for (const Operand* o : {&a, &b})
+        if (const auto* v = std::get_if<Value>(o); v && v->isError())
+            return *v;
+    const auto* x = std::get_if<RangeAddress>(&a);
+    const auto* y = std::get_if<RangeAddress>(&b);
+    if (!x || !y || x->sheet != y->sheet)
+        return Value::error(Error::Value);
+    if (f.nodes[index].op == Op::Range)
+        return RangeAddress{x->sheet, std::min(x->row1, y->row1), std::min(x->col1, y->col1),
+                            std::max(x->row2, y->row2), std::max(x->col2, y->col2)};
+    const RangeAddress r{x->sheet, std::max(x->row1, y->row1), std::max(x->col1, y->col1),
+                         std::min(x->row2, y->row2), std::min(x->col2, y->col2)};
+    if (r.row1 > r.row2 || r.col1 > r.col2)
+        return Value::error(Error::Null);
+    return r;
+}
+
+Operand Evaluator::call(const Formula& f, std::size_t index)
+{
+    const Node& n = f.nodes[index];
+    if (!n.function)
+        return Value::error(Error::Name);
+    // Arguments sit before the call, last one first when walking back.
+    std::size_t stackChildren[16];
+    std::vector<std::size_t> heapChildren;
+    std::size_t* children = stackChildren;
+    if (n.argc > 16) {
+        heapChildren.resize(n.argc);
+        children = heapChildren.data();
+    }
+    std::size_t at = index;
+    for (int i = n.argc - 1; i >= 0; --i) {
+        children[i] = at - 1;
+        at = at - f.nodes[at - 1].size;
+    }
+    CallArgs args(*this, f, children, n.argc);
+    try {
+        return n.function->impl(args, *this);
+    } catch (const std::exception&) {
+        return Value::error(Error::Value);
+    }
+}
+
+Operand Evaluator::name(const Formula& f, std::size_t index)
+{
+    const FormulaPtr code = engine_.nameCode(f.strings[f.nodes[index].index]);
+    if (!code)
+        return Value::error(Error::Name);
+    // A name defined through itself never resolves.
+    if (nameDepth_ >= 32)
+        return Value::error(kCircularError);
+    ++nameDepth_;
+    Operand result = eval(*code, code->rootIndex());
+    --nameDepth_;
+    return result;
+}
+
+} // namespace sheet

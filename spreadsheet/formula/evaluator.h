@@ -1,0 +1,53 @@
+// Computes one formula. Operators follow Excel: operands are converted
+// implicitly (a range in a scalar place is intersected with the caller's row
+// or column), the left operand's error wins, and a number that overflows is
+// #NUM!. Array constants combine element by element. Function arguments are
+// evaluated only when the function asks for them.
+#pragma once
+
+#include "formula/formula.h"
+#include "formula/function_registry.h"
+
+namespace sheet {
+
+class Engine;
+
+class Evaluator : public EvalContext {
+public:
+    Evaluator(Engine& engine, const CellAddress& caller) : engine_(engine), caller_(caller) {}
+
+    // The result as a cell shows it: a reference gives the intersected
+    // cell's value, an array its top-left element, empty gives 0.
+    Value run(const Formula& f);
+
+    // EvalContext
+    Value cellValue(const CellAddress& at) override;
+    void forEachCell(const RangeAddress& range,
+                     const std::function<bool(int row, int col, const Value&)>& visit) override;
+    CellAddress caller() const override { return caller_; }
+    double now() override;
+    double random() override;
+
+    Operand eval(const Formula& f, std::size_t index);
+    Value evalValue(const Formula& f, std::size_t index);
+    // A reference or an array reduced to one value in a scalar place.
+    Value toScalar(const Operand& op);
+
+private:
+    friend class CallArgs;
+    Operand binary(const Formula& f, std::size_t index);
+    Operand unary(const Formula& f, std::size_t index);
+    Operand call(const Formula& f, std::size_t index);
+    Operand name(const Formula& f, std::size_t index);
+    Operand referenceOp(const Formula& f, std::size_t index);
+    Matrix toMatrix(const Operand& op);
+
+    Engine& engine_;
+    CellAddress caller_;
+    int nameDepth_ = 0;
+};
+
+// Excel's scalar operators on two values (already single values).
+Value applyBinary(Op op, const Value& a, const Value& b);
+
+} // namespace sheet

@@ -1,0 +1,168 @@
+#include "formula/lexer.h"
+
+#include "formula/value.h"
+
+#include <array>
+
+namespace sheet {
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$' || c == u'\\';
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+class Lexer {
+public:
+    explicit Lexer(QStringView text) : t_(text) {}
+
+    LexResult run()
+    {
+        LexResult out;
+        while (true) {
+            bool space = false;
+            while (i_ < t_.size() && (t_[i_] == u' ' || t_[i_] == u'\t' || t_[i_] == u'\n' || t_[i_] == u'\r')) {
+                ++i_;
+                space = true;
+            }
+            Token tok;
+            tok.position = int(i_);
+            tok.spaceBefore = space;
+            if (i_ >= t_.size()) {
+                out.tokens.push_back(tok);
+                return out;
+            }
+            if (!next(tok, out))
+                return out;
+            out.tokens.push_back(std::move(tok));
+        }
+    }
+
+private:
+    bool fail(LexResult& out, const QString& message)
+    {
+        out.error = message;
+        out.errorPosition = int(i_);
+        out.tokens.clear();
+        return false;
+    }
+
+    bool next(Token& tok, LexResult& out)
+    {
+        const QChar c = t_[i_];
+        if (isDigit(c) || (c == u'.' && i_ + 1 < t_.size() && isDigit(t_[i_ + 1])))
+            return number(tok, out);
+        if (c == u'"')
+            return quoted(tok, out, u'"', TokenKind::String, QStringLiteral("Text is missing its closing quote"));
+        if (c == u'\'')
+            return quoted(tok, out, u'\'', TokenKind::QuotedName, QStringLiteral("Sheet name is missing its closing quote"));
+        if (c == u'#')
+            return errorLiteral(tok, out);
+        if (isWordChar(c)) {
+            const qsizetype start = i_;
+            while (i_ < t_.size() && isWordChar(t_[i_]))
+                ++i_;
+            tok.kind = TokenKind::Word;
+            tok.text = t_.sliced(start, i_ - start).toString();
+            return true;
+        }
+        static constexpr std::array<const char16_t*, 3> twoChar = {u"<>", u"<=", u">="};
+        for (const char16_t* op : twoChar) {
+            if (t_.sliced(i_).startsWith(QStringView(op))) {
+                tok.kind = TokenKind::Operator;
+                tok.text = QString::fromUtf16(op);
+                i_ += 2;
+                return true;
+            }
+        }
+        if (QStringView(u"+-*/^&=<>%:!,;(){}").contains(c)) {
+            tok.kind = TokenKind::Operator;
+            tok.text = QString(c);
+            ++i_;
+            return true;
+        }
+        return fail(out, QStringLiteral("Unexpected character '%1'").arg(c));
+    }
+
+    bool number(Token& tok, LexResult& out)
+    {
+        const qsizetype start = i_;
+        while (i_ < t_.size() && isDigit(t_[i_]))
+            ++i_;
+        if (i_ < t_.size() && t_[i_] == u'.') {
+            ++i_;
+            while (i_ < t_.size() && isDigit(t_[i_]))
+                ++i_;
+        }
+        if (i_ < t_.size() && (t_[i_] == u'e' || t_[i_] == u'E')) {
+            qsizetype j = i_ + 1;
+            if (j < t_.size() && (t_[j] == u'+' || t_[j] == u'-'))
+                ++j;
+            if (j < t_.size() && isDigit(t_[j])) {
+                i_ = j;
+                while (i_ < t_.size() && isDigit(t_[i_]))
+                    ++i_;
+            }
+        }
+        bool ok = false;
+        tok.kind = TokenKind::Number;
+        tok.text = t_.sliced(start, i_ - start).toString();
+        tok.number = tok.text.toDouble(&ok);
+        if (!ok)
+            return fail(out, QStringLiteral("Number %1 is out of range").arg(tok.text));
+        return true;
+    }
+
+    bool quoted(Token& tok, LexResult& out, QChar quote, TokenKind kind, const QString& unterminated)
+    {
+        ++i_;
+        QString value;
+        while (true) {
+            if (i_ >= t_.size())
+                return fail(out, unterminated);
+            if (t_[i_] == quote) {
+                if (i_ + 1 < t_.size() && t_[i_ + 1] == quote) {
+                    value += quote;
+                    i_ += 2;
+                    continue;
+                }
+                ++i_;
+                break;
+            }
+            value += t_[i_++];
+        }
+        tok.kind = kind;
+        tok.text = value;
+        return true;
+    }
+
+    bool errorLiteral(Token& tok, LexResult& out)
+    {
+        for (Error e : {Error::Null, Error::Div0, Error::Value, Error::Ref, Error::Name, Error::Num, Error::NA}) {
+            const QString text = errorText(e);
+            if (t_.sliced(i_).startsWith(text, Qt::CaseInsensitive)) {
+                tok.kind = TokenKind::ErrorValue;
+                tok.text = text;
+                tok.number = double(e);
+                i_ += text.size();
+                return true;
+            }
+        }
+        return fail(out, QStringLiteral("Unknown error value"));
+    }
+
+    QStringView t_;
+    qsizetype i_ = 0;
+};
+
+} // namespace
+
+LexResult tokenize(QStringView text)
+{
+    return Lexer(text).run();
+}
+
+} // namespace sheet

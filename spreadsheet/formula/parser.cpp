@@ -1,0 +1,517 @@
+#include "formula/parser.h"
+
+#include "formula/lexer.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace sheet {
+
+namespace {
+
+// Trees taller than this are refused even when no parenthesis nests deeply
+// (a sum of a thousand terms), so that recursion over them stays shallow.
+constexpr int kMaxTreeHeight = 1000;
+
+struct Failure {
+    QString message;
+    int position;
+};
+
+class Parser {
+public:
+    Parser(std::vector<Token> tokens, const ParseEnvironment& env)
+        : toks_(std::move(tokens)), env_(env), out_(std::make_shared<Formula>()) {}
+
+    FormulaPtr run()
+    {
+        expression();
+        if (peek().kind != TokenKind::End)
+            throw Failure{unexpected(peek()), peek().position};
+        return out_;
+    }
+
+private:
+    const Token& peek(int ahead = 0) const
+    {
+        const std::size_t i = std::min(pos_ + ahead, toks_.size() - 1);
+        return toks_[i];
+    }
+    const Token& take() { return toks_[std::min(pos_++, toks_.size() - 1)]; }
+    bool isOp(const Token& t, QStringView op) const { return t.kind == TokenKind::Operator && t.text == op; }
+    bool acceptOp(QStringView op)
+    {
+        if (!isOp(peek(), op))
+            return false;
+        ++pos_;
+        return true;
+    }
+    void expectOp(QStringView op, const QString& message)
+    {
+        if (!acceptOp(op))
+            throw Failure{message, peek().position};
+    }
+
+    static QString unexpected(const Token& t)
+    {
+        if (t.kind == TokenKind::End)
+            return QStringLiteral("The formula ends too soon");
+        const QString what = t.kind == TokenKind::String ? u'"' + t.text + u'"' : t.text;
+        return QStringLiteral("Unexpected '%1'").arg(what);
+    }
+
+    // Depth guard for every recursive descent.
+    struct Nest {
+        Parser& p;
+        explicit Nest(Parser& parser) : p(parser)
+        {
+            if (++p.depth_ > kMaxNestingDepth)
+                throw Failure{QStringLiteral("The formula is nested too deeply (more than %1 levels)")
+                                  .arg(kMaxNestingDepth),
+                              p.peek().position};
+        }
+        ~Nest() { --p.depth_; }
+    };
+
+    // Emits a node over the operands emitted since start; returns its height.
+    int pushNode(Node n, std::size_t start, int childHeight)
+    {
+        n.size = std::uint32_t(out_->nodes.size() - start + 1);
+        out_->nodes.push_back(n);
+        const int height = childHeight + 1;
+        if (height > kMaxTreeHeight)
+            throw Failure{QStringLiteral("The formula is nested too deeply (more than %1 levels)")
+                              .arg(kMaxNestingDepth),
+                          peek().position};
+        return height;
+    }
+    int leaf(Node n) { return pushNode(n, out_->nodes.size(), 0); }
+
+    using Level = int (Parser::*)();
+    int binary(Level next, std::initializer_list<std::pair<QStringView, Op>> ops)
+    {
+        const std::size_t start = out_->nodes.size();
+        int height = (this->*next)();
+        while (true) {
+            Op op{};
+            bool found = false;
+            for (const auto& [text, o] : ops)
+                if (isOp(peek(), text)) {
+                    op = o;
+                    found = true;
+                }
+            if (!found)
+                return height;
+            ++pos_;
+            const int right = (this->*next)();
+            Node n;
+            n.op = op;
+            height = pushNode(n, start, std::max(height, right));
+        }
+    }
+
+    int expression()
+    {
+        Nest nest(*this);
+        return binary(&Parser::concat, {{u"=", Op::Eq}, {u"<>", Op::Ne}, {u"<", Op::Lt},
+                                        {u"<=", Op::Le}, {u">", Op::Gt}, {u">=", Op::Ge}});
+    }
+    int concat() { return binary(&Parser::additive, {{u"&", Op::Concat}}); }
+    int additive() { return binary(&Parser::multiplicative, {{u"+", Op::Add}, {u"-", Op::Sub}}); }
+    int multiplicative() { return binary(&Parser::power, {{u"*", Op::Mul}, {u"/", Op::Div}}); }
+    int power() { return binary(&Parser::unary, {{u"^", Op::Pow}}); }
+
+    int unary()
+    {
+        if (isOp(peek(), u"-") || isOp(peek(), u"+")) {
+            Nest nest(*this);
+            const bool minus = take().text == u"-";
+            const std::size_t start = out_->nodes.size();
+            const int h = unary();
+            Node n;
+            n.op = minus ? Op::Negate : Op::UnaryPlus;
+            return pushNode(n, start, h);
+        }
+        return percent();
+    }
+
+    int percent()
+    {
+        const std::size_t start = out_->nodes.size();
+        int h = reference();
+        while (acceptOp(u"%")) {
+            Node n;
+            n.op = Op::Percent;
+            h = pushNode(n, start, h);
+        }
+        return h;
+    }
+
+    // Reference operators: ":" (range) and a blank between two operands
+    // (intersection), both binding tighter than everything else.
+    int reference()
+    {
+        const std::size_t start = out_->nodes.size();
+        int h = primary();
+        while (true) {
+            Op op;
+            if (isOp(peek(), u":")) {
+                ++pos_;
+                op = Op::Range;
+            } else if (peek().spaceBefore && startsOperand(peek())) {
+                op = Op::Intersect;
+            } else {
+                return h;
+            }
+            const int right = primary();
+            Node n;
+            n.op = op;
+            h = pushNode(n, start, std::max(h, right));
+        }
+    }
+
+    static bool startsOperand(const Token& t)
+    {
+        return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName ||
+               (t.kind == TokenKind::Operator && t.text == u"(");
+    }
+
+    int primary()
+    {
+        const Token& t = peek();
+        switch (t.kind) {
+        case TokenKind::Number: {
+            if (isOp(peek(1), u":") && isRowPart(peek(2)))
+                return wholeRows(env_.currentSheet, 0);
+            Node n;
+            n.op = Op::Number;
+            n.number = take().number;
+            return leaf(n);
+        }
+        case TokenKind::String: {
+            Node n;
+            n.op = Op::String;
+            n.index = addString(take().text);
+            return leaf(n);
+        }
+        case TokenKind::ErrorValue: {
+            Node n;
+            n.op = Op::ErrorLiteral;
+            n.index = std::uint32_t(take().number);
+            return leaf(n);
+        }
+        case TokenKind::QuotedName: {
+            const Token name = take();
+            if (!isOp(peek(), u"!"))
+                throw Failure{QStringLiteral("A quoted sheet name must be followed by '!'"), peek().position};
+            ++pos_;
+            return sheetReference(name);
+        }
+        case TokenKind::Word:
+            return word();
+        case TokenKind::Operator:
+            if (t.text == u"(")
+                return parenthesised();
+            if (t.text == u"{")
+                return arrayConstant();
+            break;
+        case TokenKind::End:
+            break;
+        }
+        throw Failure{unexpected(t), t.position};
+    }
+
+    int parenthesised()
+    {
+        ++pos_;
+        const std::size_t start = out_->nodes.size();
+        const int h = expression();
+        expectOp(u")", QStringLiteral("A closing parenthesis is missing"));
+        Node n;
+        n.op = Op::Paren;
+        return pushNode(n, start, h);
+    }
+
+    int word()
+    {
+        const Token w = peek();
+        if (isOp(peek(1), u"!")) {
+            pos_ += 2;
+            return sheetReference(w);
+        }
+        if (isOp(peek(1), u"(") && !peek(1).spaceBefore) {
+            pos_ += 2;
+            return call(w);
+        }
+        if (w.text.compare(u"TRUE", Qt::CaseInsensitive) == 0 || w.text.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+            ++pos_;
+            Node n;
+            n.op = Op::Boolean;
+            n.index = w.text.size() == 4 ? 1 : 0;
+            return leaf(n);
+        }
+        if (auto h = plainReference(env_.currentSheet, 0))
+            return *h;
+        ++pos_;
+        static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_\\\\][A-Za-z0-9_.]*$"));
+        if (!nameRe.match(w.text).hasMatch())
+            throw Failure{QStringLiteral("'%1' is not a valid reference or name").arg(w.text), w.position};
+        Node n;
+        n.op = Op::Name;
+        n.index = addString(w.text);
+        out_->usesNames = true;
+        return leaf(n);
+    }
+
+    int sheetReference(const Token& name)
+    {
+        const auto index = env_.sheetIndex ? env_.sheetIndex(name.text) : std::nullopt;
+        if (!index)
+            throw Failure{QStringLiteral("There is no sheet named '%1'").arg(name.text), name.position};
+        if (auto h = plainReference(*index, SheetGiven))
+            return *h;
+        if (peek().kind == TokenKind::Number && isOp(peek(1), u":") && isRowPart(peek(2)))
+            return wholeRows(*index, SheetGiven);
+        throw Failure{QStringLiteral("A cell reference must follow the sheet name"), peek().position};
+    }
+
+    static bool isRowPart(const Token& t)
+    {
+        static const QRegularExpression rowRe(QStringLiteral("^\\$?[0-9]{1,7}$"));
+        return (t.kind == TokenKind::Number || t.kind == TokenKind::Word) && rowRe.match(t.text).hasMatch();
+    }
+    static std::optional<int> rowNumber(const Token& t, bool& absolute)
+    {
+        QStringView s = t.text;
+        absolute = s.startsWith(u'$');
+        if (absolute)
+            s = s.sliced(1);
+        bool ok = false;
+        const int r = s.toInt(&ok);
+        if (!ok || r < 1 || r > kMaxRows)
+            return std::nullopt;
+        return r - 1;
+    }
+    static std::optional<int> columnPart(const Token& t, bool& absolute)
+    {
+        if (t.kind != TokenKind::Word)
+            return std::nullopt;
+        QStringView s = t.text;
+        absolute = s.startsWith(u'$');
+        return parseColumnName(absolute ? s.sliced(1) : s);
+    }
+    static std::optional<CellAddress> cellPart(const Token& t, int sheet, std::uint8_t& flags, bool second)
+    {
+        if (t.kind != TokenKind::Word)
+            return std::nullopt;
+        const auto a = parseCellName(t.text, sheet);
+        if (!a)
+            return std::nullopt;
+        const bool absCol = t.text.startsWith(u'$');
+        const bool absRow = t.text.indexOf(u'$', 1) > 0;
+        if (absCol)
+            flags |= second ? AbsCol2 : AbsCol1;
+        if (absRow)
+            flags |= second ? AbsRow2 : AbsRow1;
+        return a;
+    }
+
+    int wholeRows(int sheet, std::uint8_t flags)
+    {
+        bool abs1 = false, abs2 = false;
+        const Token first = take();
+        ++pos_; // ':'
+        const Token second = take();
+        const auto r1 = rowNumber(first, abs1), r2 = rowNumber(second, abs2);
+        if (!r1 || !r2)
+            throw Failure{QStringLiteral("Row number out of range"), first.position};
+        Node n;
+        n.op = Op::Area;
+        n.flags = std::uint8_t(flags | WholeRows | (abs1 ? AbsRow1 : 0) | (abs2 ? AbsRow2 : 0));
+        n.ref = {sheet, std::min(*r1, *r2), 0, std::max(*r1, *r2), kMaxCols - 1};
+        return leaf(n);
+    }
+
+    // A cell, a cell range or a column range at the current token; nothing
+    // (and no token taken) when the word is none of these.
+    std::optional<int> plainReference(int sheet, std::uint8_t flags)
+    {
+        const Token& t = peek();
+        if (isRowPart(t) && isOp(peek(1), u":") && isRowPart(peek(2)) && t.kind == TokenKind::Word)
+            return wholeRows(sheet, flags);
+        bool abs1 = false, abs2 = false;
+        if (const auto c1 = columnPart(t, abs1); c1 && isOp(peek(1), u":")) {
+            if (const auto c2 = columnPart(peek(2), abs2)) {
+                pos_ += 3;
+                Node n;
+                n.op = Op::Area;
+                n.flags = std::uint8_t(flags | WholeColumns | (abs1 ? AbsCol1 : 0) | (abs2 ? AbsCol2 : 0));
+                n.ref = {sheet, 0, std::min(*c1, *c2), kMaxRows - 1, std::max(*c1, *c2)};
+                return leaf(n);
+            }
+        }
+        std::uint8_t f = flags;
+        const auto a = cellPart(t, sheet, f, false);
+        if (!a)
+            return std::nullopt;
+        ++pos_;
+        Node n;
+        n.op = Op::Ref;
+        n.ref = {sheet, a->row, a->col, a->row, a->col};
+        if (isOp(peek(), u":")) {
+            std::uint8_t f2 = f;
+            if (const auto b = cellPart(peek(1), sheet, f2, true)) {
+                pos_ += 2;
+                n.op = Op::Area;
+                n.ref = {sheet, std::min(a->row, b->row), std::min(a->col, b->col),
+                         std::max(a->row, b->row), std::max(a->col, b->col)};
+                // Corners swap with the normalisation, and so do their $-flags.
+                std::uint8_t fl = f2 & ~(AbsRow1 | AbsCol1 | AbsRow2 | AbsCol2);
+                const bool ar1 = f2 & AbsRow1, ar2 = f2 & AbsRow2, ac1 = f2 & AbsCol1, ac2 = f2 & AbsCol2;
+                const bool rowSwap = b->row < a->row, colSwap = b->col < a->col;
+                fl |= (rowSwap ? ar2 : ar1) ? AbsRow1 : 0;
+                fl |= (rowSwap ? ar1 : ar2) ? AbsRow2 : 0;
+                fl |= (colSwap ? ac2 : ac1) ? AbsCol1 : 0;
+                fl |= (colSwap ? ac1 : ac2) ? AbsCol2 : 0;
+                f = fl;
+            }
+        }
+        n.flags = f;
+        return leaf(n);
+    }
+
+    int call(const Token& name)
+    {
+        const std::size_t start = out_->nodes.size();
+        const FunctionDescriptor* fn = findFunction(name.text);
+        int argc = 0, height = 0;
+        if (!acceptOp(u")")) {
+            while (true) {
+                if (isOp(peek(), u",") || isOp(peek(), u")")) {
+                    Node m;
+                    m.op = Op::Missing;
+                    leaf(m);
+                } else {
+                    height = std::max(height, expression());
+                }
+                ++argc;
+                if (acceptOp(u","))
+                    continue;
+                expectOp(u")", QStringLiteral("A closing parenthesis is missing after the arguments of %1")
+                                   .arg(name.text.toUpper()));
+                break;
+            }
+        }
+        if (argc > kVariadic)
+            throw Failure{QStringLiteral("Too many arguments for %1").arg(name.text.toUpper()), name.position};
+        if (fn && (argc < fn->minArgs || argc > fn->maxArgs)) {
+            const QString range = fn->minArgs == fn->maxArgs ? QString::number(fn->minArgs)
+                                  : fn->maxArgs == kVariadic
+                                      ? QStringLiteral("at least %1").arg(fn->minArgs)
+                                      : QStringLiteral("%1 to %2").arg(fn->minArgs).arg(fn->maxArgs);
+            throw Failure{QStringLiteral("%1 takes %2 argument(s), not %3").arg(QString::fromLatin1(fn->name), range).arg(argc),
+                          name.position};
+        }
+        Node n;
+        n.op = Op::Call;
+        n.argc = std::uint16_t(argc);
+        n.function = fn;
+        n.index = addString(fn ? QString::fromLatin1(fn->name) : name.text.toUpper());
+        if (fn && (fn->flags & Volatile))
+            out_->isVolatile = true;
+        return pushNode(n, start, height);
+    }
+
+    int arrayConstant()
+    {
+        const int open = take().position;
+        Matrix m;
+        std::vector<Value> row;
+        while (true) {
+            row.push_back(arrayElement());
+            if (acceptOp(u","))
+                continue;
+            if (m.rows == 0)
+                m.cols = int(row.size());
+            if (int(row.size()) != m.cols)
+                throw Failure{QStringLiteral("The rows of an array must have the same length"), peek().position};
+            m.cells.insert(m.cells.end(), row.begin(), row.end());
+            ++m.rows;
+            row.clear();
+            if (acceptOp(u";"))
+                continue;
+            expectOp(u"}", QStringLiteral("An array constant is missing its closing brace"));
+            break;
+        }
+        if (m.cells.size() > 65536)
+            throw Failure{QStringLiteral("The array constant is too large"), open};
+        Node n;
+        n.op = Op::Array;
+        n.index = std::uint32_t(out_->arrays.size());
+        out_->arrays.push_back(std::move(m));
+        return leaf(n);
+    }
+
+    Value arrayElement()
+    {
+        const bool minus = acceptOp(u"-");
+        const Token t = take();
+        if (t.kind == TokenKind::Number)
+            return Value::number(minus ? -t.number : t.number);
+        if (!minus) {
+            if (t.kind == TokenKind::String)
+                return Value::text(t.text);
+            if (t.kind == TokenKind::ErrorValue)
+                return Value::error(Error(int(t.number)));
+            if (t.kind == TokenKind::Word && t.text.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+                return Value::boolean(true);
+            if (t.kind == TokenKind::Word && t.text.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+                return Value::boolean(false);
+        }
+        throw Failure{QStringLiteral("An array constant may hold only numbers, texts, TRUE, FALSE and errors"),
+                      t.position};
+    }
+
+    std::uint32_t addString(const QString& s)
+    {
+        out_->strings.push_back(s);
+        return std::uint32_t(out_->strings.size() - 1);
+    }
+
+    std::vector<Token> toks_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+    const ParseEnvironment& env_;
+    std::shared_ptr<Formula> out_;
+};
+
+} // namespace
+
+ParseResult parseFormula(QStringView text, const ParseEnvironment& env)
+{
+    ParseResult result;
+    if (text.size() > kMaxFormulaLength) {
+        result.error = QStringLiteral("The formula is longer than %1 characters").arg(kMaxFormulaLength);
+        result.position = kMaxFormulaLength;
+        return result;
+    }
+    LexResult lexed = tokenize(text);
+    if (!lexed.ok()) {
+        result.error = lexed.error;
+        result.position = lexed.errorPosition;
+        return result;
+    }
+    if (lexed.tokens.size() == 1) {
+        result.error = QStringLiteral("The formula is empty");
+        return result;
+    }
+    try {
+        result.formula = Parser(std::move(lexed.tokens), env).run();
+    } catch (const Failure& f) {
+        result.error = f.message;
+        result.position = f.position;
+    }
+    return result;
+}
+
+} // namespace sheet

@@ -1,0 +1,375 @@
+#include "model/cell_store.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sheet {
+
+namespace {
+
+std::uint64_t styleKey(int row, int col)
+{
+    return (std::uint64_t(std::uint32_t(row)) << 16) | std::uint32_t(col);
+}
+
+// Copies rows [from, to) of a block (absolute rows) into a new block.
+template <typename B>
+B slice(const B& b, int from, int to)
+{
+    B part;
+    part.start = from;
+    part.kind = b.kind;
+    const int off = from - b.start, len = to - from;
+    if (b.kind == CellKind::Number)
+        part.numbers.assign(b.numbers.begin() + off, b.numbers.begin() + off + len);
+    else
+        part.ids.assign(b.ids.begin() + off, b.ids.begin() + off + len);
+    return part;
+}
+
+} // namespace
+
+CellSlot CellStore::slotAt(const Block& b, int row)
+{
+    const int i = row - b.start;
+    if (b.kind == CellKind::Number)
+        return CellSlot::numberSlot(b.numbers[i]);
+    return CellSlot::withId(b.kind, b.ids[i]);
+}
+
+CellSlot CellStore::get(int row, int col) const
+{
+    if (col < 0 || col >= int(columns_.size()))
+        return {};
+    const auto& blocks = columns_[col].blocks;
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), row,
+                               [](int r, const Block& b) { return r < b.start; });
+    if (it == blocks.begin())
+        return {};
+    --it;
+    return row < it->end() ? slotAt(*it, row) : CellSlot{};
+}
+
+void CellStore::eraseRows(Column& column, int from, int to)
+{
+    auto& blocks = column.blocks;
+    std::vector<Block> replacement;
+    auto first = std::upper_bound(blocks.begin(), blocks.end(), from,
+                                  [](int r, const Block& b) { return r < b.start; });
+    if (first != blocks.begin() && std::prev(first)->end() > from)
+        --first;
+    auto last = first;
+    while (last != blocks.end() && last->start < to) {
+        if (last->start < from)
+            replacement.push_back(slice(*last, last->start, from));
+        if (last->end() > to)
+            replacement.push_back(slice(*last, to, last->end()));
+        ++last;
+    }
+    if (first == last)
+        return;
+    const auto pos = blocks.erase(first, last) - blocks.begin();
+    blocks.insert(blocks.begin() + pos, std::make_move_iterator(replacement.begin()),
+                  std::make_move_iterator(replacement.end()));
+}
+
+void CellStore::mergeAround(Column& column, std::size_t index)
+{
+    auto& blocks = column.blocks;
+    auto tryMerge = [&](std::size_t i) {
+        if (i + 1 >= blocks.size())
+            return false;
+        Block& a = blocks[i];
+        Block& b = blocks[i + 1];
+        if (a.kind != b.kind || a.end() != b.start)
+            return false;
+        if (a.kind == CellKind::Number)
+            a.numbers.insert(a.numbers.end(), b.numbers.begin(), b.numbers.end());
+        else
+            a.ids.insert(a.ids.end(), b.ids.begin(), b.ids.end());
+        blocks.erase(blocks.begin() + i + 1);
+        return true;
+    };
+    tryMerge(index);
+    if (index > 0)
+        tryMerge(index - 1);
+}
+
+void CellStore::set(int row, int col, const CellSlot& slot)
+{
+    if (slot.isEmpty()) {
+        if (col < int(columns_.size()))
+            eraseRows(columns_[col], row, row + 1);
+        return;
+    }
+    if (col >= int(columns_.size()))
+        columns_.resize(col + 1);
+    auto& blocks = columns_[col].blocks;
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), row,
+                               [](int r, const Block& b) { return r < b.start; });
+    if (it != blocks.begin() && row < std::prev(it)->end()) {
+        Block& b = *std::prev(it);
+        if (b.kind == slot.kind) {
+            if (b.kind == CellKind::Number)
+                b.numbers[row - b.start] = slot.number;
+            else
+                b.ids[row - b.start] = slot.id;
+            return;
+        }
+        eraseRows(columns_[col], row, row + 1);
+        it = std::upper_bound(blocks.begin(), blocks.end(), row,
+                              [](int r, const Block& b) { return r < b.start; });
+    }
+    auto put = [&](Block& b, bool atEnd) {
+        if (b.kind == CellKind::Number) {
+            if (atEnd)
+                b.numbers.push_back(slot.number);
+            else
+                b.numbers.insert(b.numbers.begin(), slot.number);
+        } else {
+            if (atEnd)
+                b.ids.push_back(slot.id);
+            else
+                b.ids.insert(b.ids.begin(), slot.id);
+        }
+    };
+    std::size_t index = it - blocks.begin();
+    if (index > 0 && blocks[index - 1].end() == row && blocks[index - 1].kind == slot.kind) {
+        put(blocks[index - 1], true);
+        mergeAround(columns_[col], index - 1);
+        return;
+    }
+    if (index < blocks.size() && blocks[index].start == row + 1 && blocks[index].kind == slot.kind) {
+        put(blocks[index], false);
+        blocks[index].start = row;
+        return;
+    }
+    Block b;
+    b.start = row;
+    b.kind = slot.kind;
+    put(b, true);
+    blocks.insert(blocks.begin() + index, std::move(b));
+}
+
+void CellStore::clear(int row1, int col1, int row2, int col2)
+{
+    for (int c = std::max(col1, 0); c <= col2 && c < int(columns_.size()); ++c)
+        eraseRows(columns_[c], row1, row2 + 1);
+    for (auto it = styles_.begin(); it != styles_.end();) {
+        const int r = int(it->first >> 16), c = int(it->first & 0xffff);
+        if (r >= row1 && r <= row2 && c >= col1 && c <= col2)
+            it = styles_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CellStore::forEachInColumn(const Column& column, int col, int row1, int row2,
+                                const Visitor& visit, bool& go) const
+{
+    const auto& blocks = column.blocks;
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), row1,
+                               [](int r, const Block& b) { return r < b.start; });
+    if (it != blocks.begin() && std::prev(it)->end() > row1)
+        --it;
+    for (; go && it != blocks.end() && it->start <= row2; ++it) {
+        const int from = std::max(row1, it->start), to = std::min(row2 + 1, it->end());
+        for (int r = from; r < to && go; ++r)
+            go = visit(r, col, slotAt(*it, r));
+    }
+}
+
+void CellStore::forEach(int row1, int col1, int row2, int col2, const Visitor& visit) const
+{
+    bool go = true;
+    for (int c = std::max(col1, 0); go && c <= col2 && c < int(columns_.size()); ++c)
+        forEachInColumn(columns_[c], c, row1, row2, visit, go);
+}
+
+void CellStore::forEachByRow(int row1, int col1, int row2, int col2, const Visitor& visit) const
+{
+    const int lastCol = std::min(col2, int(columns_.size()) - 1);
+    if (col1 == lastCol) {
+        forEach(row1, col1, row2, col2, visit);
+        return;
+    }
+    // One cursor per column; each round visits the lowest pending row.
+    struct Cursor {
+        int col;
+        std::size_t block;
+        int row;
+    };
+    std::vector<Cursor> cursors;
+    for (int c = std::max(col1, 0); c <= lastCol; ++c) {
+        const auto& blocks = columns_[c].blocks;
+        auto it = std::upper_bound(blocks.begin(), blocks.end(), row1,
+                                   [](int r, const Block& b) { return r < b.start; });
+        if (it != blocks.begin() && std::prev(it)->end() > row1)
+            --it;
+        if (it != blocks.end())
+            cursors.push_back({c, std::size_t(it - blocks.begin()), std::max(row1, it->start)});
+    }
+    while (true) {
+        int row = std::numeric_limits<int>::max();
+        for (const auto& cur : cursors)
+            if (cur.block < columns_[cur.col].blocks.size())
+                row = std::min(row, cur.row);
+        if (row > row2)
+            return;
+        for (auto& cur : cursors) {
+            const auto& blocks = columns_[cur.col].blocks;
+            if (cur.block >= blocks.size() || cur.row != row)
+                continue;
+            if (!visit(row, cur.col, slotAt(blocks[cur.block], row)))
+                return;
+            if (++cur.row >= blocks[cur.block].end() && ++cur.block < blocks.size())
+                cur.row = blocks[cur.block].start;
+        }
+    }
+}
+
+void CellStore::shiftRows(Column& column, int from, int delta)
+{
+    auto& blocks = column.blocks;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].start < from && blocks[i].end() > from) {
+            Block right = slice(blocks[i], from, blocks[i].end());
+            blocks[i] = slice(blocks[i], blocks[i].start, from);
+            blocks.insert(blocks.begin() + i + 1, std::move(right));
+        } else if (blocks[i].start >= from) {
+            blocks[i].start += delta;
+        }
+    }
+}
+
+void CellStore::insertRows(int at, int count)
+{
+    for (auto& column : columns_) {
+        shiftRows(column, at, count);
+        eraseRows(column, kMaxRows, std::numeric_limits<int>::max());
+    }
+    std::unordered_map<std::uint64_t, std::uint32_t> moved;
+    for (const auto& [key, style] : styles_) {
+        int r = int(key >> 16);
+        const int c = int(key & 0xffff);
+        if (r >= at)
+            r += count;
+        if (r < kMaxRows)
+            moved[styleKey(r, c)] = style;
+    }
+    styles_.swap(moved);
+}
+
+void CellStore::deleteRows(int at, int count)
+{
+    for (auto& column : columns_) {
+        eraseRows(column, at, at + count);
+        shiftRows(column, at + count, -count);
+        auto& blocks = column.blocks;
+        auto it = std::lower_bound(blocks.begin(), blocks.end(), at,
+                                   [](const Block& b, int r) { return b.start < r; });
+        if (it != blocks.begin())
+            mergeAround(column, std::size_t(it - blocks.begin()) - 1);
+    }
+    std::unordered_map<std::uint64_t, std::uint32_t> moved;
+    for (const auto& [key, style] : styles_) {
+        int r = int(key >> 16);
+        const int c = int(key & 0xffff);
+        if (r >= at && r < at + count)
+            continue;
+        if (r >= at + count)
+            r -= count;
+        moved[styleKey(r, c)] = style;
+    }
+    styles_.swap(moved);
+}
+
+void CellStore::insertColumns(int at, int count)
+{
+    if (at < int(columns_.size())) {
+        columns_.insert(columns_.begin() + at, count, Column{});
+        if (int(columns_.size()) > kMaxCols)
+            columns_.resize(kMaxCols);
+    }
+    std::unordered_map<std::uint64_t, std::uint32_t> moved;
+    for (const auto& [key, style] : styles_) {
+        const int r = int(key >> 16);
+        int c = int(key & 0xffff);
+        if (c >= at)
+            c += count;
+        if (c < kMaxCols)
+            moved[styleKey(r, c)] = style;
+    }
+    styles_.swap(moved);
+}
+
+void CellStore::deleteColumns(int at, int count)
+{
+    if (at < int(columns_.size()))
+        columns_.erase(columns_.begin() + at,
+                       columns_.begin() + std::min<int>(at + count, int(columns_.size())));
+    std::unordered_map<std::uint64_t, std::uint32_t> moved;
+    for (const auto& [key, style] : styles_) {
+        const int r = int(key >> 16);
+        int c = int(key & 0xffff);
+        if (c >= at && c < at + count)
+            continue;
+        if (c >= at + count)
+            c -= count;
+        moved[styleKey(r, c)] = style;
+    }
+    styles_.swap(moved);
+}
+
+int CellStore::lastRow() const
+{
+    int last = -1;
+    for (const auto& column : columns_)
+        if (!column.blocks.empty())
+            last = std::max(last, column.blocks.back().end() - 1);
+    return last;
+}
+
+int CellStore::lastColumn() const
+{
+    for (int c = int(columns_.size()) - 1; c >= 0; --c)
+        if (!columns_[c].blocks.empty())
+            return c;
+    return -1;
+}
+
+std::size_t CellStore::cellCount() const
+{
+    std::size_t n = 0;
+    for (const auto& column : columns_)
+        for (const auto& b : column.blocks)
+            n += std::size_t(b.size());
+    return n;
+}
+
+std::size_t CellStore::memoryBytes() const
+{
+    std::size_t bytes = columns_.capacity() * sizeof(Column);
+    for (const auto& column : columns_) {
+        bytes += column.blocks.capacity() * sizeof(Block);
+        for (const auto& b : column.blocks)
+            bytes += b.numbers.capacity() * sizeof(double) + b.ids.capacity() * sizeof(std::uint32_t);
+    }
+    return bytes + styles_.size() * (sizeof(std::uint64_t) + sizeof(std::uint32_t) + 2 * sizeof(void*));
+}
+
+std::uint32_t CellStore::styleIndex(int row, int col) const
+{
+    const auto it = styles_.find(styleKey(row, col));
+    return it == styles_.end() ? 0 : it->second;
+}
+
+void CellStore::setStyleIndex(int row, int col, std::uint32_t style)
+{
+    if (style == 0)
+        styles_.erase(styleKey(row, col));
+    else
+        styles_[styleKey(row, col)] = style;
+}
+
+} // namespace sheet

@@ -1,0 +1,116 @@
+#include "model/sheet.h"
+
+#include <algorithm>
+
+namespace sheet {
+
+namespace {
+
+template <typename Map>
+Map shifted(const Map& in, int at, int delta, int limit)
+{
+    Map out;
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        int key;
+        if constexpr (std::is_same_v<Map, std::set<int>>)
+            key = *it;
+        else
+            key = it->first;
+        if (delta < 0 && key >= at && key < at - delta)
+            continue;
+        if (key >= at)
+            key += delta;
+        if (key < 0 || key >= limit)
+            continue;
+        if constexpr (std::is_same_v<Map, std::set<int>>)
+            out.insert(key);
+        else
+            out.emplace(key, it->second);
+    }
+    return out;
+}
+
+RangeAddress clamped(RangeAddress r)
+{
+    r = RangeAddress::normalised(r.sheet, r.row1, r.col1, r.row2, r.col2);
+    r.row1 = std::clamp(r.row1, 0, kMaxRows - 1);
+    r.row2 = std::clamp(r.row2, 0, kMaxRows - 1);
+    r.col1 = std::clamp(r.col1, 0, kMaxCols - 1);
+    r.col2 = std::clamp(r.col2, 0, kMaxCols - 1);
+    return r;
+}
+
+} // namespace
+
+int Sheet::columnWidth(int col) const
+{
+    const auto it = colWidths_.find(col);
+    return it == colWidths_.end() ? kDefaultColumnWidth : it->second;
+}
+
+void Sheet::setColumnWidth(int col, int twips)
+{
+    if (twips == kDefaultColumnWidth)
+        colWidths_.erase(col);
+    else
+        colWidths_[col] = std::max(0, twips);
+}
+
+int Sheet::rowHeight(int row) const
+{
+    const auto it = rowHeights_.find(row);
+    return it == rowHeights_.end() ? kDefaultRowHeight : it->second;
+}
+
+void Sheet::setRowHeight(int row, int twips)
+{
+    if (twips == kDefaultRowHeight)
+        rowHeights_.erase(row);
+    else
+        rowHeights_[row] = std::max(0, twips);
+}
+
+void Sheet::setRowHidden(int row, bool hidden)
+{
+    if (hidden)
+        hiddenRows_.insert(row);
+    else
+        hiddenRows_.erase(row);
+}
+
+void Sheet::setColumnHidden(int col, bool hidden)
+{
+    if (hidden)
+        hiddenCols_.insert(col);
+    else
+        hiddenCols_.erase(col);
+}
+
+void Sheet::setActiveCell(int row, int col)
+{
+    active_.row = std::clamp(row, 0, kMaxRows - 1);
+    active_.col = std::clamp(col, 0, kMaxCols - 1);
+}
+
+void Sheet::setSelection(std::vector<RangeAddress> ranges)
+{
+    for (auto& r : ranges)
+        r = clamped(r);
+    if (ranges.empty())
+        ranges.push_back(RangeAddress{0, active_.row, active_.col, active_.row, active_.col});
+    selection_ = std::move(ranges);
+}
+
+void Sheet::shiftRows(int at, int delta)
+{
+    rowHeights_ = shifted(rowHeights_, at, delta, kMaxRows);
+    hiddenRows_ = shifted(hiddenRows_, at, delta, kMaxRows);
+}
+
+void Sheet::shiftColumns(int at, int delta)
+{
+    colWidths_ = shifted(colWidths_, at, delta, kMaxCols);
+    hiddenCols_ = shifted(hiddenCols_, at, delta, kMaxCols);
+}
+
+} // namespace sheet

@@ -1,0 +1,66 @@
+#include "model/undo.h"
+
+namespace sheet {
+
+namespace {
+
+// Keeps the history bounded; the oldest steps go first.
+constexpr std::size_t kMaxUndoSteps = 100;
+
+} // namespace
+
+void UndoStack::push(UndoRecord record)
+{
+    if (groupDepth_ > 0) {
+        group_.children.push_back(std::move(record));
+        return;
+    }
+    undone_.clear();
+    done_.push_back(std::move(record));
+    if (done_.size() > kMaxUndoSteps)
+        done_.erase(done_.begin());
+}
+
+void UndoStack::beginGroup()
+{
+    if (groupDepth_++ == 0) {
+        group_ = UndoRecord{};
+        group_.kind = UndoRecord::Kind::Group;
+    }
+}
+
+void UndoStack::endGroup()
+{
+    if (--groupDepth_ > 0)
+        return;
+    UndoRecord g = std::move(group_);
+    group_ = UndoRecord{};
+    if (g.children.empty())
+        return;
+    if (g.children.size() == 1)
+        push(std::move(g.children.front()));
+    else
+        push(std::move(g));
+}
+
+UndoRecord UndoStack::takeUndo()
+{
+    UndoRecord r = std::move(done_.back());
+    done_.pop_back();
+    return r;
+}
+
+UndoRecord UndoStack::takeRedo()
+{
+    UndoRecord r = std::move(undone_.back());
+    undone_.pop_back();
+    return r;
+}
+
+void UndoStack::clear()
+{
+    done_.clear();
+    undone_.clear();
+}
+
+} // namespace sheet

@@ -1,0 +1,83 @@
+// The undo history: records of what each change did, replayed backwards by
+// undo and forwards by redo. Cell edits keep both versions of each touched
+// cell; structure edits keep what they removed (cells, sheets, settings) and
+// the old code of every formula whose references they rewrote, because
+// turning a reference into #REF! cannot be reversed by the inverse edit.
+#pragma once
+
+#include "formula/engine.h"
+#include "model/cell_store.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace sheet {
+
+// A cell's content independent of the pools and tables it lives in.
+struct CellSnapshot {
+    CellKind kind = CellKind::Empty;
+    double number = 0;
+    QString text;
+    std::uint32_t small = 0; // Boolean 0/1, Error code
+    FormulaPtr code;
+    std::uint32_t style = 0;
+};
+
+struct CellChange {
+    CellAddress at;
+    CellSnapshot before;
+    CellSnapshot after;
+};
+
+// The settings of a sheet that structure edits move or drop.
+struct SheetSettings {
+    QString name;
+    std::map<int, int> colWidths, rowHeights;
+    std::set<int> hiddenRows, hiddenCols;
+};
+
+struct UndoRecord {
+    enum class Kind { Cells, Structure, Rename, Names, Group };
+    Kind kind = Kind::Cells;
+
+    std::vector<CellChange> cells;                          // Cells
+
+    StructureEdit edit{StructureEdit::Kind::InsertRows};    // Structure
+    QStringList sheetNames;                                 // inserted sheets' names
+    std::vector<std::pair<CellAddress, CellSnapshot>> removed;
+    std::vector<std::pair<CellAddress, FormulaPtr>> oldCodes;
+    std::vector<std::pair<int, SheetSettings>> settings;    // before the edit
+    QHash<QString, Engine::NameEntry> namesBefore;          // Structure and Names
+    QHash<QString, Engine::NameEntry> namesAfter;           // Names
+
+    int sheet = 0;                                          // Rename
+    QString oldName, newName;
+
+    std::vector<UndoRecord> children;                       // Group
+};
+
+class UndoStack {
+public:
+    // Records join the open group while one is open.
+    void push(UndoRecord record);
+    void beginGroup();
+    void endGroup();
+    bool canUndo() const { return !done_.empty(); }
+    bool canRedo() const { return !undone_.empty(); }
+    UndoRecord takeUndo();
+    UndoRecord takeRedo();
+    void pushUndone(UndoRecord r) { undone_.push_back(std::move(r)); }
+    void pushDone(UndoRecord r) { done_.push_back(std::move(r)); }
+    void clear();
+
+private:
+    std::vector<UndoRecord> done_, undone_;
+    int groupDepth_ = 0;
+    UndoRecord group_;
+};
+
+} // namespace sheet

@@ -1,0 +1,224 @@
+// Inserting and deleting rows, columns and sheets, and renaming sheets. Each
+// public operation checks its arguments, runs the unchecked edit (which undo
+// and redo run too), records it and recalculates everything, since every
+// reference may have moved.
+#include "formula/engine.h"
+#include "model/undo.h"
+#include "model/workbook.h"
+
+#include <QRegularExpression>
+
+namespace sheet {
+
+namespace {
+
+SheetSettings settingsOf(const Sheet& s)
+{
+    return {s.name(), s.columnWidths(), s.rowHeights(), s.hiddenRows(), s.hiddenColumns()};
+}
+
+void checkSpan(int at, int count, int limit, const char* what)
+{
+    if (count < 1 || at < 0 || at >= limit || count > limit - at)
+        throw EngineError(QStringLiteral("%1 %2 to %3 are outside the sheet")
+                              .arg(QString::fromLatin1(what))
+                              .arg(at + 1)
+                              .arg(qint64(at) + count));
+}
+
+} // namespace
+
+bool Workbook::isValidSheetName(const QString& name)
+{
+    static const QRegularExpression bad(QStringLiteral("[:\\\\/?*\\[\\]]"));
+    return !name.isEmpty() && name.size() <= 31 && !bad.match(name).hasMatch() && !name.startsWith(u'\'') &&
+           !name.endsWith(u'\'');
+}
+
+QString Workbook::freeSheetName(const QStringList& taken) const
+{
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("Sheet%1").arg(n);
+        if (!sheetIndex(name) && !taken.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+}
+
+void Workbook::removeCells(int sheet, int row1, int col1, int row2, int col2, UndoRecord& rec)
+{
+    CellStore& store = sheets_[sheet]->cells_;
+    std::vector<CellAddress> filled;
+    store.forEach(row1, col1, row2, col2, [&](int row, int col, const CellSlot&) {
+        filled.push_back({sheet, row, col});
+        return true;
+    });
+    for (const CellAddress& at : filled) {
+        rec.removed.emplace_back(at, snapshotAt(at));
+        const CellSlot s = store.get(at.row, at.col);
+        if (s.kind == CellKind::Formula)
+            engine_->removeFormula(s.id);
+        store.set(at.row, at.col, CellSlot{});
+    }
+}
+
+UndoRecord Workbook::doStructure(const StructureEdit& e, const QStringList& sheetNames)
+{
+    using K = StructureEdit::Kind;
+    UndoRecord rec;
+    rec.kind = UndoRecord::Kind::Structure;
+    rec.edit = e;
+    rec.namesBefore = engine_->names();
+    switch (e.kind) {
+    case K::InsertRows:
+    case K::InsertColumns: {
+        Sheet& s = *sheets_[e.sheet];
+        rec.settings.emplace_back(e.sheet, settingsOf(s));
+        rec.oldCodes = engine_->applyStructure(e);
+        if (e.kind == K::InsertRows) {
+            s.cells_.insertRows(e.at, e.count);
+            s.shiftRows(e.at, e.count);
+        } else {
+            s.cells_.insertColumns(e.at, e.count);
+            s.shiftColumns(e.at, e.count);
+        }
+        break;
+    }
+    case K::DeleteRows:
+    case K::DeleteColumns: {
+        Sheet& s = *sheets_[e.sheet];
+        rec.settings.emplace_back(e.sheet, settingsOf(s));
+        if (e.kind == K::DeleteRows)
+            removeCells(e.sheet, e.at, 0, e.at + e.count - 1, kMaxCols - 1, rec);
+        else
+            removeCells(e.sheet, 0, e.at, kMaxRows - 1, e.at + e.count - 1, rec);
+        rec.oldCodes = engine_->applyStructure(e);
+        if (e.kind == K::DeleteRows) {
+            s.cells_.deleteRows(e.at, e.count);
+            s.shiftRows(e.at, -e.count);
+        } else {
+            s.cells_.deleteColumns(e.at, e.count);
+            s.shiftColumns(e.at, -e.count);
+        }
+        break;
+    }
+    case K::InsertSheets: {
+        QStringList names = sheetNames;
+        while (names.size() < e.count)
+            names.append(freeSheetName(names));
+        rec.sheetNames = names;
+        rec.oldCodes = engine_->applyStructure(e);
+        for (int i = 0; i < e.count; ++i)
+            sheets_.insert(sheets_.begin() + e.at + i, std::make_unique<Sheet>(names[i]));
+        if (activeSheet_ >= e.at)
+            activeSheet_ += e.count;
+        break;
+    }
+    case K::DeleteSheets: {
+        for (int i = e.at; i < e.at + e.count; ++i) {
+            rec.settings.emplace_back(i, settingsOf(*sheets_[i]));
+            removeCells(i, 0, 0, kMaxRows - 1, kMaxCols - 1, rec);
+        }
+        rec.oldCodes = engine_->applyStructure(e);
+        sheets_.erase(sheets_.begin() + e.at, sheets_.begin() + e.at + e.count);
+        if (activeSheet_ >= e.at + e.count)
+            activeSheet_ -= e.count;
+        else if (activeSheet_ >= e.at)
+            activeSheet_ = std::min(e.at, sheetCount() - 1);
+        break;
+    }
+    }
+    return rec;
+}
+
+void Workbook::structureChanged(UndoRecord rec)
+{
+    record(std::move(rec));
+    modified_ = true;
+    notify({Change::Kind::Structure, {}});
+    engine_->recalculate();
+    notify({Change::Kind::Recalculated, {}});
+}
+
+void Workbook::insertRows(int sheet, int row, int count)
+{
+    checkSheet(sheet);
+    checkSpan(row, count, kMaxRows, "Rows");
+    const CellStore& store = sheets_[sheet]->cells();
+    if (store.lastRow() >= kMaxRows - count)
+        throw EngineError(QStringLiteral("Cannot insert rows: filled cells would be pushed off the end of the sheet"));
+    structureChanged(doStructure({StructureEdit::Kind::InsertRows, sheet, row, count}, {}));
+}
+
+void Workbook::deleteRows(int sheet, int row, int count)
+{
+    checkSheet(sheet);
+    checkSpan(row, count, kMaxRows, "Rows");
+    structureChanged(doStructure({StructureEdit::Kind::DeleteRows, sheet, row, count}, {}));
+}
+
+void Workbook::insertColumns(int sheet, int col, int count)
+{
+    checkSheet(sheet);
+    checkSpan(col, count, kMaxCols, "Columns");
+    const CellStore& store = sheets_[sheet]->cells();
+    if (store.lastColumn() >= kMaxCols - count)
+        throw EngineError(QStringLiteral("Cannot insert columns: filled cells would be pushed off the end of the sheet"));
+    structureChanged(doStructure({StructureEdit::Kind::InsertColumns, sheet, col, count}, {}));
+}
+
+void Workbook::deleteColumns(int sheet, int col, int count)
+{
+    checkSheet(sheet);
+    checkSpan(col, count, kMaxCols, "Columns");
+    structureChanged(doStructure({StructureEdit::Kind::DeleteColumns, sheet, col, count}, {}));
+}
+
+void Workbook::insertSheets(int index, int count)
+{
+    if (index < 0 || index > sheetCount())
+        throw EngineError(QStringLiteral("Cannot insert a sheet at position %1").arg(index + 1));
+    if (count < 1 || count > 256)
+        throw EngineError(QStringLiteral("Cannot insert %1 sheets at once").arg(count));
+    structureChanged(doStructure({StructureEdit::Kind::InsertSheets, 0, index, count}, {}));
+}
+
+void Workbook::insertSheet(int index, const QString& name)
+{
+    if (index < 0 || index > sheetCount())
+        throw EngineError(QStringLiteral("Cannot insert a sheet at position %1").arg(index + 1));
+    if (!isValidSheetName(name))
+        throw EngineError(QStringLiteral("'%1' is not a valid sheet name").arg(name));
+    if (sheetIndex(name))
+        throw EngineError(QStringLiteral("There is already a sheet named '%1'").arg(name));
+    structureChanged(doStructure({StructureEdit::Kind::InsertSheets, 0, index, 1}, {name}));
+}
+
+void Workbook::deleteSheet(int index)
+{
+    checkSheet(index);
+    if (sheetCount() == 1)
+        throw EngineError(QStringLiteral("The last sheet of a workbook cannot be deleted"));
+    structureChanged(doStructure({StructureEdit::Kind::DeleteSheets, 0, index, 1}, {}));
+}
+
+void Workbook::renameSheet(int index, const QString& name)
+{
+    checkSheet(index);
+    if (!isValidSheetName(name))
+        throw EngineError(QStringLiteral("'%1' is not a valid sheet name").arg(name));
+    if (const auto other = sheetIndex(name); other && *other != index)
+        throw EngineError(QStringLiteral("There is already a sheet named '%1'").arg(name));
+    if (sheets_[index]->name() == name)
+        return;
+    UndoRecord rec;
+    rec.kind = UndoRecord::Kind::Rename;
+    rec.sheet = index;
+    rec.oldName = sheets_[index]->name();
+    rec.newName = name;
+    sheets_[index]->name_ = name;
+    record(std::move(rec));
+    modified_ = true;
+    notify({Change::Kind::Structure, {}});
+}
+
+} // namespace sheet
