@@ -221,6 +221,11 @@ void TMainForm::connectHandlers()
     connect(GlyphButton2, clicked, this, guarded(this, &TMainForm::GlyphButton2Click));
     connect(Container1, &platform::TContainer::mouseDown, this, guarded(this, &TMainForm::Container1MouseDown));
     connect(RoundPanel2, &platform::TRoundPanel::mouseDown, this, guarded(this, &TMainForm::Container1MouseDown));
+    connect(btnPrint, clicked, this, guarded(this, &TMainForm::btnPrintClick));
+    connect(Print1, &QAction::triggered, this, guarded(this, &TMainForm::btnPrintClick));
+    connect(btnPrintAll, clicked, this, guarded(this, &TMainForm::btnPrintAllClick));
+    connect(CopyAddress1, &QAction::triggered, this, guarded(this, &TMainForm::CopyAddress1Click));
+    connect(btnSendMail, clicked, this, guarded(this, &TMainForm::btnSendMailClick));
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (ListBox1->isVisible())
             PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(pos));

@@ -5,6 +5,7 @@
 // between commands.
 #pragma once
 
+#include "platform/printer.h"
 #include "platform/textfile.h"
 
 #include <QHash>
@@ -63,6 +64,7 @@ public:
     QAction* Print1;
     QAction* CopyAddress1;
     platform::TrayIcon* RxTrayIcon1;
+    platform::TPrintDialog PrintDialog1;
 
     // The contact file: its path, the one file slot, and the fields of the
     // record read last.
@@ -83,6 +85,11 @@ public:
     void btnExitClick();
     void GlyphButton2Click();
     void Container1MouseDown();
+    // Printing and sharing, in contact_printing.cpp.
+    void btnPrintClick();
+    void btnPrintAllClick();
+    void CopyAddress1Click();
+    void btnSendMailClick();
 
     // Contact-file routines.
     void LoadAddressList();

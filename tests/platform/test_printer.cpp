@@ -4,7 +4,6 @@
 #include "platform/printer.h"
 #include "tests/platform/pdf_text.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -18,15 +17,6 @@ using testing_pdf::pdfPages;
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -37,7 +27,6 @@ class PdfPrinterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
         ASSERT_TRUE(dir.isValid());
         printer().setPrinterIndex(printer().pdfPrinterIndex());
         printer().setOutputFileName(dir.filePath("out.pdf"));

@@ -3,7 +3,7 @@
 // a started program gets its arguments without a shell reading them.
 #include "platform/shell.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,15 +17,6 @@
 using namespace platform;
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
 
 struct SplitCase {
     const char *text;
@@ -88,7 +79,6 @@ class ProgramLookupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
         oldPath = qgetenv("PATH");
         ASSERT_TRUE(first.isValid() && second.isValid());
     }
