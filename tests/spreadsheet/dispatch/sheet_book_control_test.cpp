@@ -38,7 +38,7 @@ void answerNextDialog(const QString& fileName, const QString& filter = {})
         if (!filter.isEmpty())
             dialog->selectNameFilter(filter);
         dialog->selectFile(fileName);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the name first
     });
 }
 
@@ -121,6 +121,9 @@ TEST_F(ControlDialogs, SaveAsDialogReturnsPathAndType)
 
 int main(int argc, char** argv)
 {
+    // Test discovery runs the program outside ctest's environment.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
