@@ -15,5 +15,7 @@ std::span<const FunctionDescriptor> statisticsFunctions();
 std::span<const FunctionDescriptor> statisticsCountingFunctions();
 std::span<const FunctionDescriptor> textFunctions();
 std::span<const FunctionDescriptor> textCodeFunctions();
+std::span<const FunctionDescriptor> lookupFunctions();
+std::span<const FunctionDescriptor> referenceFunctions();
 
 } // namespace sheet::fn

@@ -19,7 +19,7 @@ struct Registry {
     {
         for (auto table : {fn::mathFunctions(), fn::mathAggregateFunctions(), fn::logicFunctions(),
                            fn::statisticsFunctions(), fn::statisticsCountingFunctions(), fn::textFunctions(),
-                           fn::textCodeFunctions()})
+                           fn::textCodeFunctions(), fn::lookupFunctions(), fn::referenceFunctions()})
             all.insert(all.end(), table.begin(), table.end());
         byName.reserve(qsizetype(all.size()));
         for (const FunctionDescriptor& d : all)

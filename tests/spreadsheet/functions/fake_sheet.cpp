@@ -23,6 +23,13 @@ RangeAddress rangeAt(const char* a1, int sheet)
     if (!colon)
         return RangeAddress::of(cellAt(a1, sheet));
     const std::string first(a1, colon);
+    if (!std::isdigit(static_cast<unsigned char>(first.back()))) {
+        // Whole columns, as in A:C.
+        const auto c1 = parseColumnName(QString::fromStdString(first));
+        const auto c2 = parseColumnName(QString::fromLatin1(colon + 1));
+        EXPECT_TRUE(c1 && c2) << a1;
+        return RangeAddress::normalised(sheet, 0, c1.value_or(0), kMaxRows - 1, c2.value_or(0));
+    }
     const CellAddress a = cellAt(first.c_str(), sheet), b = cellAt(colon + 1, sheet);
     return RangeAddress::normalised(sheet, a.row, a.col, b.row, b.col);
 }

@@ -1,0 +1,221 @@
+// Lookups: VLOOKUP, HLOOKUP, LOOKUP, MATCH and XLOOKUP. Searches walk the
+// cells that hold something, in order, so a whole column costs what it
+// holds. The approximate forms stop at the first value beyond the one
+// sought, which on sorted data is what a binary search finds.
+#include "formula/functions/categories.h"
+#include "formula/functions/helpers.h"
+
+namespace sheet::fn {
+
+namespace {
+
+// One row or column of an operand, as an operand of its own.
+Operand lineOf(const Operand& op, const Block& b, bool vertical, int index)
+{
+    if (const auto* r = std::get_if<RangeAddress>(&op)) {
+        RangeAddress line = *r;
+        if (vertical)
+            line.col1 = line.col2 = r->col1 + index;
+        else
+            line.row1 = line.row2 = r->row1 + index;
+        return line;
+    }
+    Matrix m;
+    m.rows = vertical ? b.rows() : 1;
+    m.cols = vertical ? 1 : b.cols();
+    for (int k = 0; k < (vertical ? b.rows() : b.cols()); ++k)
+        m.cells.push_back(vertical ? b.at(k, index) : b.at(index, k));
+    return m;
+}
+
+bool sameKind(const Value& a, const Value& b)
+{
+    return a.type() == b.type() && (a.isNumber() || a.isText() || a.isBoolean());
+}
+
+bool lookupEquals(const Value& cell, const Value& x, bool wildcards)
+{
+    if (!sameKind(cell, x))
+        return false;
+    if (x.isText() && wildcards && hasWildcards(x.asText()))
+        return wildcardMatch(x.asText(), cell.asText());
+    return compareValues(cell, x) == 0;
+}
+
+enum class Match { Exact, Wildcard, LargestBelow, SmallestAbove };
+
+// The 0-based position of x in a line, or nothing. The approximate forms
+// assume ascending (LargestBelow) or descending (SmallestAbove) order.
+std::optional<int> searchLine(const Operand& line, EvalContext& ctx, const Value& x, Match how)
+{
+    std::optional<int> found;
+    Block(line, ctx).forEach([&](int r, int c, const Value& v) {
+        const int pos = r + c;  // one of them is 0
+        switch (how) {
+        case Match::Exact:
+        case Match::Wildcard:
+            if (lookupEquals(v, x, how == Match::Wildcard)) {
+                found = pos;
+                return false;
+            }
+            return true;
+        case Match::LargestBelow:
+        case Match::SmallestAbove: {
+            if (!sameKind(v, x))
+                return true;
+            const int cmp = compareValues(v, x);
+            if (how == Match::LargestBelow ? cmp > 0 : cmp < 0)
+                return false;
+            found = pos;
+            return cmp != 0 || how == Match::LargestBelow;
+        }
+        }
+        return true;
+    });
+    return found;
+}
+
+// VLOOKUP and HLOOKUP.
+Operand tableLookup(ArgList& a, EvalContext& ctx, bool vertical)
+{
+    const Value x = a.value(0);
+    if (x.isError())
+        return x;
+    const Operand table = a.operand(1);
+    const Block b(table, ctx);
+    const Value index = numberArg(a, 2);
+    if (index.isError())
+        return index;
+    const Value approx = boolArgOr(a, 3, true);
+    if (approx.isError())
+        return approx;
+    int k = 0;
+    if (!toInt(index.asNumber(), k) || k < 1)
+        return errorResult(Error::Value);
+    if (k > (vertical ? b.cols() : b.rows()))
+        return errorResult(Error::Ref);
+    if (x.isEmpty())
+        return errorResult(Error::NA);
+    const auto pos = searchLine(lineOf(table, b, vertical, 0), ctx, x,
+                                approx.asBoolean() ? Match::LargestBelow : Match::Wildcard);
+    if (!pos)
+        return errorResult(Error::NA);
+    return vertical ? b.at(*pos, k - 1) : b.at(k - 1, *pos);
+}
+
+Operand fnVlookup(ArgList& a, EvalContext& ctx) { return tableLookup(a, ctx, true); }
+Operand fnHlookup(ArgList& a, EvalContext& ctx) { return tableLookup(a, ctx, false); }
+
+Operand fnMatch(ArgList& a, EvalContext& ctx)
+{
+    const Value x = a.value(0);
+    if (x.isError())
+        return x;
+    const Operand line = a.operand(1);
+    const Block b(line, ctx);
+    const Value type = numberArgOr(a, 2, 1);
+    if (type.isError())
+        return type;
+    if (b.rows() != 1 && b.cols() != 1)
+        return errorResult(Error::NA);
+    const double t = type.asNumber();
+    const Match how = t > 0 ? Match::LargestBelow : (t < 0 ? Match::SmallestAbove : Match::Wildcard);
+    const auto pos = x.isEmpty() ? std::nullopt : searchLine(line, ctx, x, how);
+    return pos ? numberResult(*pos + 1) : errorResult(Error::NA);
+}
+
+Operand fnLookup(ArgList& a, EvalContext& ctx)
+{
+    const Value x = a.value(0);
+    if (x.isError())
+        return x;
+    const Operand where = a.operand(1);
+    const Block b(where, ctx);
+    // Without a result vector, a wide table is searched in its first row and
+    // answers from its last; a tall one by columns.
+    const bool vertical = b.rows() >= b.cols();
+    const Operand line = lineOf(where, b, vertical, 0);
+    const auto pos = x.isEmpty() ? std::nullopt : searchLine(line, ctx, x, Match::LargestBelow);
+    if (!pos)
+        return errorResult(Error::NA);
+    if (!hasArg(a, 2))
+        return vertical ? b.at(*pos, b.cols() - 1) : b.at(b.rows() - 1, *pos);
+    const Block result(a.operand(2), ctx);
+    if (result.rows() != 1 && result.cols() != 1)
+        return errorResult(Error::NA);
+    return result.rows() == 1 ? result.at(0, *pos) : result.at(*pos, 0);
+}
+
+// The first (or, searching backwards, last) position meeting the match mode,
+// or the nearest value on the wanted side when there is no exact one.
+std::optional<int> xsearch(const Operand& line, EvalContext& ctx, const Value& x, int mode, bool backwards)
+{
+    std::optional<int> exact, nearest;
+    Value nearestValue;
+    Block(line, ctx).forEach([&](int r, int c, const Value& v) {
+        const int pos = r + c;
+        if (lookupEquals(v, x, mode == 2)) {
+            if (!exact || backwards)
+                exact = pos;
+            return backwards;
+        }
+        if ((mode == 1 || mode == -1) && sameKind(v, x)) {
+            const int side = compareValues(v, x);
+            if ((mode == 1 && side > 0) || (mode == -1 && side < 0)) {
+                const int better = nearest ? compareValues(v, nearestValue) : 0;
+                if (!nearest || (mode == 1 ? better < 0 : better > 0) || (better == 0 && backwards)) {
+                    nearest = pos;
+                    nearestValue = v;
+                }
+            }
+        }
+        return true;
+    });
+    return exact ? exact : nearest;
+}
+
+Operand fnXlookup(ArgList& a, EvalContext& ctx)
+{
+    const Value x = a.value(0);
+    if (x.isError())
+        return x;
+    const Operand where = a.operand(1);
+    const Block lookIn(where, ctx);
+    const Operand results = a.operand(2);
+    const Block from(results, ctx);
+    const Value mode = numberArgOr(a, 4, 0);
+    if (mode.isError())
+        return mode;
+    const Value search = numberArgOr(a, 5, 1);
+    if (search.isError())
+        return search;
+    const int m = int(mode.asNumber()), sm = int(search.asNumber());
+    if (lookIn.rows() != 1 && lookIn.cols() != 1)
+        return errorResult(Error::Value);
+    if (m < -1 || m > 2 || (sm != 1 && sm != -1 && sm != 2 && sm != -2))
+        return errorResult(Error::Value);
+    const bool vertical = lookIn.cols() == 1 && lookIn.rows() > 1;
+    if ((vertical ? from.rows() : from.cols()) != (vertical ? lookIn.rows() : lookIn.cols()))
+        return errorResult(Error::Value);
+    const auto pos = x.isEmpty() ? std::nullopt : xsearch(where, ctx, x, m, sm < 0);
+    if (!pos)
+        return hasArg(a, 3) ? a.operand(3) : errorResult(Error::NA);
+    // The matching row or column of the results, a single cell when narrow.
+    if ((vertical ? from.cols() : from.rows()) == 1)
+        return vertical ? from.at(*pos, 0) : from.at(0, *pos);
+    return lineOf(results, from, !vertical, *pos);
+}
+
+const FunctionDescriptor kTable[] = {
+    {"VLOOKUP", 3, 4, fnVlookup},
+    {"HLOOKUP", 3, 4, fnHlookup},
+    {"MATCH", 2, 3, fnMatch},
+    {"LOOKUP", 2, 3, fnLookup},
+    {"XLOOKUP", 3, 6, fnXlookup},
+};
+
+} // namespace
+
+std::span<const FunctionDescriptor> lookupFunctions() { return kTable; }
+
+} // namespace sheet::fn

@@ -1,0 +1,170 @@
+// Lookups and references.
+#include "fake_sheet.h"
+
+using namespace sheet;
+using namespace sheet::testing;
+
+namespace {
+
+// A price table sorted by its first column, with a text key column beside.
+//    A      B        C
+// 1  10     "ten"    1.5
+// 2  20     "twenty" 2.5
+// 3  30     "thirty" 3.5
+// 4  40     "forty"  4.5
+FakeSheet priceTable()
+{
+    FakeSheet s;
+    s.setColumn("A1", {num(10), num(20), num(30), num(40)});
+    s.setColumn("B1", {txt("ten"), txt("twenty"), txt("thirty"), txt("forty")});
+    s.setColumn("C1", {num(1.5), num(2.5), num(3.5), num(4.5)});
+    return s;
+}
+
+TEST(LookupFunctions, VlookupAndHlookup)
+{
+    FakeSheet s = priceTable();
+    s.setColumn("E1", {num(1), num(2), num(3)});
+    s.setColumn("F1", {num(4), num(5), num(6)});
+    runCases(s, {
+        {"VLOOKUP", {30, ref("A1:C4"), 3, false}, num(3.5)},
+        {"VLOOKUP", {25, ref("A1:C4"), 2}, txt("twenty")},      // approximate by default
+        {"VLOOKUP", {25, ref("A1:C4"), 2, true}, txt("twenty")},
+        {"VLOOKUP", {99, ref("A1:C4"), 2}, txt("forty")},
+        {"VLOOKUP", {5, ref("A1:C4"), 2}, err(Error::NA)},
+        {"VLOOKUP", {25, ref("A1:C4"), 2, false}, err(Error::NA)},
+        {"VLOOKUP", {"30", ref("A1:C4"), 2, false}, err(Error::NA)},  // text is not the number
+        {"VLOOKUP", {30, ref("A1:C4"), 4, false}, err(Error::Ref)},
+        {"VLOOKUP", {30, ref("A1:C4"), 0, false}, err(Error::Value)},
+        {"VLOOKUP", {"TW*", ref("B1:C4"), 2, false}, num(2.5)},     // wildcards, any case
+        {"VLOOKUP", {"THIRTY", ref("B1:C4"), 2, false}, num(3.5)},
+        {"VLOOKUP", {Error::Div0, ref("A1:C4"), 2}, err(Error::Div0)},
+        {"VLOOKUP", {ref("H1"), ref("A1:C4"), 2, false}, err(Error::NA)},
+        {"VLOOKUP", {30, ref("A:C"), 3, false}, num(3.5)},
+        {"HLOOKUP", {4, ref("E1:F3"), 2, false}, num(5)},
+        {"HLOOKUP", {5, ref("E1:G3"), 3}, num(6)},
+        {"HLOOKUP", {1, ref("E1:F3"), 4}, err(Error::Ref)},
+        {"VLOOKUP", {2, array(2, 2, {num(1), txt("a"), num(2), txt("b")}), 2, false}, txt("b")},
+    });
+}
+
+TEST(LookupFunctions, MatchTypes)
+{
+    FakeSheet s = priceTable();
+    s.setColumn("D1", {num(40), num(30), num(20), num(10)});
+    runCases(s, {
+        {"MATCH", {30, ref("A1:A4"), 0}, num(3)},
+        {"MATCH", {35, ref("A1:A4")}, num(3)},          // type 1: largest not above
+        {"MATCH", {35, ref("A1:A4"), 1}, num(3)},
+        {"MATCH", {5, ref("A1:A4"), 1}, err(Error::NA)},
+        {"MATCH", {25, ref("D1:D4"), -1}, num(2)},      // type -1: smallest not below
+        {"MATCH", {40, ref("D1:D4"), -1}, num(1)},
+        {"MATCH", {50, ref("D1:D4"), -1}, err(Error::NA)},
+        {"MATCH", {"f*", ref("B1:B4"), 0}, num(4)},
+        {"MATCH", {"fifty", ref("B1:B4"), 0}, err(Error::NA)},
+        {"MATCH", {30, ref("A1:C4"), 0}, err(Error::NA)},  // not a line
+        {"MATCH", {"b", array(1, 3, {txt("a"), txt("b"), txt("c")}), 0}, num(2)},
+        {"LOOKUP", {25, ref("A1:A4"), ref("C1:C4")}, num(2.5)},
+        {"LOOKUP", {25, ref("A1:C4")}, num(2.5)},
+        {"LOOKUP", {1, ref("A1:A4"), ref("C1:C4")}, err(Error::NA)},
+        {"XLOOKUP", {30, ref("A1:A4"), ref("B1:B4")}, txt("thirty")},
+        {"XLOOKUP", {35, ref("A1:A4"), ref("B1:B4")}, err(Error::NA)},
+        {"XLOOKUP", {35, ref("A1:A4"), ref("B1:B4"), "none"}, txt("none")},
+        {"XLOOKUP", {35, ref("A1:A4"), ref("B1:B4"), omit(), -1}, txt("thirty")},
+        {"XLOOKUP", {35, ref("D1:D4"), ref("B1:B4"), omit(), 1}, txt("ten")},  // unsorted is fine
+        {"XLOOKUP", {35, ref("D1:D4"), ref("B1:B4"), omit(), -1}, txt("twenty")},
+        {"XLOOKUP", {"t*", ref("B1:B4"), ref("A1:A4"), omit(), 2, -1}, num(30)},
+        {"XLOOKUP", {30, ref("A1:A4"), ref("B1:B3")}, err(Error::Value)},
+    });
+    const Operand row = callOperand(s, "XLOOKUP", {20, ref("A1:A4"), ref("B1:C4")});
+    ASSERT_TRUE(std::holds_alternative<RangeAddress>(row));
+    EXPECT_EQ(std::get<RangeAddress>(row), rangeAt("B2:C2"));
+}
+
+TEST(LookupFunctions, ApproximateSearchStopsAtTheFirstLargerValue)
+{
+    FakeSheet s;
+    for (int i = 1; i <= 1000; ++i)
+        s.set(("A" + std::to_string(i)).c_str(), num(i));
+    s.visited = 0;
+    EXPECT_TRUE(sameValue(num(10), call(s, "MATCH", {10.5, ref("A:A")})));
+    EXPECT_LE(s.visited, 11);
+}
+
+TEST(ReferenceFunctions, IndexReturnsReferences)
+{
+    FakeSheet s = priceTable();
+    const struct { std::vector<Arg> args; const char* expected; } refs[] = {
+        {{ref("A1:C4"), 2, 3}, "C2"},
+        {{ref("A1:A4"), 3}, "A3"},
+        {{ref("A1:C1"), 2}, "B1"},
+        {{ref("A1:C4"), 0, 2}, "B1:B4"},
+        {{ref("A1:C4"), 3, 0}, "A3:C3"},
+        {{ref("A1:C4"), 2, 3, 1}, "C2"},
+    };
+    for (const auto& c : refs) {
+        const Operand r = callOperand(s, "INDEX", c.args);
+        ASSERT_TRUE(std::holds_alternative<RangeAddress>(r)) << c.expected;
+        EXPECT_EQ(std::get<RangeAddress>(r), rangeAt(c.expected)) << c.expected;
+    }
+    runCases(s, {
+        {"INDEX", {ref("A1:C4"), 5, 1}, err(Error::Ref)},
+        {"INDEX", {ref("A1:C4"), 1, 4}, err(Error::Ref)},
+        {"INDEX", {ref("A1:C4"), -1, 1}, err(Error::Value)},
+        {"INDEX", {ref("A1:C4"), 1, 1, 2}, err(Error::Ref)},
+        {"INDEX", {array(2, 2, {num(1), num(2), num(3), num(4)}), 2, 1}, num(3)},
+        {"SUM", {ref("A1:C4")}, num(112)},
+    });
+    const Operand col = callOperand(s, "INDEX", {array(2, 2, {num(1), num(2), num(3), num(4)}), 0, 2});
+    ASSERT_TRUE(std::holds_alternative<Matrix>(col));
+    EXPECT_EQ(std::get<Matrix>(col).cells, (std::vector<Value>{num(2), num(4)}));
+}
+
+TEST(ReferenceFunctions, ShapesPositionsAndOffsets)
+{
+    FakeSheet s = priceTable();
+    s.callerCell = cellAt("E7");
+    runCases(s, {
+        {"CHOOSE", {2, "a", "b", "c"}, txt("b")},
+        {"CHOOSE", {2.9, "a", "b", "c"}, txt("b")},
+        {"CHOOSE", {4, "a", "b", "c"}, err(Error::Value)},
+        {"CHOOSE", {0, "a"}, err(Error::Value)},
+        {"ROW", {}, num(7)},
+        {"COLUMN", {}, num(5)},
+        {"ROW", {ref("C3:D9")}, num(3)},
+        {"COLUMN", {ref("C3:D9")}, num(3)},
+        {"ROW", {5}, err(Error::Value)},
+        {"ROWS", {ref("C3:D9")}, num(7)},
+        {"COLUMNS", {ref("A:C")}, num(3)},
+        {"ROWS", {array(2, 3, {num(1), num(2), num(3), num(4), num(5), num(6)})}, num(2)},
+        {"COLUMNS", {5}, num(1)},
+        {"OFFSET", {ref("A1"), 2, 2}, num(3.5)},
+        {"OFFSET", {ref("A1"), -1, 0}, err(Error::Ref)},
+        {"OFFSET", {ref("A1"), 0, 0, 0, 1}, err(Error::Ref)},
+        {"OFFSET", {ref("A1048576"), 1, 0}, err(Error::Ref)},
+        {"OFFSET", {5, 1, 1}, err(Error::Value)},
+        {"ADDRESS", {2, 3}, txt("$C$2")},
+        {"ADDRESS", {2, 3, 2}, txt("C$2")},
+        {"ADDRESS", {2, 3, 3}, txt("$C2")},
+        {"ADDRESS", {2, 28, 4}, txt("AB2")},
+        {"ADDRESS", {2, 3, 1, false}, txt("R2C3")},
+        {"ADDRESS", {2, 3, 4, false}, txt("R[2]C[3]")},
+        {"ADDRESS", {1, 1, 1, true, "Sheet2"}, txt("Sheet2!$A$1")},
+        {"ADDRESS", {1, 1, 1, true, "My Sheet's"}, txt("'My Sheet''s'!$A$1")},
+        {"ADDRESS", {0, 1}, err(Error::Value)},
+        {"ADDRESS", {1, 16385}, err(Error::Value)},
+    });
+    const Operand choice = callOperand(s, "CHOOSE", {1, ref("A1:A4"), ref("C1:C4")});
+    ASSERT_TRUE(std::holds_alternative<RangeAddress>(choice));
+    const Operand off = callOperand(s, "OFFSET", {ref("A1:B2"), 1, 1});
+    EXPECT_EQ(std::get<RangeAddress>(off), rangeAt("B2:C3"));
+    const Operand grown = callOperand(s, "OFFSET", {ref("A1"), 0, 0, 4, 3});
+    EXPECT_EQ(std::get<RangeAddress>(grown), rangeAt("A1:C4"));
+    const Operand t = callOperand(s, "TRANSPOSE", {ref("A1:B2")});
+    ASSERT_TRUE(std::holds_alternative<Matrix>(t));
+    const Matrix& m = std::get<Matrix>(t);
+    EXPECT_EQ(m.cells, (std::vector<Value>{num(10), num(20), txt("ten"), txt("twenty")}));
+    EXPECT_TRUE(sameValue(err(Error::Value), call(s, "TRANSPOSE", {ref("A:C")})));
+}
+
+} // namespace
