@@ -32,6 +32,19 @@ void BM_GetActiveCell(benchmark::State& state)
 }
 BENCHMARK(BM_GetActiveCell);
 
+void BM_SetActiveCell(benchmark::State& state)
+{
+    SheetBookCore core;
+    std::vector<Arg> move{Arg::in(Variant::int32(1)), Arg::in(Variant::int32(1))};
+    int row = 1;
+    for (auto _ : state) {
+        move[0].value = Variant::int32(row);
+        core.invoke(id::SetActiveCell, InvokeKind::Method, move);
+        row = row % 10000 + 1;
+    }
+}
+BENCHMARK(BM_SetActiveCell);
+
 void BM_FormulaPutThroughInvoke(benchmark::State& state)
 {
     SheetBookCore core;

@@ -17,24 +17,26 @@ QString argLabel(const Member& m, InvokeKind kind, std::size_t i, std::size_t co
 
 void checkCall(const Member& m, InvokeKind kind, std::span<const Arg> args, KindMatch match)
 {
-    const std::vector<Param> params = expectedArgs(m, kind);
-    if (args.size() != params.size()) {
+    checkKind(m, kind);
+    const bool put = kind == InvokeKind::PropertyPut;
+    const std::size_t expected = m.params.size() + (put ? 1 : 0);
+    if (args.size() != expected) {
         throw DispatchError(ErrorCode::BadArgCount, QStringLiteral("%1 takes %2 argument(s) for a %3, not %4")
                                                         .arg(m.displayName())
-                                                        .arg(params.size())
+                                                        .arg(expected)
                                                         .arg(invokeKindName(kind))
                                                         .arg(args.size()));
     }
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        const Param& p = params[i];
+    for (std::size_t i = 0; i < expected; ++i) {
+        const Param p = i < m.params.size() ? m.params[i] : Param{m.type, false};
         const Arg& a = args[i];
         if (p.byRef && !a.byRef) {
             throw DispatchError(ErrorCode::NotByRef, QStringLiteral("%1 must be passed by reference")
                                                          .arg(argLabel(m, kind, i, args.size())));
         }
         const bool emptyPlace = p.byRef && a.value.isEmpty();
-        const bool fits = match == KindMatch::Exact ? a.value.type() == p.type
-                                                    : (emptyPlace || a.value.convertedTo(p.type).has_value());
+        const bool fits = a.value.type() == p.type
+                       || (match == KindMatch::Convertible && (emptyPlace || a.value.convertedTo(p.type).has_value()));
         if (!fits) {
             throw DispatchError(ErrorCode::TypeMismatch, QStringLiteral("Type mismatch: %1 must be %2, not %3")
                                                              .arg(argLabel(m, kind, i, args.size()),

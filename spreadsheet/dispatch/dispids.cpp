@@ -206,7 +206,7 @@ QString invokeKindName(InvokeKind kind)
     return {};
 }
 
-std::vector<Param> expectedArgs(const Member& m, InvokeKind kind)
+void checkKind(const Member& m, InvokeKind kind)
 {
     const bool isProperty = m.kind == MemberKind::Property;
     if (isProperty == (kind == InvokeKind::Method)) {
@@ -216,6 +216,11 @@ std::vector<Param> expectedArgs(const Member& m, InvokeKind kind)
     }
     if (kind == InvokeKind::PropertyPut && m.readOnly)
         throw DispatchError(ErrorCode::WrongKind, QStringLiteral("%1 is read-only").arg(m.displayName()));
+}
+
+std::vector<Param> expectedArgs(const Member& m, InvokeKind kind)
+{
+    checkKind(m, kind);
     std::vector<Param> params = m.params;
     if (kind == InvokeKind::PropertyPut)
         params.push_back({m.type, false});

@@ -87,6 +87,8 @@ QString eventName(DispId id);
 // indexed property's index parameters for a get, followed by the value for a
 // put. Throws DispatchError (WrongKind) when the member does not offer kind.
 std::vector<Param> expectedArgs(const Member& m, InvokeKind kind);
+// Only the WrongKind part of that: throws when m does not offer kind.
+void checkKind(const Member& m, InvokeKind kind);
 
 QString invokeKindName(InvokeKind kind);
 

@@ -50,9 +50,11 @@ void SheetBookCore::adopt(std::unique_ptr<Workbook> book)
     book_ = std::move(book);
     listener_ = book_->addListener([this](const Change& change) {
         // A recalculation follows an edit that was already announced.
-        if (change.kind != Change::Kind::Recalculated && !quiet_)
+        if (change.kind != Change::Kind::Recalculated)
             raise(event::OnModified);
     });
+    if (replaced_)
+        replaced_(*book_);
 }
 
 void SheetBookCore::raise(DispId event)

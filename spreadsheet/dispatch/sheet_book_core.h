@@ -58,6 +58,10 @@ public:
     // Run by PrepareForSave: the grid ends an edit in progress through it.
     void setEditCommitter(std::function<void()> commit) { commitEdit_ = std::move(commit); }
 
+    // NewWorkbook, ReadWorkbook and ReleaseWorkbook put a new workbook in
+    // place of the old one; a view that keeps a reference learns of it here.
+    void setWorkbookReplacedHandler(std::function<void(Workbook&)> handler) { replaced_ = std::move(handler); }
+
     const Workbook& workbook() const { return *book_; }
     Workbook& workbook() { return *book_; }
 
@@ -87,10 +91,10 @@ private:
 
     std::unique_ptr<Workbook> book_;
     int listener_ = 0;
-    bool quiet_ = false; // no events while a workbook is being replaced
     EventSink* sink_ = nullptr;
     FileDialogs* dialogs_ = nullptr;
     std::function<void()> commitEdit_;
+    std::function<void(Workbook&)> replaced_;
     std::unordered_map<DispId, Handlers> handlers_;
 };
 

@@ -254,6 +254,16 @@ TEST_F(CoreTest, NewWorkbookRestoresTheInitialState)
     expectInitial("after ReleaseWorkbook");
 }
 
+TEST_F(CoreTest, AViewLearnsOfEachNewWorkbook)
+{
+    std::vector<const Workbook*> seen;
+    core.setWorkbookReplacedHandler([&](Workbook& wb) { seen.push_back(&wb); });
+    ctl.call(id::NewWorkbook);
+    ctl.call(id::ReleaseWorkbook);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), &core.workbook());
+}
+
 TEST_F(CoreTest, PrepareForSaveEndsTheEditInProgress)
 {
     int commits = 0;
