@@ -210,6 +210,30 @@ TEST_F(PrintingTest, PrintAllWithoutAFileReportsItAndPrintsNothing)
     EXPECT_TRUE(form->btnPrintAll->isEnabled());
 }
 
+// A job that cannot be written reports it, and the window is left as it was
+// before the command: buffer empty, file slot closed, no command held.
+TEST_F(PrintingTest, AFailedJobIsReportedAndLeavesNothingHeld)
+{
+    start(record(contact("Ann")));
+    const QString unwritable = out.filePath("no such folder/contacts.pdf");
+    platform::Printer().setOutputFileName(unwritable);
+    for (QAbstractButton *command : {static_cast<QAbstractButton *>(form->btnPrint),
+                                     static_cast<QAbstractButton *>(form->btnPrintAll)}) {
+        shown.clear();
+        form->edtTown->setFocus();
+        command->click();
+        EXPECT_EQ(shownTexts(), QStringList{"Cannot write \"" + unwritable + "\"."});
+        EXPECT_FALSE(platform::Printer().printing());
+        EXPECT_FALSE(form->FDataFile.isOpen());
+        EXPECT_FALSE(form->commandsHeld());
+        EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+        EXPECT_EQ(form->focusWidget(), command == form->btnPrint ? static_cast<QWidget *>(form->ListBox1)
+                                                                 : static_cast<QWidget *>(form->edtTown));
+    }
+    EXPECT_TRUE(form->btnPrint->isEnabled());
+    EXPECT_TRUE(form->CopyAddress1->isEnabled());
+}
+
 TEST_F(PrintingTest, CancellingAPrintDialogChangesNothing)
 {
     const QByteArray file = record(contact("Ann"));

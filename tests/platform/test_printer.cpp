@@ -4,10 +4,14 @@
 #include "platform/printer.h"
 #include "tests/platform/pdf_text.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +250,33 @@ TEST_F(PdfPrinterTest, PrintDialogChangesThePrinterOnlyWhenAccepted)
     });
     EXPECT_TRUE(TPrintDialog().execute());
     EXPECT_EQ(printer().outputFileName(), dir.filePath("other.pdf"));
+}
+
+// Qt's own dialog, answered through its widgets as a user would: a new file
+// name typed in and OK, or Cancel.
+TEST_F(PdfPrinterTest, TheRealDialogTakesTheFileTypedIntoIt)
+{
+    setPrintDialogSeam({});
+    const QString typed = dir.filePath("typed.pdf");
+    for (const bool ok : {false, true}) {
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || answered)
+                return;
+            answered = true;
+            for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+                if (edit->text().endsWith("out.pdf"))
+                    edit->setText(typed);
+            ok ? dialog->accept() : dialog->reject();
+        });
+        poll.start(10);
+        EXPECT_EQ(TPrintDialog().execute(), ok);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(printer().printerIndex(), printer().pdfPrinterIndex());
+        EXPECT_EQ(printer().outputFileName(), ok ? typed : dir.filePath("out.pdf"));
+    }
 }
 
 } // namespace
