@@ -36,6 +36,15 @@ Variant SheetBookCore::invoke(DispId id, InvokeKind kind, std::span<Arg> args)
     if (!h || !*h)
         throw DispatchError(ErrorCode::NotAvailable, QStringLiteral("%1 is not available yet").arg(m->displayName()));
     CallArgs a(*m, kind, args);
+    struct Depth {
+        SheetBookCore& core;
+        explicit Depth(SheetBookCore& c) : core(c) { ++core.depth_; }
+        ~Depth()
+        {
+            if (--core.depth_ == 0)
+                core.retired_.clear();
+        }
+    } depth(*this);
     try {
         return (*h)(a);
     } catch (const EngineError& e) {
@@ -45,8 +54,12 @@ Variant SheetBookCore::invoke(DispId id, InvokeKind kind, std::span<Arg> args)
 
 void SheetBookCore::adopt(std::unique_ptr<Workbook> book)
 {
-    if (book_)
+    if (book_) {
         book_->removeListener(listener_);
+        retired_.push_back(std::move(book_));
+        if (depth_ == 0)
+            retired_.clear();
+    }
     book_ = std::move(book);
     listener_ = book_->addListener([this](const Change& change) {
         // A recalculation follows an edit that was already announced.

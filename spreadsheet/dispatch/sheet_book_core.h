@@ -90,6 +90,10 @@ private:
     void showSaveAsDialog(CallArgs& a);
 
     std::unique_ptr<Workbook> book_;
+    // A replaced workbook lives on until the outermost invoke returns: an
+    // event handler may replace it while one of its own edits is running.
+    std::vector<std::unique_ptr<Workbook>> retired_;
+    int depth_ = 0;
     int listener_ = 0;
     EventSink* sink_ = nullptr;
     FileDialogs* dialogs_ = nullptr;

@@ -118,6 +118,26 @@ TEST_F(CoreTest, EveryContentChangeRaisesOnModifiedAndSetsModified)
     EXPECT_EQ(sink.count(event::OnModified), 1) << "the new workbook raises events too";
 }
 
+// A handler that starts a new workbook from inside OnModified, while the
+// edit that raised it is still running, must not pull the workbook away
+// from under that edit (the sanitizer build sees it if it does).
+TEST_F(CoreTest, AnEventHandlerMayReplaceTheWorkbook)
+{
+    struct Renewing : EventSink {
+        Component* c = nullptr;
+        void fire(DispId) override
+        {
+            std::vector<Arg> none;
+            c->invoke(id::NewWorkbook, InvokeKind::Method, none);
+        }
+    } renewing;
+    renewing.c = &core;
+    core.setEventSink(&renewing);
+    ctl.setFormula(1, 1, "SUM(B1:B3)");
+    core.setEventSink(nullptr);
+    EXPECT_EQ(ctl.formula(1, 1), "");
+}
+
 TEST_F(CoreTest, FormulaReadsAndWritesTheActiveCell)
 {
     struct Case {
