@@ -26,9 +26,6 @@ namespace sheet {
 
 class Workbook;
 
-// The value a formula on a dependency cycle shows.
-inline constexpr Error kCircularError = Error::Ref;
-
 struct FormulaCell {
     CellAddress pos;
     FormulaPtr code;

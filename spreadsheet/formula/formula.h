@@ -73,4 +73,9 @@ struct Formula {
 
 using FormulaPtr = std::shared_ptr<const Formula>;
 
+// The value every formula on a dependency cycle shows (Excel shows 0 and a
+// warning; an error keeps the cycle visible in the cells and in what reads
+// them, and #REF! says that the references cannot be resolved).
+inline constexpr Error kCircularError = Error::Ref;
+
 } // namespace sheet

@@ -155,6 +155,7 @@ private:
         int h = primary();
         while (true) {
             Op op;
+            const int opPosition = peek().position;
             if (isOp(peek(), u":")) {
                 ++pos_;
                 op = Op::Range;
@@ -163,11 +164,22 @@ private:
             } else {
                 return h;
             }
+            const std::size_t rightStart = out_->nodes.size();
             const int right = primary();
+            if (!canBeReference(out_->nodes[rightStart - 1].op) || !canBeReference(out_->nodes.back().op))
+                throw Failure{op == Op::Range ? QStringLiteral("The ':' operator needs references on both sides")
+                                              : QStringLiteral("Unexpected blank between two values"),
+                              opPosition};
             Node n;
             n.op = op;
             h = pushNode(n, start, std::max(h, right));
         }
+    }
+
+    static bool canBeReference(Op op)
+    {
+        return op == Op::Ref || op == Op::Area || op == Op::BadRef || op == Op::Name || op == Op::Call ||
+               op == Op::Paren || op == Op::Range || op == Op::Intersect;
     }
 
     static bool startsOperand(const Token& t)
@@ -254,7 +266,9 @@ private:
             return *h;
         ++pos_;
         static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_\\\\][A-Za-z0-9_.]*$"));
-        if (!nameRe.match(w.text).hasMatch())
+        // Three letters and digits read as a cell, even beyond the sheet's edge.
+        static const QRegularExpression cellLike(QStringLiteral("^\\$?[A-Za-z]{1,3}\\$?[0-9]+$"));
+        if (!nameRe.match(w.text).hasMatch() || cellLike.match(w.text).hasMatch())
             throw Failure{QStringLiteral("'%1' is not a valid reference or name").arg(w.text), w.position};
         Node n;
         n.op = Op::Name;

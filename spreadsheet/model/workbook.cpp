@@ -453,7 +453,8 @@ int Workbook::addNumberFormat(const QString& format)
 bool Workbook::isValidName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_\\\\][A-Za-z0-9_.]{0,254}$"));
-    if (!re.match(name).hasMatch() || parseCellName(name).has_value())
+    static const QRegularExpression cellLike(QStringLiteral("^[A-Za-z]{1,3}[0-9]+$"));
+    if (!re.match(name).hasMatch() || cellLike.match(name).hasMatch())
         return false;
     return name.compare(u"TRUE", Qt::CaseInsensitive) != 0 && name.compare(u"FALSE", Qt::CaseInsensitive) != 0;
 }

@@ -1,0 +1,189 @@
+// The workbook as its callers use it: initial state, refusals that leave it
+// untouched, notifications and the modified flag, batches, long chains and
+// volatile functions.
+#include "formula/formula.h"
+#include "sheet_fixture.h"
+
+#include <set>
+
+namespace sheet::test {
+namespace {
+
+TEST(WorkbookInitialState, MatchesTheStoredDefaults)
+{
+    Workbook wb;
+    ASSERT_EQ(wb.sheetCount(), 1);
+    EXPECT_EQ(wb.sheet(0).name(), "Sheet1");
+    EXPECT_EQ(wb.applicationName(), "Calcora One");
+    EXPECT_EQ(wb.defaultFontName(), "Arial");
+    EXPECT_EQ(wb.pageFooter(), "Page &P");
+    EXPECT_FALSE(wb.isModified());
+    int currency = 0;
+    for (const QString& f : wb.numberFormats())
+        if (f.startsWith(u"\"R \""))
+            ++currency;
+    EXPECT_EQ(currency, 4);
+    EXPECT_TRUE(wb.numberFormats().contains("\"R \"#,##0.00;[Red]\"R \"-#,##0.00"));
+    wb.setNumber(at("A1"), 1);
+    wb.insertSheets(1, 2);
+    wb.reset();
+    EXPECT_EQ(wb.sheetCount(), 1);
+    EXPECT_TRUE(wb.value(at("A1")).isEmpty());
+    EXPECT_FALSE(wb.canUndo());
+}
+
+class WorkbookTest : public SheetTest {};
+
+TEST_F(WorkbookTest, FailedEditsChangeNothing)
+{
+    put("A1", "=1+1");
+    EXPECT_THROW(wb.setFormula(at("A1"), u"1+"), EngineError);
+    EXPECT_EQ(formula("A1"), "1+1");
+    EXPECT_THROW(wb.setNumber({0, kMaxRows, 0}, 1), EngineError);
+    EXPECT_THROW(wb.setNumber({3, 0, 0}, 1), EngineError);
+    EXPECT_THROW(wb.deleteSheet(0), EngineError); // the last sheet
+    EXPECT_THROW(wb.insertSheet(1, "sheet1"), EngineError);
+    EXPECT_THROW(wb.renameSheet(0, "a/b"), EngineError);
+    EXPECT_THROW(wb.renameSheet(0, QString(32, u'x')), EngineError);
+    EXPECT_THROW(wb.defineName("A1", "1"), EngineError);
+    EXPECT_THROW(wb.defineName("Ok", "1+"), EngineError);
+    put("B1", "x");
+    wb.setNumber({0, kMaxRows - 1, 3}, 1);
+    EXPECT_THROW(wb.insertRows(0, 0, 1), EngineError); // would push D1048576 off
+    EXPECT_THROW(wb.insertRows(0, kMaxRows, 1), EngineError);
+    EXPECT_EQ(wb.value({0, kMaxRows - 1, 3}), Value::number(1));
+    wb.undo(); // the last successful edit was D1048576
+    EXPECT_TRUE(wb.value({0, kMaxRows - 1, 3}).isEmpty());
+    EXPECT_EQ(val("B1"), "\"x\"");
+}
+
+TEST_F(WorkbookTest, EveryContentChangeIsNotifiedAndMarksModified)
+{
+    std::vector<Change::Kind> kinds;
+    std::vector<RangeAddress> ranges;
+    const int id = wb.addListener([&](const Change& c) {
+        kinds.push_back(c.kind);
+        if (c.kind == Change::Kind::Cells)
+            ranges.push_back(c.range);
+    });
+    put("B2", "5");
+    EXPECT_TRUE(wb.isModified());
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0], RangeAddress::of(at("B2")));
+    wb.setModified(false);
+    put("C3", "=B2*2");
+    EXPECT_TRUE(wb.isModified());
+    EXPECT_EQ(kinds.back(), Change::Kind::Recalculated);
+    wb.setModified(false);
+    wb.insertRows(0, 0, 1);
+    EXPECT_TRUE(wb.isModified());
+    wb.setModified(false);
+    wb.undo();
+    EXPECT_TRUE(wb.isModified());
+    wb.setModified(false);
+    wb.renameSheet(0, "Main");
+    EXPECT_TRUE(wb.isModified());
+    wb.removeListener(id);
+    const std::size_t before = kinds.size();
+    put("A1", "1");
+    EXPECT_EQ(kinds.size(), before);
+}
+
+TEST_F(WorkbookTest, ABatchIsOneUndoStepOneNotificationAndOneRecalculation)
+{
+    int cellChanges = 0;
+    wb.addListener([&](const Change& c) { cellChanges += c.kind == Change::Kind::Cells; });
+    {
+        Workbook::EditBatch batch(wb);
+        put("A3", "=A1+A2");
+        put("A1", "2");
+        put("A2", "3");
+        EXPECT_EQ(val("A3"), "0"); // not yet computed
+        EXPECT_EQ(cellChanges, 0);
+    }
+    EXPECT_EQ(cellChanges, 1);
+    EXPECT_EQ(val("A3"), "5");
+    wb.undo();
+    EXPECT_TRUE(wb.value(at("A1")).isEmpty());
+    EXPECT_TRUE(wb.value(at("A3")).isEmpty());
+    EXPECT_FALSE(wb.canUndo());
+    wb.redo();
+    EXPECT_EQ(val("A3"), "5");
+}
+
+TEST_F(WorkbookTest, LongChainsComputeWithoutRecursion)
+{
+    // Entered last-first inside a batch, so the order comes only from the
+    // dependency graph; 100,000 levels would overflow any recursive walk.
+    constexpr int n = 100000;
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = n - 1; r >= 1; --r)
+            wb.setFormula({0, r, 0}, QStringLiteral("A%1+1").arg(r));
+        wb.setNumber({0, 0, 0}, 1);
+    }
+    EXPECT_EQ(wb.value({0, n - 1, 0}), Value::number(n));
+    wb.setNumber({0, 0, 0}, 10);
+    EXPECT_EQ(wb.value({0, n - 1, 0}), Value::number(n + 9));
+    // Closing the chain into a ring makes every member circular.
+    wb.setFormula({0, 0, 0}, QStringLiteral("A%1").arg(n));
+    EXPECT_EQ(wb.value({0, n / 2, 0}), Value::error(kCircularError));
+}
+
+TEST_F(WorkbookTest, VolatileFormulasRecalculateOnEveryChange)
+{
+    put("A1", "=RAND()");
+    put("A2", "=A1*0+A1");
+    std::set<double> seen;
+    for (int i = 0; i < 5; ++i) {
+        const Value v = wb.value(at("A1"));
+        ASSERT_TRUE(v.isNumber());
+        EXPECT_GE(v.asNumber(), 0);
+        EXPECT_LT(v.asNumber(), 1);
+        EXPECT_EQ(wb.value(at("A2")), v); // its dependent follows
+        seen.insert(v.asNumber());
+        put("Z9", QString::number(i)); // an unrelated edit
+    }
+    EXPECT_GT(seen.size(), 1u);
+}
+
+TEST_F(WorkbookTest, EditTextShowsWhatWasTyped)
+{
+    put("A1", "=SUM(B1:B2)*2");
+    put("A2", "12.5");
+    put("A3", "'007");
+    put("A4", "true");
+    put("A5", "#n/a");
+    put("A6", "hello");
+    EXPECT_EQ(wb.editText(at("A1")), "=SUM(B1:B2)*2");
+    EXPECT_EQ(wb.editText(at("A2")), "12.5");
+    EXPECT_EQ(val("A3"), "\"007\"");
+    EXPECT_EQ(wb.editText(at("A4")), "TRUE");
+    EXPECT_EQ(wb.editText(at("A5")), "#N/A");
+    EXPECT_EQ(wb.editText(at("A6")), "hello");
+    put("A6", "");
+    EXPECT_TRUE(wb.value(at("A6")).isEmpty());
+    const CellContent c = wb.content(at("A1"));
+    EXPECT_EQ(c.kind, CellKind::Formula);
+    EXPECT_EQ(c.formula, "SUM(B1:B2)*2");
+    EXPECT_EQ(c.value, Value::number(0));
+}
+
+TEST_F(WorkbookTest, DefinedNamesListAndPrintWithTheirSheets)
+{
+    wb.insertSheet(1, "My Data");
+    wb.defineName("Rates", "'My Data'!$A$1:$A$3");
+    wb.defineName("big", "1000");
+    const auto names = wb.definedNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].name, "big");
+    EXPECT_EQ(names[1].formula, "'My Data'!$A$1:$A$3");
+    wb.setNumber({1, 1, 0}, 4);
+    put("B1", "=SUM(Rates)+big");
+    EXPECT_EQ(val("B1"), "1004");
+    wb.removeName("big");
+    EXPECT_EQ(val("B1"), "#NAME?");
+}
+
+} // namespace
+} // namespace sheet::test
