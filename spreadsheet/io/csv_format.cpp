@@ -56,6 +56,7 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
     const QString text = decodeText(bytes).text;
     const QChar delimiter = readDelimiter_ ? *readDelimiter_ : detectDelimiter(text);
     auto wb = std::make_unique<Workbook>();
+    wb->setUndoRecording(false);
     QString error;
     {
         Workbook::EditBatch batch(*wb);
@@ -80,6 +81,7 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
     }
     if (!error.isEmpty())
         return ReadResult::failure(error);
+    wb->setUndoRecording(true);
     wb->clearUndoHistory();
     wb->setModified(false);
     ReadResult r;

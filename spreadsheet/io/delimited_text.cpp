@@ -112,7 +112,10 @@ QChar detectDelimiter(QStringView text)
 
 QString quoteField(const QString& field, QChar delimiter)
 {
-    const bool needs = field.contains(delimiter) || field.contains(u'"') || field.contains(u'\n')
+    // A comma-separated file is also quoted where a semicolon or tab could
+    // make the delimiter detection of a later read take it for the delimiter.
+    const bool otherDelimiter = delimiter == u',' && (field.contains(u';') || field.contains(u'\t'));
+    const bool needs = field.contains(delimiter) || otherDelimiter || field.contains(u'"') || field.contains(u'\n')
                        || field.contains(u'\r')
                        || (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
     if (!needs)

@@ -25,7 +25,8 @@ void readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit)
 QChar detectDelimiter(QStringView text);
 
 // The field as it must be written: quoted when it holds the delimiter, a
-// quote, a line end, or blanks at either end that a reader would trim.
+// quote, a line end, or blanks at either end that a reader would trim; with
+// a comma, also when it holds a semicolon or a tab.
 QString quoteField(const QString& field, QChar delimiter);
 
 } // namespace sheet::io

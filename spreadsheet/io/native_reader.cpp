@@ -325,6 +325,7 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb)
 ReadResult NativeFormat::read(QByteArrayView bytes) const
 {
     auto wb = std::make_unique<Workbook>();
+    wb->setUndoRecording(false);
     try {
         readWorkbook(bytes, *wb);
     } catch (const Refusal& r) {
@@ -334,6 +335,7 @@ ReadResult NativeFormat::read(QByteArrayView bytes) const
     } catch (const EngineError& e) {
         return ReadResult::failure(damaged(e.message()));
     }
+    wb->setUndoRecording(true);
     wb->clearUndoHistory();
     wb->setModified(false);
     ReadResult r;

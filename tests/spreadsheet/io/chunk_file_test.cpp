@@ -77,14 +77,16 @@ TEST(ByteStream, LengthsAndCountsAreCheckedBeforeUse)
     EXPECT_EQ(count.count(1000), 0u);
     EXPECT_FALSE(count.ok());
 
-    ByteReader endless(QByteArray(12, '\xFF'));
+    const QByteArray allContinuations(12, '\xFF');
+    ByteReader endless(allContinuations);
     endless.varint();
     EXPECT_FALSE(endless.ok());
 }
 
 TEST(ChunkFile, SectionsComeBackInOrder)
 {
-    const ChunkFile f = parseChunkFile(sampleFile());
+    const QByteArray file = sampleFile(); // the chunks point into it
+    const ChunkFile f = parseChunkFile(file);
     ASSERT_EQ(f.error, QString());
     EXPECT_EQ(f.major, kNativeMajorVersion);
     ASSERT_EQ(f.chunks.size(), 2u);

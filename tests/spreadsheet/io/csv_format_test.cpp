@@ -156,6 +156,17 @@ TEST(CsvFormat, MarksUtf8OnlyWhenTheTextNeedsIt)
     EXPECT_EQ(writeCsv(wb), QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n"));
 }
 
+TEST(CsvFormat, AColumnOfTextsWithSemicolonsStaysOneColumn)
+{
+    Workbook wb;
+    wb.setText({0, 0, 0}, QStringLiteral("Smith; John"));
+    wb.setText({0, 1, 0}, QStringLiteral("Doe; Jane"));
+    const auto back = readCsv(writeCsv(wb));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->value({0, 1, 0}), text("Doe; Jane"));
+    EXPECT_EQ(back->sheet(0).cells().cellCount(), 2u);
+}
+
 TEST(CsvFormat, WhatIsWrittenReadsBackTheSame)
 {
     Workbook wb;

@@ -94,6 +94,8 @@ TEST(DelimitedText, QuotesOnlyWhatNeedsIt)
         {"plain", u',', "plain"},
         {"a,b", u',', "\"a,b\""},
         {"a,b", u'\t', "a,b"},
+        {"a;b", u',', "\"a;b\""},
+        {"a;b", u'\t', "a;b"},
         {"tab\there", u'\t', "\"tab\there\""},
         {"say \"hi\"", u',', "\"say \"\"hi\"\"\""},
         {"two\nlines", u',', "\"two\nlines\""},
