@@ -133,8 +133,11 @@ TEST_F(PrintingTest, PrintShowsTheBoxesAndWrapsALongStreetLine)
     // no wider than the buffer.
     QString joined = lines[at];
     qsizetype next = at + 1;
-    while (next < lines.size() && !lines[next].startsWith("         Town/City"))
+    const QFontMetrics screen(form->Memo1->font());
+    while (next < lines.size() && !lines[next].startsWith("         Town/City")) {
+        EXPECT_LE(screen.horizontalAdvance(lines[next - 1].trimmed()), form->Memo1->contentsRect().width());
         joined += ' ' + lines[next++].trimmed();
+    }
     EXPECT_GE(next - at, 2) << "the street line did not wrap";
     EXPECT_EQ(joined.simplified(), ("Address: Street      :" + street).simplified());
     EXPECT_EQ(lines.mid(next), (QStringList{"         Town/City   :Cape Town", "         Postal Code :", "BirthDay:1 May"}));
