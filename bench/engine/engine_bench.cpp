@@ -1,0 +1,88 @@
+// Measures the engine's budgets: memory per numeric cell, a full
+// recalculation of 100,000 A*B+C formulas, and an edit of one cell with ten
+// dependents in sheets of growing size (the cost should stay flat).
+#include "model/workbook.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace sheet {
+namespace {
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// 1,000,000 numbers laid out as rows x columns.
+void fillNumbers(Workbook& wb, int rows, int cols)
+{
+    wb.setUndoRecording(false);
+    Workbook::EditBatch batch(wb);
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r)
+            wb.setNumber({0, r, c}, r * 0.5 + c);
+}
+
+void BM_MemoryPerNumericCell(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), cols = 1000000 / rows;
+    double storeBytes = 0, heapBytes = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        auto wb = std::make_unique<Workbook>();
+        fillNumbers(*wb, rows, cols);
+        heapBytes = double(heapInUse() - before);
+        storeBytes = double(wb->cellMemoryBytes());
+        benchmark::DoNotOptimize(wb->value({0, rows - 1, cols - 1}));
+    }
+    state.counters["store_bytes_per_cell"] = storeBytes / 1e6;
+    state.counters["heap_bytes_per_cell"] = heapBytes / 1e6;
+}
+BENCHMARK(BM_MemoryPerNumericCell)->Arg(1000000)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_FullRecalculation(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Workbook wb;
+    wb.setUndoRecording(false);
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < n; ++r) {
+            wb.setNumber({0, r, 0}, r);
+            wb.setNumber({0, r, 1}, 2);
+            wb.setNumber({0, r, 2}, 1);
+            wb.setFormula({0, r, 3}, QStringLiteral("A%1*B%1+C%1").arg(r + 1));
+        }
+    }
+    for (auto _ : state)
+        wb.recalculateAll();
+    if (wb.value({0, n - 1, 3}) != Value::number((n - 1) * 2.0 + 1))
+        state.SkipWithError("wrong result");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FullRecalculation)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EditWithTenDependents(benchmark::State& state)
+{
+    const int cells = int(state.range(0));
+    const int cols = 10, rows = cells / cols;
+    Workbook wb;
+    fillNumbers(wb, rows, cols);
+    wb.setUndoRecording(true);
+    // Ten formulas reading the edited cell, some through a range.
+    for (int i = 0; i < 10; ++i)
+        wb.setFormula({0, i, 12}, i % 2 ? QStringLiteral("A1*%1").arg(i) : QStringLiteral("SUM(A1:A%1)").arg(i + 2));
+    double x = 0;
+    for (auto _ : state)
+        wb.setNumber({0, 0, 0}, x += 1);
+    if (wb.value({0, 1, 12}) != Value::number(x))
+        state.SkipWithError("dependent not recalculated");
+}
+BENCHMARK(BM_EditWithTenDependents)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace sheet
+
+BENCHMARK_MAIN();
