@@ -58,11 +58,32 @@ bool writeAll(int fd, const char* p, qsizetype n)
     return true;
 }
 
+// Saving through a link replaces the file it points to, not the link.
+QFileInfo resolvedTarget(const QString& path)
+{
+    const QFileInfo given(path);
+    if (!given.isSymLink())
+        return QFileInfo(given.absoluteFilePath());
+    const QString canonical = given.canonicalFilePath(); // empty while the link dangles
+    return QFileInfo(canonical.isEmpty() ? given.symLinkTarget() : canonical);
+}
+
+// 0 or the error of opening or syncing the folder.
+int syncFolder(const QByteArray& folder)
+{
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return errno;
+    const int err = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    return err;
+}
+
 } // namespace
 
 QString AtomicFileWriter::replace(const QString& path, QByteArrayView bytes) const
 {
-    const QFileInfo info(path);
+    const QFileInfo info = resolvedTarget(path);
     const QString shown = QDir::toNativeSeparators(path);
     auto failure = [&](int err) {
         return QStringLiteral("Could not save \"%1\": %2.").arg(shown, systemReason(err));
@@ -108,14 +129,8 @@ QString AtomicFileWriter::replace(const QString& path, QByteArrayView bytes) con
     // The new content is in place; a folder that cannot be synced only means
     // the rename might not survive a power cut, so it is reported but the
     // file is not removed.
-    const int dir = injectFailure(Step::SyncFolder) ? (errno = EIO, -1)
-                                                    : ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return failure(errno);
-    const bool synced = ::fsync(dir) == 0;
-    const int err = errno;
-    ::close(dir);
-    return synced ? QString() : failure(err);
+    const int err = injectFailure(Step::SyncFolder) ? EIO : syncFolder(folder);
+    return err == 0 ? QString() : failure(err);
 }
 
 QString replaceFile(const QString& path, QByteArrayView bytes)

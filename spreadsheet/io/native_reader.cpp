@@ -56,10 +56,12 @@ Sections sortSections(const std::vector<Chunk>& chunks)
         } else if (c.tag == kSheetTag || c.tag == kCellsTag) {
             ByteReader in(c.payload);
             const int index = sheetIndexOf(in);
+            const QString what = c.tag == kSheetTag ? QStringLiteral("settings") : QStringLiteral("cells");
+            if (!in.ok())
+                throw Damage{QStringLiteral("it holds %1 of a sheet it does not name").arg(what)};
             auto& map = c.tag == kSheetTag ? s.settings : s.cells;
-            if (!in.ok() || !map.emplace(index, c.payload).second)
-                throw Damage{QStringLiteral("it holds the %1 of sheet %2 twice")
-                                 .arg(c.tag == kSheetTag ? u"settings" : u"cells").arg(index + 1)};
+            if (!map.emplace(index, c.payload).second)
+                throw Damage{QStringLiteral("it holds the %1 of sheet %2 twice").arg(what).arg(index + 1)};
         }
     }
     if (!s.book)

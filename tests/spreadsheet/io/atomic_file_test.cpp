@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <sys/stat.h>
 
 namespace sheet::io {
@@ -36,6 +38,18 @@ TEST(AtomicFile, ReplacesContentAndKeepsPermissions)
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(dir.entries(), QStringList{QStringLiteral("book.vwb")});
+}
+
+TEST(AtomicFile, SavingThroughALinkReplacesItsTarget)
+{
+    TempFolder dir;
+    const QString target = dir.path(QStringLiteral("real.vwb"));
+    const QString link = dir.path(QStringLiteral("link.vwb"));
+    TempFolder::write(target, "old");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(replaceFile(link, "new"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(TempFolder::read(target), "new");
 }
 
 TEST(AtomicFile, CreatesAMissingFile)
