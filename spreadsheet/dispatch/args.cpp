@@ -45,6 +45,13 @@ void checkCall(const Member& m, InvokeKind kind, std::span<const Arg> args, Kind
     }
 }
 
+Variant CallArgs::readable(std::size_t i, VarType declared) const
+{
+    const Arg& a = args_[i];
+    // An empty place reads as the zero of its declared kind.
+    return a.byRef && a.value.isEmpty() ? Variant::zeroOf(declared) : a.value;
+}
+
 void CallArgs::mismatch(std::size_t i, VarType wanted) const
 {
     throw DispatchError(ErrorCode::TypeMismatch, QStringLiteral("Type mismatch: %1 must be %2, not %3")
@@ -54,42 +61,42 @@ void CallArgs::mismatch(std::size_t i, VarType wanted) const
 
 bool CallArgs::boolean(std::size_t i) const
 {
-    if (auto v = args_[i].value.toBool())
+    if (auto v = readable(i, VarType::Bool).toBool())
         return *v;
     mismatch(i, VarType::Bool);
 }
 
 std::int16_t CallArgs::int16(std::size_t i) const
 {
-    if (auto v = args_[i].value.toInt16())
+    if (auto v = readable(i, VarType::Int16).toInt16())
         return *v;
     mismatch(i, VarType::Int16);
 }
 
 std::int32_t CallArgs::int32(std::size_t i) const
 {
-    if (auto v = args_[i].value.toInt32())
+    if (auto v = readable(i, VarType::Int32).toInt32())
         return *v;
     mismatch(i, VarType::Int32);
 }
 
 double CallArgs::real(std::size_t i) const
 {
-    if (auto v = args_[i].value.toDouble())
+    if (auto v = readable(i, VarType::Double).toDouble())
         return *v;
     mismatch(i, VarType::Double);
 }
 
 QString CallArgs::string(std::size_t i) const
 {
-    if (auto v = args_[i].value.toString())
+    if (auto v = readable(i, VarType::String).toString())
         return *v;
     mismatch(i, VarType::String);
 }
 
 Color CallArgs::color(std::size_t i) const
 {
-    if (auto v = args_[i].value.toColor())
+    if (auto v = readable(i, VarType::Color).toColor())
         return *v;
     mismatch(i, VarType::Color);
 }

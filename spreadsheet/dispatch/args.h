@@ -53,6 +53,7 @@ public:
     InvokeKind kind() const { return kind_; }
 
 private:
+    Variant readable(std::size_t i, VarType declared) const;
     [[noreturn]] void mismatch(std::size_t i, VarType wanted) const;
     const Member& member_;
     InvokeKind kind_;

@@ -18,16 +18,29 @@ QStringList filters(const std::vector<FileTypeInfo>& types)
     return out;
 }
 
-void prepare(QFileDialog& dialog, const QString& startPath, const std::vector<FileTypeInfo>& types)
+void prepare(QFileDialog& dialog, const QString& startPath, const QStringList& nameFilters)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(filters(types));
+    dialog.setNameFilters(nameFilters);
     if (!startPath.isEmpty()) {
         const QFileInfo info(startPath);
         if (info.dir().exists())
             dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
+}
+
+// Every readable type at once, then each type, then anything.
+QStringList openFilters(const std::vector<FileTypeInfo>& types)
+{
+    QStringList patterns;
+    for (const FileTypeInfo& t : types)
+        for (const QString& e : t.extensions)
+            patterns << QStringLiteral("*.") + e;
+    QStringList all = filters(types);
+    all.prepend(QStringLiteral("All workbooks (%1)").arg(patterns.join(QLatin1Char(' '))));
+    all << QStringLiteral("All files (*)");
+    return all;
 }
 
 } // namespace
@@ -38,15 +51,7 @@ std::optional<QString> QtFileDialogs::chooseOpenPath(const QString& title, const
     QFileDialog dialog(parent_, title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList all = filters(types);
-    prepare(dialog, startPath, types);
-    QStringList patterns;
-    for (const FileTypeInfo& t : types)
-        for (const QString& e : t.extensions)
-            patterns << QStringLiteral("*.") + e;
-    all.prepend(QStringLiteral("All workbooks (%1)").arg(patterns.join(QLatin1Char(' '))));
-    all << QStringLiteral("All files (*)");
-    dialog.setNameFilters(all);
+    prepare(dialog, startPath, openFilters(types));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
@@ -59,7 +64,7 @@ std::optional<FileDialogs::SaveChoice> QtFileDialogs::chooseSavePath(const QStri
     QFileDialog dialog(parent_, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    prepare(dialog, startPath, types);
+    prepare(dialog, startPath, filters(types));
     for (const FileTypeInfo& t : types)
         if (t.type == startType)
             dialog.selectNameFilter(t.filter());

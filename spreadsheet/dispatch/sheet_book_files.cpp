@@ -8,6 +8,7 @@
 #include "model/workbook.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace sheet::dispatch {
 namespace {
@@ -28,12 +29,14 @@ void requirePath(const Member& m, const QString& path)
         fail(QStringLiteral("%1: no file name was given").arg(m.displayName()));
 }
 
-// A path chosen in the save dialog without an extension gets its type's.
-QString withExtension(const QString& path, const FileTypeInfo& type)
+// The type a file name's extension names, if any.
+const FileTypeInfo* typeOfExtension(const QString& path, const std::vector<FileTypeInfo>& types)
 {
-    if (!QFileInfo(path).suffix().isEmpty() || type.extensions.isEmpty())
-        return path;
-    return path + QLatin1Char('.') + type.extensions.front();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const FileTypeInfo& t : types)
+        if (!suffix.isEmpty() && t.extensions.contains(suffix))
+            return &t;
+    return nullptr;
 }
 
 } // namespace
@@ -121,10 +124,19 @@ void SheetBookCore::showSaveAsDialog(CallArgs& a)
     const auto choice = dialogs_->chooseSavePath(title, a.string(1), startType < 0 ? 0 : io::FileType(startType), types);
     if (!choice)
         throw DispatchError(ErrorCode::Cancelled, QStringLiteral("The save dialog was cancelled"));
-    auto type = std::find_if(types.begin(), types.end(), [&](const FileTypeInfo& t) { return t.type == choice->type; });
-    if (type == types.end())
-        fail(QStringLiteral("ShowSaveAsDialog: the dialog chose an unknown file type %1").arg(choice->type));
-    a.fill(1, Variant::string(withExtension(choice->path, *type)));
+    // An extension the user typed decides the type; otherwise the chosen
+    // type's extension is added.
+    QString path = choice->path;
+    const FileTypeInfo* type = typeOfExtension(path, types);
+    if (!type) {
+        auto chosen = std::find_if(types.begin(), types.end(), [&](const FileTypeInfo& t) { return t.type == choice->type; });
+        if (chosen == types.end())
+            fail(QStringLiteral("ShowSaveAsDialog: the dialog chose an unknown file type %1").arg(choice->type));
+        type = &*chosen;
+        if (!type->extensions.isEmpty())
+            path += QLatin1Char('.') + type->extensions.front();
+    }
+    a.fill(1, Variant::string(path));
     a.fill(2, Variant::int16(std::int16_t(type->type)));
 }
 

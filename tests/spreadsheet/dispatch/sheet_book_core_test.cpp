@@ -440,9 +440,33 @@ TEST_F(CoreTest, DialogsFillThePlacesOrReportCancel)
     ctl.call(id::ShowSaveAsDialog, save);
     EXPECT_EQ(save[1].value, Variant::string("/tmp/plan.vwb")) << "the type's extension is added";
     EXPECT_EQ(save[2].value, Variant::int16(1));
-    dialogs.saveAnswer = FileDialogs::SaveChoice{"/tmp/plan.old.vwb", 1};
-    ctl.call(id::ShowSaveAsDialog, save);
-    EXPECT_EQ(save[1].value, Variant::string("/tmp/plan.old.vwb"));
+    struct Case {
+        const char* chosen;
+        io::FileType chosenType;
+        const char* path;
+        int type;
+    };
+    const Case cases[] = {
+        {"/tmp/plan.old.vwb", 1, "/tmp/plan.old.vwb", 1},
+        {"/tmp/plan.old", 1, "/tmp/plan.old.vwb", 1},
+        {"/tmp/data.CSV", 1, "/tmp/data.CSV", 2}, // the typed extension wins over the filter
+        {"/tmp/data", 2, "/tmp/data.csv", 2},
+    };
+    for (const Case& c : cases) {
+        dialogs.saveAnswer = FileDialogs::SaveChoice{c.chosen, c.chosenType};
+        ctl.call(id::ShowSaveAsDialog, save);
+        EXPECT_EQ(save[1].value, Variant::string(c.path)) << c.chosen;
+        EXPECT_EQ(save[2].value, Variant::int16(std::int16_t(c.type))) << c.chosen;
+    }
+    std::vector<Arg> emptyPlaces{Arg::in(Variant::string({})), Arg::ref(Variant()), Arg::ref(Variant())};
+    dialogs.saveAnswer = FileDialogs::SaveChoice{"/tmp/e.vwb", 1};
+    ctl.call(id::ShowSaveAsDialog, emptyPlaces);
+    EXPECT_EQ(dialogs.seenStart, "") << "an empty place reads as an empty path";
+    EXPECT_EQ(emptyPlaces[1].value, Variant::string("/tmp/e.vwb"));
+    EXPECT_EQ(emptyPlaces[2].value, Variant::int16(1));
+
+    dialogs.saveAnswer = FileDialogs::SaveChoice{"/tmp/x", 55};
+    EXPECT_EQ(errorOf([&] { ctl.call(id::ShowSaveAsDialog, save); }), ErrorCode::Failed);
 }
 
 } // namespace
