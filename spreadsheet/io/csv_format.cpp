@@ -51,10 +51,39 @@ Value fieldValue(const QString& field, QChar delimiter)
     return Value::text(field);
 }
 
+namespace {
+
+// Excel writes and reads a first line "sep=;" that names the delimiter.
+std::optional<QChar> delimiterLine(QStringView& text)
+{
+    if (!text.startsWith(u"sep=", Qt::CaseInsensitive) || text.size() < 5)
+        return std::nullopt;
+    const QStringView rest = text.sliced(5);
+    if (!rest.isEmpty() && rest.front() != u'\r' && rest.front() != u'\n')
+        return std::nullopt;
+    const QChar delimiter = text[4];
+    qsizetype skip = 5;
+    if (rest.startsWith(u"\r\n"))
+        skip += 2;
+    else if (!rest.isEmpty())
+        skip += 1;
+    text = text.sliced(skip);
+    return delimiter;
+}
+
+} // namespace
+
 ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
 {
-    const QString text = decodeText(bytes).text;
-    const QChar delimiter = readDelimiter_ ? *readDelimiter_ : detectDelimiter(text);
+    const QString decoded = decodeText(bytes).text;
+    QStringView text = decoded;
+    QChar delimiter = u'\t';
+    if (readDelimiter_)
+        delimiter = *readDelimiter_;
+    else if (const auto named = delimiterLine(text))
+        delimiter = *named;
+    else
+        delimiter = detectDelimiter(text);
     auto wb = std::make_unique<Workbook>();
     wb->setUndoRecording(false);
     QString error;

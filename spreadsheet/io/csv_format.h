@@ -16,8 +16,8 @@ namespace sheet::io {
 
 class DelimitedTextFormat : public WorkbookFormat {
 public:
-    // Comma-separated; on reading, the delimiter is detected (comma,
-    // semicolon or tab).
+    // Comma-separated; on reading, the delimiter is the one a first line
+    // "sep=;" names, or else detected (comma, semicolon or tab).
     static std::unique_ptr<DelimitedTextFormat> csv();
     // Tab-separated text.
     static std::unique_ptr<DelimitedTextFormat> tabText();

@@ -2,6 +2,23 @@
 // in sections of the chunk container (chunk_file.h). Cells are stored per
 // sheet as runs of consecutive rows of one kind in one column, so a column
 // of a million numbers is one array of doubles on disk as in memory.
+//
+// Sections of version 1.0, in the order they are written (readers take them
+// in any order). "v" is a varint, "t" a text (v byte length, UTF-8), all
+// indices 0-based:
+//   BOOK  t title, t application name, t default font, t page footer,
+//         v active sheet, v sheet count, then t name per sheet
+//   NFMT  v count, t format per entry
+//   NAME  v count, then t name, t formula (without "=") per name
+//   SHET  v sheet, v active row, v active column, v range count and
+//         v row1 v col1 v row2 v col2 per range, v count and v column
+//         v twips per column width, the same for row heights, v count and
+//         v row per hidden row, the same for hidden columns
+//   CELL  v sheet, then runs until a zero byte: u8 kind, v column,
+//         v first row, v count, then per kind: count f64 (Number), count t
+//         (Text), count u8 0/1 (Boolean), count u8 error code (Error), or
+//         count times t formula and a stored value (Formula)
+// A stored value is u8 tag (ValueTag) followed by f64, t, u8 or u8.
 #pragma once
 
 #include "io/chunk_file.h"

@@ -85,6 +85,7 @@ TEST(CsvFormat, DetectsDelimiterAndEncoding)
         {"UTF-8 with mark", "\xEF\xBB\xBF" "caf\xC3\xA9,1\r\n", text("caf\xC3\xA9"), Value::number(1)},
         {"UTF-8 without mark", "\xE2\x82\xAC,1\r\n", text("\xE2\x82\xAC"), Value::number(1)},
         {"Windows-1252", "caf\xE9,\x80 5\r\n", text("caf\xC3\xA9"), text("\xE2\x82\xAC 5")},
+        {"named delimiter", "sep=|\r\nx|1,5\r\n", text("x"), text("1,5")},
         {"UTF-16", QByteArray("\xFF\xFE" "x\0,\0" "2\0", 8), text("x"), Value::number(2)},
     };
     for (const auto& c : cases) {
