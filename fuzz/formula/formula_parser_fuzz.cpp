@@ -1,0 +1,56 @@
+// Feeds arbitrary text to the formula parser. Whatever parses must print
+// back to text that parses again to the same text, and must compute in a
+// small workbook without crashing.
+#include "formula/parser.h"
+#include "formula/printer.h"
+#include "model/workbook.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace sheet;
+
+namespace {
+
+Workbook& workbook()
+{
+    static Workbook* wb = [] {
+        auto* w = new Workbook;
+        w->insertSheet(1, QStringLiteral("My Sheet"));
+        w->setNumber({0, 0, 0}, 2);
+        w->setText({0, 1, 0}, QStringLiteral("3"));
+        w->setBoolean({0, 2, 0}, true);
+        w->setNumber({1, 0, 0}, -1);
+        w->defineName(QStringLiteral("Rate"), QStringLiteral("Sheet1!$A$1"));
+        w->setUndoRecording(false);
+        return w;
+    }();
+    return *wb;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > 4096)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    Workbook& wb = workbook();
+    ParseEnvironment env;
+    env.sheetIndex = [&wb](QStringView name) { return wb.sheetIndex(name); };
+    const ParseResult first = parseFormula(text, env);
+    if (!first.ok())
+        return 0;
+    auto names = [&wb](int s) { return wb.sheet(s).name(); };
+    const QString printed = printFormula(*first.formula, names);
+    const ParseResult second = parseFormula(printed, env);
+    if (!second.ok() || printFormula(*second.formula, names) != printed)
+        std::abort();
+    try {
+        wb.setFormula({0, 4, 1}, text);
+        (void)wb.value({0, 4, 1});
+        wb.clearRange(RangeAddress::of({0, 4, 1}));
+    } catch (const EngineError&) {
+    }
+    return 0;
+}
