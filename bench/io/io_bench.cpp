@@ -1,9 +1,11 @@
 // Saving and loading a million numeric cells in the native format (the goal
-// is at most 0.3 s each), and the same sheet as CSV for comparison. Each
+// is at most 0.3 s each), a sheet of texts and formulas, and the million
+// numbers as CSV for comparison. Each
 // iteration goes through a real file in a temporary folder, sync included.
 #include "io/csv_format.h"
 #include "io/native_format.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@ const Workbook& millionNumbers()
 {
     static const auto wb = [] {
         auto w = std::make_unique<Workbook>();
+        w->setUndoRecording(false);
         Workbook::EditBatch batch(*w);
         for (int c = 0; c < kCols; ++c)
             for (int r = 0; r < kRows; ++r)
@@ -31,11 +34,28 @@ const Workbook& millionNumbers()
     return *wb;
 }
 
-void save(benchmark::State& state, const WorkbookFormat& format)
+// 100,000 rows of a number, a text and a formula: the cost of texts and of
+// compiling formulas on loading.
+const Workbook& mixedRows()
 {
-    const Workbook& wb = millionNumbers();
+    static const auto wb = [] {
+        auto w = std::make_unique<Workbook>();
+        w->setUndoRecording(false);
+        Workbook::EditBatch batch(*w);
+        for (int r = 0; r < 100000; ++r) {
+            w->setNumber({0, r, 0}, r);
+            w->setText({0, r, 1}, QStringLiteral("item %1").arg(r % 1000));
+            w->setFormula({0, r, 2}, QStringLiteral("A%1*2+1").arg(r + 1));
+        }
+        return w;
+    }();
+    return *wb;
+}
+
+void save(benchmark::State& state, const WorkbookFormat& format, const Workbook& wb = millionNumbers())
+{
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("million.") + format.extensions().front());
+    const QString path = dir.filePath(QStringLiteral("book.") + format.extensions().front());
     for (auto _ : state) {
         const QString error = format.writeFile(wb, path);
         if (!error.isEmpty())
@@ -44,17 +64,17 @@ void save(benchmark::State& state, const WorkbookFormat& format)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
-void load(benchmark::State& state, const WorkbookFormat& format)
+void load(benchmark::State& state, const WorkbookFormat& format, const Workbook& wb = millionNumbers())
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("million.") + format.extensions().front());
-    if (!format.writeFile(millionNumbers(), path).isEmpty()) {
+    const QString path = dir.filePath(QStringLiteral("book.") + format.extensions().front());
+    if (!format.writeFile(wb, path).isEmpty()) {
         state.SkipWithError("could not write the file to load");
         return;
     }
     for (auto _ : state) {
         ReadResult r = format.readFile(path);
-        if (!r.ok() || r.workbook->sheet(0).cells().cellCount() != size_t(kRows) * kCols)
+        if (!r.ok() || r.workbook->sheet(0).cells().cellCount() != wb.sheet(0).cells().cellCount())
             state.SkipWithError("the file did not load whole");
         benchmark::DoNotOptimize(r);
     }
@@ -62,11 +82,15 @@ void load(benchmark::State& state, const WorkbookFormat& format)
 
 void BM_NativeSave(benchmark::State& state) { save(state, NativeFormat()); }
 void BM_NativeLoad(benchmark::State& state) { load(state, NativeFormat()); }
+void BM_NativeSaveMixed(benchmark::State& state) { save(state, NativeFormat(), mixedRows()); }
+void BM_NativeLoadMixed(benchmark::State& state) { load(state, NativeFormat(), mixedRows()); }
 void BM_CsvSave(benchmark::State& state) { save(state, *DelimitedTextFormat::csv()); }
 void BM_CsvLoad(benchmark::State& state) { load(state, *DelimitedTextFormat::csv()); }
 
 BENCHMARK(BM_NativeSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NativeLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NativeSaveMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NativeLoadMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CsvSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CsvLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
