@@ -19,5 +19,8 @@ std::span<const FunctionDescriptor> lookupFunctions();
 std::span<const FunctionDescriptor> referenceFunctions();
 std::span<const FunctionDescriptor> dateTimeFunctions();
 std::span<const FunctionDescriptor> dateCountingFunctions();
+std::span<const FunctionDescriptor> financialFunctions();
+std::span<const FunctionDescriptor> financialFlowFunctions();
+std::span<const FunctionDescriptor> informationFunctions();
 
 } // namespace sheet::fn

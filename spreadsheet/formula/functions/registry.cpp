@@ -20,7 +20,8 @@ struct Registry {
         for (auto table : {fn::mathFunctions(), fn::mathAggregateFunctions(), fn::logicFunctions(),
                            fn::statisticsFunctions(), fn::statisticsCountingFunctions(), fn::textFunctions(),
                            fn::textCodeFunctions(), fn::lookupFunctions(), fn::referenceFunctions(),
-                           fn::dateTimeFunctions(), fn::dateCountingFunctions()})
+                           fn::dateTimeFunctions(), fn::dateCountingFunctions(), fn::financialFunctions(),
+                           fn::financialFlowFunctions(), fn::informationFunctions()})
             all.insert(all.end(), table.begin(), table.end());
         byName.reserve(qsizetype(all.size()));
         for (const FunctionDescriptor& d : all)
