@@ -105,6 +105,31 @@ TEST_F(BindingTest, ByReferenceResultsFlowBack)
     EXPECT_EQ(book.CellRefText(2, 2, false), "B2");
 }
 
+// What the program's tests check: the order of calls, and each call's
+// arguments as they went in, before the control filled anything.
+TEST_F(BindingTest, RecordsASequenceInOrderWithTheArgumentsGoingIn)
+{
+    control.once(id::ShowSaveAsDialog, InvokeKind::Method).fill(1, Variant::string("/w/chosen.vwb")).fill(2, Variant::int16(1));
+    QString path;
+    std::int16_t type = 0;
+    if (bool(book.Modified))
+        FAIL() << "not scripted as modified";
+    book.PrepareForSave();
+    book.ShowSaveAsDialog({}, path, type);
+    book.WriteWorkbook(path, type);
+    book.Modified = false;
+    EXPECT_EQ(control.log(), (QStringList{
+                                 "get Modified",
+                                 "call PrepareForSave",
+                                 "call ShowSaveAsDialog(WideString \"\", &WideString \"\", &Smallint 0)",
+                                 "call WriteWorkbook(WideString \"/w/chosen.vwb\", Smallint 1)",
+                                 "put Modified(WordBool 0)",
+                             }));
+    ASSERT_EQ(control.calls().size(), 5u);
+    EXPECT_EQ(control.calls()[2].id, id::ShowSaveAsDialog);
+    EXPECT_EQ(control.calls()[2].kind, InvokeKind::Method);
+}
+
 TEST_F(BindingTest, PropertiesReadWhatTheControlAnswers)
 {
     control.setProperty(id::Modified, Variant::rawBool(1));
