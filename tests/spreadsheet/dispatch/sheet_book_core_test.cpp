@@ -350,6 +350,19 @@ TEST_F(FileTest, BudgetIsBuiltRecalculatedSavedAndReopened)
     EXPECT_DOUBLE_EQ(valueAt(5, 2), 10000) << "the reopened workbook recalculates";
 }
 
+TEST_F(FileTest, EachFileTypeComesBackUnderItsOwnCode)
+{
+    ctl.setFormula(1, 1, "3");
+    ctl.setFormula(1, 2, "A1*2");
+    for (const FileTypeInfo& t : SheetBookCore::fileTypes()) {
+        const QString file = dir.filePath("book." + t.extensions.front());
+        write(file, t.type);
+        ctl.call(id::NewWorkbook);
+        EXPECT_EQ(read(file), std::int16_t(t.type)) << t.name.toStdString();
+        EXPECT_EQ(valueAt(1, 2), 6) << t.name.toStdString();
+    }
+}
+
 TEST_F(FileTest, AFailedReadLeavesTheWorkbookAsItWas)
 {
     ctl.setFormula(1, 1, "42");
