@@ -82,6 +82,30 @@ void BM_EditWithTenDependents(benchmark::State& state)
 }
 BENCHMARK(BM_EditWithTenDependents)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The same edit while the workbook also holds many unrelated formulas.
+void BM_EditAmongManyFormulas(benchmark::State& state)
+{
+    const int formulas = int(state.range(0));
+    Workbook wb;
+    wb.setUndoRecording(false);
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < formulas; ++r) {
+            wb.setNumber({0, r, 0}, r);
+            wb.setFormula({0, r, 1}, QStringLiteral("A%1*2").arg(r + 1));
+        }
+        for (int i = 0; i < 10; ++i)
+            wb.setFormula({0, i, 5}, QStringLiteral("E1+%1").arg(i));
+    }
+    wb.setUndoRecording(true);
+    double x = 0;
+    for (auto _ : state)
+        wb.setNumber({0, 0, 4}, x += 1);
+    if (wb.value({0, 9, 5}) != Value::number(x + 9))
+        state.SkipWithError("dependent not recalculated");
+}
+BENCHMARK(BM_EditAmongManyFormulas)->Arg(1000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace sheet
 

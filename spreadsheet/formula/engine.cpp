@@ -63,6 +63,7 @@ void Engine::replaceCode(std::uint32_t id, FormulaPtr code)
 void Engine::clear()
 {
     cells_.clear();
+    tarjan_.clear();
     free_.clear();
     liveCount_ = 0;
     deps_.clear();
@@ -120,17 +121,13 @@ void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
 }
 
 // Tarjan's strongly connected components without recursion. Components come
-// out dependents first; the reversed list is a valid computation order.
+// out dependents first; the reversed list is a valid computation order. The
+// per-formula state persists between passes and only the entries a pass
+// touched are reset, so a small edit in a large workbook stays cheap.
 std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots, std::vector<bool>& circular)
 {
-    struct State {
-        int index = -1;
-        int low = 0;
-        bool onStack = false;
-        bool selfLoop = false;
-    };
-    std::vector<State> st(cells_.size());
-    circular.assign(cells_.size(), false);
+    if (tarjan_.size() < cells_.size())
+        tarjan_.resize(cells_.size());
     struct Frame {
         std::uint32_t v;
         std::vector<std::uint32_t> succ;
@@ -140,8 +137,9 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
     std::vector<std::uint32_t> stack, emitted;
     int counter = 0;
     auto enter = [&](std::uint32_t v) {
-        st[v].index = st[v].low = counter++;
-        st[v].onStack = true;
+        TarjanState& s = tarjan_[v];
+        s.index = s.low = counter++;
+        s.onStack = true;
         stack.push_back(v);
         cells_[v].dirty = true;
         Frame fr{v, {}, 0};
@@ -149,7 +147,7 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
         frames.push_back(std::move(fr));
     };
     for (std::uint32_t root : roots) {
-        if (root >= cells_.size() || !cells_[root].live || st[root].index >= 0)
+        if (root >= cells_.size() || !cells_[root].live || tarjan_[root].index >= 0)
             continue;
         enter(root);
         while (!frames.empty()) {
@@ -158,29 +156,36 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
             if (fr.next < fr.succ.size()) {
                 const std::uint32_t w = fr.succ[fr.next++];
                 if (w == v)
-                    st[v].selfLoop = true;
-                if (st[w].index < 0)
+                    tarjan_[v].selfLoop = true;
+                if (tarjan_[w].index < 0)
                     enter(w);
-                else if (st[w].onStack)
-                    st[v].low = std::min(st[v].low, st[w].index);
+                else if (tarjan_[w].onStack)
+                    tarjan_[v].low = std::min(tarjan_[v].low, tarjan_[w].index);
                 continue;
             }
-            if (st[v].low == st[v].index) {
-                const std::size_t begin = std::find(stack.rbegin(), stack.rend(), v).base() - 1 - stack.begin();
-                const bool cycle = stack.size() - begin > 1 || st[v].selfLoop;
+            if (tarjan_[v].low == tarjan_[v].index) {
+                std::size_t begin = stack.size() - 1;
+                while (stack[begin] != v)
+                    --begin;
+                const bool cycle = stack.size() - begin > 1 || tarjan_[v].selfLoop;
                 for (std::size_t i = begin; i < stack.size(); ++i) {
-                    st[stack[i]].onStack = false;
-                    circular[stack[i]] = cycle;
+                    tarjan_[stack[i]].onStack = false;
+                    tarjan_[stack[i]].circular = cycle;
                     emitted.push_back(stack[i]);
                 }
                 stack.resize(begin);
             }
             frames.pop_back();
             if (!frames.empty())
-                st[frames.back().v].low = std::min(st[frames.back().v].low, st[v].low);
+                tarjan_[frames.back().v].low = std::min(tarjan_[frames.back().v].low, tarjan_[v].low);
         }
     }
     std::reverse(emitted.begin(), emitted.end());
+    circular.resize(emitted.size());
+    for (std::size_t i = 0; i < emitted.size(); ++i) {
+        circular[i] = tarjan_[emitted[i]].circular;
+        tarjan_[emitted[i]] = TarjanState{};
+    }
     return emitted;
 }
 
@@ -194,9 +199,10 @@ void Engine::recalculate()
     stampNow();
     std::vector<bool> circular;
     const std::vector<std::uint32_t> sequence = order(roots, circular);
-    for (std::uint32_t id : sequence) {
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        const std::uint32_t id = sequence[i];
         FormulaCell& c = cells_[id];
-        if (circular[id]) {
+        if (circular[i]) {
             c.value = Value::error(kCircularError);
             c.dirty = false;
         } else if (c.dirty) {

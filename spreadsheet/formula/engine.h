@@ -98,12 +98,23 @@ private:
     void collectPrecedents(const Formula& f, std::vector<RangeAddress>& out, int depth) const;
     void reregisterNameUsers();
     void compute(std::uint32_t id);
+    // The formulas reachable from roots, precedents first; circular[i] tells
+    // whether the i-th lies on a cycle.
     std::vector<std::uint32_t> order(const std::vector<std::uint32_t>& roots, std::vector<bool>& circular);
     void successors(std::uint32_t id, std::vector<std::uint32_t>& out) const;
     void stampNow();
 
+    struct TarjanState {
+        int index = -1;
+        int low = 0;
+        bool onStack = false;
+        bool selfLoop = false;
+        bool circular = false;
+    };
+
     Workbook& wb_;
     std::vector<FormulaCell> cells_;
+    std::vector<TarjanState> tarjan_;
     std::vector<std::uint32_t> free_;
     std::size_t liveCount_ = 0;
     DependencyTracker deps_;
