@@ -15,6 +15,7 @@
 #include <vector>
 
 using TColor = sheet::dispatch::Color;
+// The control's DISPIDs by name, as the program's tests check calls by them.
 namespace did = sheet::dispatch::id;
 
 class TSheetBook;
