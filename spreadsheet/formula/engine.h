@@ -49,6 +49,10 @@ struct StructureEdit {
 // new code, or nullptr when nothing in it changed.
 FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e);
 
+// The formula as it reads when copied rows down and cols right: relative
+// parts move, $-parts stay, parts pushed off the sheet become #REF!.
+FormulaPtr translateReferences(const Formula& f, int rows, int cols);
+
 class Engine {
 public:
     explicit Engine(Workbook& wb);

@@ -1,4 +1,5 @@
-// Rewrites references when rows, columns or sheets are inserted or deleted.
+// Rewrites references when rows, columns or sheets are inserted or deleted,
+// and when a formula is copied to another place.
 // A reference follows the cells it names; a range grows when cells are
 // inserted inside it and shrinks when some of its cells are deleted; a
 // reference whose cells are all deleted becomes #REF!.
@@ -98,6 +99,43 @@ FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e)
             bad.op = Op::BadRef;
             out->nodes[i] = bad;
         }
+    }
+    return out;
+}
+
+FormulaPtr translateReferences(const Formula& f, int rows, int cols)
+{
+    auto out = std::make_shared<Formula>(f);
+    for (Node& n : out->nodes) {
+        if (n.op != Op::Ref && n.op != Op::Area)
+            continue;
+        RefTarget& r = n.ref;
+        const bool wholeCols = n.flags & WholeColumns, wholeRows = n.flags & WholeRows;
+        if (!wholeCols) {
+            if (!(n.flags & AbsRow1))
+                r.row1 += rows;
+            if (!(n.flags & AbsRow2) && n.op == Op::Area)
+                r.row2 += rows;
+            else if (n.op == Op::Ref)
+                r.row2 = r.row1;
+        }
+        if (!wholeRows) {
+            if (!(n.flags & AbsCol1))
+                r.col1 += cols;
+            if (!(n.flags & AbsCol2) && n.op == Op::Area)
+                r.col2 += cols;
+            else if (n.op == Op::Ref)
+                r.col2 = r.col1;
+        }
+        if (r.row1 < 0 || r.col1 < 0 || r.row2 >= kMaxRows || r.col2 >= kMaxCols) {
+            n = Node{Op::BadRef};
+            continue;
+        }
+        // A mixed range whose moving corner passed its fixed one.
+        if (r.row1 > r.row2)
+            std::swap(r.row1, r.row2);
+        if (r.col1 > r.col2)
+            std::swap(r.col1, r.col2);
     }
     return out;
 }

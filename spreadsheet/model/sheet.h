@@ -33,6 +33,11 @@ public:
     const std::map<int, int>& columnWidths() const { return colWidths_; }
     const std::map<int, int>& rowHeights() const { return rowHeights_; }
 
+    // Style index of a cell (0: the workbook's default style). Formatting
+    // keeps its style records elsewhere; cells only carry the index.
+    std::uint32_t styleIndex(int row, int col) const { return cells_.styleIndex(row, col); }
+    void setStyleIndex(int row, int col, std::uint32_t style) { cells_.setStyleIndex(row, col, style); }
+
     bool isRowHidden(int row) const { return hiddenRows_.count(row) != 0; }
     void setRowHidden(int row, bool hidden);
     bool isColumnHidden(int col) const { return hiddenCols_.count(col) != 0; }

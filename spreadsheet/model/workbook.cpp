@@ -360,6 +360,32 @@ void Workbook::clearRange(const RangeAddress& range)
     afterEdit(range);
 }
 
+void Workbook::copyCells(const RangeAddress& from, const CellAddress& to)
+{
+    checkAddress({from.sheet, from.row1, from.col1});
+    checkAddress({from.sheet, from.row2, from.col2});
+    checkAddress(to);
+    const CellAddress end{to.sheet, to.row + from.rows() - 1, to.col + from.cols() - 1};
+    if (end.row >= kMaxRows || end.col >= kMaxCols)
+        throw EngineError(QStringLiteral("The copy does not fit on the sheet"));
+    const int dRows = to.row - from.row1, dCols = to.col - from.col1;
+    // Read everything first, so that an overlapping target cannot feed the copy.
+    std::vector<std::pair<CellAddress, CellSnapshot>> copies;
+    sheets_[from.sheet]->cells().forEach(from.row1, from.col1, from.row2, from.col2,
+                                         [&](int row, int col, const CellSlot&) {
+                                             CellSnapshot snap = snapshotAt({from.sheet, row, col});
+                                             if (snap.kind == CellKind::Formula)
+                                                 snap.code = translateReferences(*snap.code, dRows, dCols);
+                                             copies.emplace_back(CellAddress{to.sheet, row + dRows, col + dCols},
+                                                                 std::move(snap));
+                                             return true;
+                                         });
+    EditBatch batch(*this);
+    clearRange(RangeAddress::normalised(to.sheet, to.row, to.col, end.row, end.col));
+    for (const auto& [at, snap] : copies)
+        edit(at, snap);
+}
+
 // Recalculation and notification.
 
 void Workbook::afterEdit(const RangeAddress& range)

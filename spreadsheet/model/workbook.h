@@ -118,6 +118,11 @@ public:
     // For readers of saved workbooks; a formula's stored result is ignored.
     void setContent(const CellAddress& at, const CellContent& content);
     void clearRange(const RangeAddress& range);
+    // Copies the content of from (empty cells included) so that its top-left
+    // cell lands on to, with formulas' relative references moved as Excel
+    // moves them when copying. One undo step; refuses a copy that would not
+    // fit on the sheet. Overlapping source and target are fine.
+    void copyCells(const RangeAddress& from, const CellAddress& to);
 
     // Structure. References everywhere follow the moved cells; references to
     // deleted cells become #REF!. Inserting refuses when filled cells would be

@@ -169,6 +169,33 @@ TEST_F(WorkbookTest, EditTextShowsWhatWasTyped)
     EXPECT_EQ(c.value, Value::number(0));
 }
 
+TEST_F(WorkbookTest, CopiedFormulasMoveTheirRelativeParts)
+{
+    put("A1", "1");
+    put("A2", "2");
+    put("B1", "=A1+$A$1+A$1+$A1+SUM(A1:A2)+SUM(A:A)");
+    wb.copyCells(RangeAddress::of(at("B1")), at("C3"));
+    EXPECT_EQ(formula("C3"), "B3+$A$1+B$1+$A3+SUM(B3:B4)+SUM(B:B)");
+    // Moving up past row 1 leaves nothing to point at.
+    put("D5", "=D4");
+    wb.copyCells(RangeAddress::of(at("D5")), at("D1"));
+    EXPECT_EQ(formula("D1"), "#REF!");
+    EXPECT_EQ(val("D1"), "#REF!");
+    // Overlapping copy of a block one row down, empty source cells clear.
+    put("F1", "1");
+    put("F2", "=F1+1");
+    put("F4", "x");
+    wb.copyCells(RangeAddress::normalised(0, 0, 5, 2, 5), at("F2"));
+    EXPECT_EQ(val("F2"), "1");
+    EXPECT_EQ(formula("F3"), "F2+1");
+    EXPECT_EQ(val("F3"), "2");
+    EXPECT_TRUE(wb.value(at("F4")).isEmpty());
+    wb.undo();
+    EXPECT_EQ(formula("F2"), "F1+1");
+    EXPECT_EQ(val("F4"), "\"x\"");
+    EXPECT_THROW(wb.copyCells(RangeAddress::normalised(0, 0, 0, 1, 0), {0, kMaxRows - 1, 0}), EngineError);
+}
+
 TEST_F(WorkbookTest, DefinedNamesListAndPrintWithTheirSheets)
 {
     wb.insertSheet(1, "My Data");
