@@ -7,6 +7,8 @@
 #include <QList>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace sheet::fn {
@@ -243,6 +245,9 @@ std::optional<QString> formatDate(double serial, const std::vector<Token>& tk)
 
 // ---- numbers -------------------------------------------------------------
 
+// FIXED takes up to 127 decimals; codes get no more.
+constexpr int kMaxDecimals = 127;
+
 struct NumberLayout {
     int intDigits = 0, fracDigits = 0, expDigits = 0;
     bool thousands = false, point = false;
@@ -286,28 +291,54 @@ QString withThousands(const QString& digits)
 }
 
 // Integer and fraction digits of |x| rounded to decimals places, halves
-// away from zero at 15 significant digits.
+// away from zero, on the 15 significant digits that Excel keeps: decimal
+// arithmetic on the digit string, so 2.675 rounds to 2.68 and 1E+300 shows
+// a one and zeros.
 void splitDigits(double x, int decimals, QString& intPart, QString& fracPart)
 {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.15g", std::abs(x));
-    const double exact = std::strtod(buf, nullptr);
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(exact * scale);
-    std::snprintf(buf, sizeof buf, "%.0f", rounded);
-    QString all = QString::fromLatin1(buf);
-    while (all.size() <= decimals)
-        all.prepend(u'0');
-    intPart = all.left(all.size() - decimals);
-    fracPart = all.right(decimals);
-    if (intPart == u"0")
-        intPart.clear();
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::abs(x));
+    QString digits = QString::fromLatin1(buf, 1) + QString::fromLatin1(buf + 2, 14);
+    int pointAt = std::atoi(std::strchr(buf, 'e') + 1) + 1;  // digits before the point
+    const int keep = pointAt + decimals;
+    if (keep < 0) {
+        digits.clear();
+    } else if (keep < digits.size()) {
+        const bool up = digits[keep] >= u'5';
+        digits.truncate(keep);
+        for (qsizetype i = digits.size() - 1; up && i >= -1; --i) {
+            if (i < 0) {
+                digits.prepend(u'1');
+                ++pointAt;
+                break;
+            }
+            if (digits[i] == u'9') {
+                digits[i] = u'0';
+            } else {
+                digits[i] = QChar(digits[i].unicode() + 1);
+                break;
+            }
+        }
+    }
+    // Line the digits up on the point.
+    if (pointAt <= 0) {
+        digits.prepend(QString(-pointAt, u'0'));
+        pointAt = 0;
+    }
+    if (digits.size() < pointAt + decimals)
+        digits += QString(pointAt + decimals - digits.size(), u'0');
+    intPart = digits.left(pointAt);
+    fracPart = digits.mid(pointAt, decimals);
+    while (intPart.startsWith(u'0'))
+        intPart.remove(0, 1);
 }
 
-QString formatNumber(double x, const std::vector<Token>& tk, bool showMinus)
+std::optional<QString> formatNumber(double x, const std::vector<Token>& tk, bool showMinus)
 {
     const NumberLayout l = layoutOf(tk);
     double v = std::abs(x) * std::pow(100.0, l.percents) / std::pow(1000.0, l.scaleCommas);
+    if (!std::isfinite(v) || l.fracDigits > kMaxDecimals || l.intDigits > kMaxDecimals || l.expDigits > 3)
+        return std::nullopt;
     int exponent = 0;
     if (l.expDigits > 0 && v != 0) {
         const int lead = std::max(1, l.intDigits);

@@ -137,6 +137,9 @@ TEST(TextFunctions, TextFormatCodes)
         {"TEXT", {"abc", ";;;\"[\"@\"]\""}, txt("[abc]")},
         {"TEXT", {Error::Div0, "0"}, err(Error::Div0)},
         {"TEXT", {1, "\"open"}, err(Error::Value)},
+        {"TEXT", {1e300, "0.0"}, Value::text(QString::fromLatin1("1") + QString(300, u'0') + QStringLiteral(".0"))},
+        {"TEXT", {1, Value::text(QStringLiteral("0.") + QString(200, u'0'))}, err(Error::Value)},
+        {"TEXT", {1e300, "0%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%"}, err(Error::Value)},
     });
 }
 
