@@ -1,0 +1,134 @@
+// TForm1, Calcora One's main window: the spreadsheet control FBook1 in the
+// middle, the two tool bars above it, the status bar below, the menus, and
+// the state the handlers share (document fields, font cache, zoom tracker).
+// Each command is one handler of this class, implemented in the folder of its
+// subsystem: the frame, status and activation here in shell/, the workbook
+// file commands in documents/. The menus and tool bars are laid out in
+// main_menus.cpp.
+#pragma once
+
+#include "calcora/control/t_sheet_book.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSpinBox;
+class QToolBar;
+class TForm3;
+class TStatusBar;
+
+namespace platform {
+class TrayIcon;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window hosts the control it is given and owns it.
+    explicit TForm1(std::unique_ptr<sheet::dispatch::Component> control, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Components. Menu items and tool buttons are actions named as the
+    // window has always named them; action() finds any of them by name.
+    std::unique_ptr<TSheetBook> FBook1;
+    QToolBar* ToolBar1 = nullptr;
+    QToolBar* ToolBar2 = nullptr;
+    QSpinBox* sedtSize = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    platform::TrayIcon* RxTrayIcon1 = nullptr;
+    // Items whose state the shell keeps whether or not their menus are
+    // built yet.
+    QAction* ShowFormule1 = nullptr;
+    QAction* TypeMarkers1 = nullptr;
+    QAction* Gridlines = nullptr;
+    QAction* Bottom1 = nullptr;
+    QAction* Query1 = nullptr;
+    QAction* Disconnect1 = nullptr;
+    QAction* btnQuery = nullptr;
+    QAction* btnBold = nullptr;
+    QAction* btnItalic = nullptr;
+    QAction* btnUnderline = nullptr;
+    QAction* action(const QString& name) const { return actions_.value(name); }
+    // The history window, which program entry creates after this one.
+    TForm3* Form3 = nullptr;
+
+    // The current document.
+    QString FFileName;
+    std::int16_t FFileType = 0;
+    // The selection's font as last read, and the zoom tracker in percent.
+    QString FCellFontName;
+    int FCellFontSize = 10;
+    bool FCellFontBold = false;
+    bool FCellFontItalic = false;
+    bool FCellFontUnderline = false;
+    int FViewScale = 100;
+
+    // The program's arguments without the program itself.
+    void setCommandLine(const QStringList& arguments) { FCommandLine = arguments; }
+
+    // Window state (shell).
+    void RefreshViewChecks();
+    void RefreshStatus();
+    void FBook1SelChange();
+    void FBook1Modified();
+    void ApplicationEvents1Hint(const QString& hint);
+    void FormActivate();
+    void FormDeactivate();
+
+    // Workbook documents (documents/).
+    void NewDocument();
+    // False when the user cancelled: the calling command then ends.
+    bool AskSaveChanges();
+    void OpenDocument();
+    void Close1Click();
+    void OpenTest1Click();
+    void SaveFile1Click();
+    void SaveAs1Click();
+    void Exit1Click();
+    // False when the window must stay open.
+    bool FormClose();
+    void FormShow();
+    void DocumentHistory1Click();
+
+    // The caption of a named document.
+    void setDocumentCaption(const QString& path);
+    // Ends the message loop once the current handler returns.
+    void terminateProgram();
+    bool terminateRequested() const { return terminateRequested_; }
+
+    // Hooks of the building code.
+    void registerAction(QAction* a);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildWindow();
+    void buildStateItems();
+    void buildSizeBox();
+    TForm3& historyWindow() const;
+    void insertHistory(const QString& path);
+    void saveAsDialog();
+    void write();
+
+    std::unique_ptr<sheet::dispatch::Component> control_;
+    QHash<QString, QAction*> actions_;
+    QStringList FCommandLine;
+    bool shown_ = false;
+    bool activated_ = false;
+    bool terminateRequested_ = false;
+};
+
+// The part of a path after its folder: after the last '\', ':' or '/'.
+QString fileNamePart(const QString& path);
