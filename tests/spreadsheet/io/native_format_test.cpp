@@ -142,6 +142,27 @@ TEST(NativeFormat, WritesAndReadsFiles)
     expectSameWorkbook(wb, *r.workbook);
 }
 
+class FullDisk : public AtomicFileWriter {
+protected:
+    bool injectFailure(Step s) const override { return s == Step::Write; }
+};
+
+TEST(NativeFormat, AFailedSaveLeavesTheSavedWorkbookReadable)
+{
+    TempFolder dir;
+    const QString path = dir.path(QStringLiteral("budget.vwb"));
+    Workbook saved;
+    fillRichWorkbook(saved);
+    ASSERT_EQ(NativeFormat().writeFile(saved, path), QString());
+    Workbook edited;
+    edited.setNumber({0, 0, 0}, 1);
+    EXPECT_EQ(NativeFormat().writeFile(edited, path, FullDisk()),
+              QStringLiteral("Could not save \"%1\": the disk is full.").arg(path));
+    ReadResult r = NativeFormat().readFile(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    expectSameWorkbook(saved, *r.workbook);
+}
+
 // --- Refusals -------------------------------------------------------------
 
 QByteArray encodedRichWorkbook()
