@@ -355,8 +355,9 @@ void Workbook::clearRange(const RangeAddress& range)
             rec.cells.push_back({at, snapshotAt(at), CellSnapshot{}});
         putSnapshot(at, CellSnapshot{});
     }
-    if (!rec.cells.empty())
-        record(std::move(rec));
+    // Recorded even when nothing was there, so that every command the user
+    // gave is one step of undo.
+    record(std::move(rec));
     afterEdit(range);
 }
 
