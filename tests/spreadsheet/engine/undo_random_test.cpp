@@ -106,9 +106,9 @@ TEST(RandomUndo, EveryStepUndoesAndRedoesExactly)
         std::vector<State> states{capture(wb)};
         for (int i = 0; i < 40; ++i) {
             edits.step(wb);
+            expectFreshRecalculationAgrees(wb, "after an edit");
             states.push_back(capture(wb));
         }
-        expectFreshRecalculationAgrees(wb, "after the edits");
         for (int i = int(states.size()) - 2; i >= 0 && wb.canUndo(); --i) {
             wb.undo();
             ASSERT_EQ(capture(wb), states[i]) << "undo to step " << i << "\n" << describe(capture(wb))
