@@ -1,7 +1,6 @@
-// Lookups: VLOOKUP, HLOOKUP, LOOKUP, MATCH and XLOOKUP. Searches walk the
-// cells that hold something, in order, so a whole column costs what it
-// holds. The approximate forms stop at the first value beyond the one
-// sought, which on sorted data is what a binary search finds.
+// Lookups: VLOOKUP, HLOOKUP, LOOKUP, MATCH and XLOOKUP. Exact searches walk
+// the cells that hold something, in order, so a whole column costs what it
+// holds; approximate ones search sorted data by halves.
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
 
@@ -44,31 +43,56 @@ bool lookupEquals(const Value& cell, const Value& x, bool wildcards)
 
 enum class Match { Exact, Wildcard, LargestBelow, SmallestAbove };
 
-// The 0-based position of x in a line, or nothing. The approximate forms
-// assume ascending (LargestBelow) or descending (SmallestAbove) order.
+// Binary search of a sorted line for the last value not above x (ascending)
+// or not below x (descending). A probe that lands on a blank or on a value
+// of another kind looks back a little for one it can compare; a longer run
+// of blanks counts as lying beyond every value, as the blanks under a table
+// in a whole column do.
+std::optional<int> binarySearch(const Block& line, const Value& x, bool ascending)
+{
+    const bool vertical = line.cols() == 1;
+    const int n = vertical ? line.rows() : line.cols();
+    auto at = [&](int k) { return vertical ? line.at(k, 0) : line.at(0, k); };
+    constexpr int kLookBack = 64;
+    std::optional<int> found;
+    int lo = 0, hi = n - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        int m = mid;
+        Value v = at(m);
+        while (!sameKind(v, x) && m > lo && mid - m < kLookBack)
+            v = at(--m);
+        if (!sameKind(v, x)) {
+            if (m == lo)
+                lo = mid + 1;  // nothing comparable from lo to mid
+            else
+                hi = m - 1;
+            continue;
+        }
+        const int cmp = compareValues(v, x);
+        if (ascending ? cmp <= 0 : cmp >= 0) {
+            found = m;
+            lo = mid + 1;
+        } else {
+            hi = m - 1;
+        }
+    }
+    return found;
+}
+
+// The 0-based position of x in a line, or nothing. Exact searches walk the
+// cells that hold something; the approximate forms assume ascending
+// (LargestBelow) or descending (SmallestAbove) order and search by halves.
 std::optional<int> searchLine(const Operand& line, EvalContext& ctx, const Value& x, Match how)
 {
+    const Block b(line, ctx);
+    if (how == Match::LargestBelow || how == Match::SmallestAbove)
+        return binarySearch(b, x, how == Match::LargestBelow);
     std::optional<int> found;
-    Block(line, ctx).forEach([&](int r, int c, const Value& v) {
-        const int pos = r + c;  // one of them is 0
-        switch (how) {
-        case Match::Exact:
-        case Match::Wildcard:
-            if (lookupEquals(v, x, how == Match::Wildcard)) {
-                found = pos;
-                return false;
-            }
-            return true;
-        case Match::LargestBelow:
-        case Match::SmallestAbove: {
-            if (!sameKind(v, x))
-                return true;
-            const int cmp = compareValues(v, x);
-            if (how == Match::LargestBelow ? cmp > 0 : cmp < 0)
-                return false;
-            found = pos;
-            return cmp != 0 || how == Match::LargestBelow;
-        }
+    b.forEach([&](int r, int c, const Value& v) {
+        if (lookupEquals(v, x, how == Match::Wildcard)) {
+            found = r + c;  // one of them is 0
+            return false;
         }
         return true;
     });

@@ -52,6 +52,7 @@ void FakeSheet::setColumn(const char* topA1, std::initializer_list<Value> values
 
 Value FakeSheet::cellValue(const CellAddress& at)
 {
+    ++probes;
     auto it = cells_.find({at.sheet, at.row, at.col});
     return it == cells_.end() ? Value() : it->second;
 }

@@ -36,6 +36,7 @@ public:
     double nowSerial = 45352.5;          // 2024-03-01 12:00
     double randomValue = 0.5;
     long visited = 0;                    // cells handed to forEachCell visitors
+    long probes = 0;                     // cellValue calls
 
 private:
     std::map<std::tuple<int, int, int>, Value> cells_;  // sheet, row, col

@@ -71,7 +71,7 @@ TEST(LookupFunctions, MatchTypes)
         {"XLOOKUP", {35, ref("A1:A4"), ref("B1:B4")}, err(Error::NA)},
         {"XLOOKUP", {35, ref("A1:A4"), ref("B1:B4"), "none"}, txt("none")},
         {"XLOOKUP", {35, ref("A1:A4"), ref("B1:B4"), omit(), -1}, txt("thirty")},
-        {"XLOOKUP", {35, ref("D1:D4"), ref("B1:B4"), omit(), 1}, txt("ten")},  // unsorted is fine
+        {"XLOOKUP", {35, ref("D1:D4"), ref("B1:B4"), omit(), 1}, txt("ten")},  // descending is fine
         {"XLOOKUP", {35, ref("D1:D4"), ref("B1:B4"), omit(), -1}, txt("twenty")},
         {"XLOOKUP", {"t*", ref("B1:B4"), ref("A1:A4"), omit(), 2, -1}, num(30)},
         {"XLOOKUP", {30, ref("A1:A4"), ref("B1:B3")}, err(Error::Value)},
@@ -81,14 +81,29 @@ TEST(LookupFunctions, MatchTypes)
     EXPECT_EQ(std::get<RangeAddress>(row), rangeAt("B2:C2"));
 }
 
-TEST(LookupFunctions, ApproximateSearchStopsAtTheFirstLargerValue)
+TEST(LookupFunctions, ApproximateSearchesByHalvesAndSkipsBlanks)
 {
     FakeSheet s;
-    for (int i = 1; i <= 1000; ++i)
-        s.set(("A" + std::to_string(i)).c_str(), num(i));
-    s.visited = 0;
-    EXPECT_TRUE(sameValue(num(10), call(s, "MATCH", {10.5, ref("A:A")})));
-    EXPECT_LE(s.visited, 11);
+    s.set("A1", txt("key"));  // a heading above sorted numbers
+    for (int i = 2; i <= 20001; ++i)
+        s.set(("A" + std::to_string(i)).c_str(), num(i - 1));
+    s.visited = s.probes = 0;
+    EXPECT_TRUE(sameValue(num(11), call(s, "MATCH", {10.5, ref("A:A")})));
+    EXPECT_TRUE(sameValue(num(20001), call(s, "MATCH", {50000, ref("A:A")})));
+    EXPECT_TRUE(sameValue(err(Error::NA), call(s, "MATCH", {0.5, ref("A:A")})));
+    // A walk through the table would take 20,000 cells a search.
+    EXPECT_LE(s.visited + s.probes, 5000);
+    // A few blanks inside the table are looked past.
+    s.set("A500", Value());
+    s.set("A501", Value());
+    for (double x : {498.0, 499.5, 500.9})  // A499 holds 498, A502 holds 501
+        EXPECT_TRUE(sameValue(num(499), call(s, "MATCH", {x, ref("A1:A1001")}))) << x;
+    EXPECT_TRUE(sameValue(num(502), call(s, "MATCH", {501, ref("A1:A1001")})));
+    EXPECT_TRUE(sameValue(num(700), call(s, "MATCH", {699, ref("A1:A1001")})));
+    // Duplicates: the last of them.
+    FakeSheet d;
+    d.setColumn("A1", {num(1), num(2), num(2), num(2), num(3)});
+    EXPECT_TRUE(sameValue(num(4), call(d, "MATCH", {2, ref("A1:A5")})));
 }
 
 TEST(ReferenceFunctions, IndexReturnsReferences)
