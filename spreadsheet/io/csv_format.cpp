@@ -62,6 +62,8 @@ std::optional<QChar> delimiterLine(QStringView& text)
     if (!rest.isEmpty() && rest.front() != u'\r' && rest.front() != u'\n')
         return std::nullopt;
     const QChar delimiter = text[4];
+    if (delimiter == u'"' || delimiter == u'\r' || delimiter == u'\n')
+        return std::nullopt;
     qsizetype skip = 5;
     if (rest.startsWith(u"\r\n"))
         skip += 2;
