@@ -1,3 +1,4 @@
+// Registration and lookup of cell and range listeners.
 #include "formula/dependency_tracker.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Evaluation of one formula: operands, operators, references, names and
+// function calls.
 #include "formula/evaluator.h"
 
 #include "formula/engine.h"

@@ -1,3 +1,4 @@
+// Navigation of the postfix node array.
 #include "formula/formula.h"
 
 #include <algorithm>

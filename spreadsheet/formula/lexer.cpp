@@ -1,3 +1,5 @@
+// Tokenizer for formula text: numbers, quoted texts and sheet names, error
+// literals, words and operators.
 #include "formula/lexer.h"
 
 #include "formula/value.h"

@@ -1,3 +1,5 @@
+// Recursive-descent parser from tokens to the postfix node array, one
+// function per precedence level, with nesting and tree-height caps.
 #include "formula/parser.h"
 
 #include "formula/lexer.h"

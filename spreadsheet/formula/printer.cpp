@@ -1,3 +1,5 @@
+// Formula text from the postfix node array, rebuilt with one stack of
+// strings.
 #include "formula/printer.h"
 
 #include <QRegularExpression>

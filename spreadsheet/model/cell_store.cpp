@@ -1,3 +1,6 @@
+// Column blocks of the cell store: finding the block of a row, splitting a
+// block when a cell of another kind lands inside it, merging neighbours of
+// one kind, and moving blocks on structural edits.
 #include "model/cell_store.h"
 
 #include <algorithm>

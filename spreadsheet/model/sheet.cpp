@@ -1,3 +1,5 @@
+// Per-sheet settings: sizes, hidden flags, active cell and selection, and
+// how they move when rows or columns are inserted or deleted.
 #include "model/sheet.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Interning of cell texts.
 #include "model/string_pool.h"
 
 namespace sheet {

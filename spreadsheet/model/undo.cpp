@@ -1,3 +1,4 @@
+// The bounded undo and redo lists, and grouping of batched records.
 #include "model/undo.h"
 
 namespace sheet {
