@@ -1,0 +1,275 @@
+// Painting and mouse input of the cell area.
+#include "view/cell_area.h"
+
+#include "view/cell_display.h"
+#include "view/grid_view.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace sheet::view {
+namespace {
+
+constexpr int kBorderGrip = 3; // pixels either side of a heading border
+constexpr int kRowsPerWheelStep = 3;
+
+} // namespace
+
+CellArea::CellArea(GridView& grid) : QWidget(&grid), grid_(grid), editor_(new QLineEdit(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    editor_->setFrame(false);
+    editor_->setObjectName(QStringLiteral("cellEditor"));
+    editor_->hide();
+}
+
+GridLayout CellArea::layout() const
+{
+    const Workbook& book = grid_.workbook();
+    return SheetRenderer(book, book.activeSheet(), grid_.renderOptions())
+        .viewLayout(size(), grid_.topRow(), grid_.leftColumn());
+}
+
+QRect CellArea::cellRect(int row, int col) const
+{
+    const GridLayout l = layout();
+    const Span* r = spanOf(l.rows, row);
+    const Span* c = spanOf(l.cols, col);
+    if (!r || !c)
+        return {};
+    return QRect(c->pos, r->pos, c->size, r->size);
+}
+
+bool CellArea::event(QEvent* e)
+{
+    // Tab moves between cells, not between widgets.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void CellArea::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const Workbook& book = grid_.workbook();
+    const SheetRenderer renderer(book, book.activeSheet(), grid_.renderOptions());
+    const GridLayout l = renderer.viewLayout(size(), grid_.topRow(), grid_.leftColumn());
+    if (l.area.width() > l.cells.right() + 1 || l.area.height() > l.cells.bottom() + 1)
+        p.fillRect(rect(), grid_.backColor());
+    SelectionMarks marks{grid_.activeCell(), grid_.selection()};
+    renderer.paint(p, l, &marks);
+}
+
+void CellArea::keyPressEvent(QKeyEvent* e)
+{
+    if (!grid_.handleKey(e))
+        QWidget::keyPressEvent(e);
+}
+
+CellArea::Border CellArea::borderAt(const QPoint& p, const GridLayout& l) const
+{
+    if (p.y() < l.headerHeight && p.x() >= l.headerWidth) {
+        for (const Span& c : l.cols)
+            if (std::abs(p.x() - c.end()) <= kBorderGrip)
+                return {Drag::SizeColumn, c.index, c.pos};
+    }
+    if (p.x() < l.headerWidth && p.y() >= l.headerHeight) {
+        for (const Span& r : l.rows)
+            if (std::abs(p.y() - r.end()) <= kBorderGrip)
+                return {Drag::SizeRow, r.index, r.pos};
+    }
+    return {};
+}
+
+CellAddress CellArea::cellAt(const QPoint& p, const GridLayout& l, bool scrollAtEdges)
+{
+    if (l.rows.empty() || l.cols.empty())
+        return grid_.activeCell();
+    int row, col;
+    if (const Span* r = spanAt(l.rows, p.y()))
+        row = r->index;
+    else
+        row = p.y() < l.cells.top() ? l.rows.front().index : l.rows.back().index;
+    if (const Span* c = spanAt(l.cols, p.x()))
+        col = c->index;
+    else
+        col = p.x() < l.cells.left() ? l.cols.front().index : l.cols.back().index;
+    if (scrollAtEdges) {
+        const AxisMetrics rows(grid_.workbook().sheet(grid_.workbook().activeSheet()), Axis::Rows, grid_.viewScale());
+        const AxisMetrics cols(grid_.workbook().sheet(grid_.workbook().activeSheet()), Axis::Columns,
+                               grid_.viewScale());
+        if (p.y() >= height())
+            row = rows.step(row, 1);
+        else if (p.y() < l.cells.top())
+            row = rows.step(row, -1);
+        if (p.x() >= width())
+            col = cols.step(col, 1);
+        else if (p.x() < l.cells.left())
+            col = cols.step(col, -1);
+    }
+    return {0, row, col};
+}
+
+void CellArea::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    setFocus();
+    const GridLayout l = layout();
+    const QPoint p = e->position().toPoint();
+    if (grid_.isEditing() && !grid_.endEdit())
+        return;
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (const Border b = borderAt(p, l); b.kind != Drag::None) {
+        drag_ = b.kind;
+        sizing_ = b;
+        return;
+    }
+    SelectionState next = grid_.state_;
+    pressBase_ = next;
+    pressAdd_ = ctrl && !shift;
+    const CellAddress at = cellAt(p, l, false);
+    if (p.x() < l.headerWidth && p.y() < l.headerHeight) {
+        next.selectAll();
+        drag_ = Drag::None;
+    } else if (p.y() < l.headerHeight) {
+        anchor_ = shift ? next.active().col : at.col;
+        next.selectColumns(anchor_, at.col, pressAdd_);
+        drag_ = Drag::Columns;
+    } else if (p.x() < l.headerWidth) {
+        anchor_ = shift ? next.active().row : at.row;
+        next.selectRows(anchor_, at.row, pressAdd_);
+        drag_ = Drag::Rows;
+    } else {
+        if (shift)
+            next.extendTo(at.row, at.col);
+        else if (ctrl)
+            next.addCell(at.row, at.col);
+        else
+            next.moveTo(at.row, at.col);
+        drag_ = Drag::Cells;
+    }
+    grid_.apply(next, false);
+}
+
+void CellArea::mouseMoveEvent(QMouseEvent* e)
+{
+    const GridLayout l = layout();
+    const QPoint p = e->position().toPoint();
+    if (drag_ == Drag::None) {
+        const Border b = borderAt(p, l);
+        setCursor(b.kind == Drag::SizeColumn ? Qt::SplitHCursor
+                  : b.kind == Drag::SizeRow  ? Qt::SplitVCursor
+                                             : Qt::ArrowCursor);
+        return;
+    }
+    Sheet& sheet = grid_.currentSheet();
+    const int scale = grid_.viewScale();
+    if (drag_ == Drag::SizeColumn) {
+        sheet.setColumnWidth(sizing_.index, pixelsToTwips(std::max(0, p.x() - sizing_.start), scale));
+        update();
+        return;
+    }
+    if (drag_ == Drag::SizeRow) {
+        sheet.setRowHeight(sizing_.index, pixelsToTwips(std::max(0, p.y() - sizing_.start), scale));
+        update();
+        return;
+    }
+    const CellAddress at = cellAt(p, l, true);
+    SelectionState next = grid_.state_;
+    if (drag_ == Drag::Columns) {
+        next = pressBase_;
+        next.selectColumns(anchor_, at.col, pressAdd_);
+    } else if (drag_ == Drag::Rows) {
+        next = pressBase_;
+        next.selectRows(anchor_, at.row, pressAdd_);
+    } else {
+        next.extendTo(at.row, at.col);
+    }
+    grid_.apply(next, false);
+    grid_.reveal(at.row, at.col);
+}
+
+void CellArea::mouseReleaseEvent(QMouseEvent*)
+{
+    drag_ = Drag::None;
+}
+
+void CellArea::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    const GridLayout l = layout();
+    const QPoint p = e->position().toPoint();
+    if (const Border b = borderAt(p, l); b.kind == Drag::SizeColumn) {
+        fitColumn(b.index);
+    } else if (b.kind == Drag::SizeRow) {
+        fitRow(b.index);
+    } else if (l.cells.contains(p)) {
+        const CellAddress at = cellAt(p, l, false);
+        if (!(at == grid_.activeCell()))
+            grid_.setActiveCell(at.row, at.col);
+        grid_.beginEdit(grid_.workbook().editText(
+                            {grid_.workbook().activeSheet(), grid_.activeCell().row, grid_.activeCell().col}),
+                        false);
+    }
+    drag_ = Drag::None;
+}
+
+void CellArea::wheelEvent(QWheelEvent* e)
+{
+    const bool sideways = e->modifiers() & Qt::ShiftModifier || e->angleDelta().x() != 0;
+    wheelRemainder_ += sideways ? (e->angleDelta().x() != 0 ? e->angleDelta().x() : e->angleDelta().y())
+                                : e->angleDelta().y();
+    const int steps = wheelRemainder_ / 120 * kRowsPerWheelStep;
+    wheelRemainder_ %= 120;
+    if (steps == 0)
+        return;
+    if (sideways)
+        grid_.scrollTo(grid_.topRow(), std::clamp(grid_.leftColumn() - steps, 0, kMaxCols - 1));
+    else
+        grid_.scrollTo(std::clamp(grid_.topRow() - steps, 0, kMaxRows - 1), grid_.leftColumn());
+    e->accept();
+}
+
+void CellArea::fitColumn(int col)
+{
+    // The widest text of the column decides; an empty column goes back to
+    // the default width.
+    Workbook& book = grid_.workbook();
+    const int s = book.activeSheet();
+    Sheet& sheet = book.sheet(s);
+    const RenderOptions& o = grid_.renderOptions();
+    const QFontMetrics fm(SheetRenderer(book, s, o).cellFont());
+    int widest = 0;
+    sheet.cells().forEach(0, col, kMaxRows - 1, col, [&](int r, int c, const CellSlot& slot) {
+        const CellDisplay d = cellDisplay(book, {s, r, c}, slot, o.showFormulas, false);
+        widest = std::max(widest, fm.horizontalAdvance(d.text));
+        return true;
+    });
+    const int pad = std::max(1, o.scale * 2 / 100);
+    sheet.setColumnWidth(col, widest == 0 ? kDefaultColumnWidth : pixelsToTwips(widest + 2 * pad + 2, o.scale));
+    update();
+}
+
+void CellArea::fitRow(int row)
+{
+    // Every cell uses the workbook's font, whose fitting height is the
+    // default one.
+    grid_.currentSheet().setRowHeight(row, kDefaultRowHeight);
+    update();
+}
+
+} // namespace sheet::view

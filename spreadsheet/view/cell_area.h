@@ -1,0 +1,66 @@
+// The cell area of the grid: it paints the sheet through the renderer and
+// turns the mouse into selections (cells, whole rows and columns from the
+// headings, the whole sheet from the corner), heading-border drags that size
+// rows and columns, double-clicks that edit or fit, and wheel scrolling.
+// Keys go to the grid, which owns navigation and editing.
+#pragma once
+
+#include "view/selection_state.h"
+#include "view/sheet_renderer.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace sheet::view {
+
+class GridView;
+
+class CellArea : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CellArea(GridView& grid);
+
+    // The layout of the last painting (or of the current size, if none yet).
+    GridLayout layout() const;
+    QLineEdit* editor() const { return editor_; }
+    // Where a cell is in this widget, or an empty rectangle off screen.
+    QRect cellRect(int row, int col) const;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    enum class Drag { None, Cells, Rows, Columns, SizeRow, SizeColumn };
+    struct Border {
+        Drag kind = Drag::None;
+        int index = -1;
+        int start = 0; // pixel where the row or column starts
+    };
+
+    Border borderAt(const QPoint& p, const GridLayout& l) const;
+    // The cell under a point, held to the laid out cells; at the edges of
+    // the view it scrolls one step further while a drag goes on.
+    CellAddress cellAt(const QPoint& p, const GridLayout& l, bool scrollAtEdges);
+    void fitColumn(int col);
+    void fitRow(int row);
+
+    GridView& grid_;
+    QLineEdit* editor_;
+    Drag drag_ = Drag::None;
+    Border sizing_;
+    int anchor_ = 0;
+    SelectionState pressBase_; // before the press that started a heading drag
+    bool pressAdd_ = false;
+    int wheelRemainder_ = 0;
+};
+
+} // namespace sheet::view

@@ -1,0 +1,27 @@
+// The edit bar's two boxes.
+#include "view/edit_bar.h"
+
+#include <QHBoxLayout>
+
+namespace sheet::view {
+
+EditBar::EditBar(QWidget* parent) : QWidget(parent), name_(new QLineEdit(this)), content_(new QLineEdit(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(4);
+    name_->setFixedWidth(90);
+    name_->setObjectName(QStringLiteral("nameBox"));
+    content_->setObjectName(QStringLiteral("contentEdit"));
+    row->addWidget(name_);
+    row->addWidget(content_, 1);
+}
+
+void EditBar::display(const QString& reference, const QString& content)
+{
+    name_->setText(reference);
+    if (!content_->hasFocus() || content_->text() != content)
+        content_->setText(content);
+}
+
+} // namespace sheet::view

@@ -1,0 +1,370 @@
+// The grid widget: its parts, its view properties, the workbook it listens
+// to, scrolling and the one place where selections are applied.
+#include "view/grid_view.h"
+
+#include "view/cell_area.h"
+#include "view/edit_bar.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <algorithm>
+
+namespace sheet::view {
+
+GridView::GridView(Workbook& book, QWidget* parent) : QWidget(parent), book_(&book)
+{
+    build();
+    listen();
+    syncFromModel();
+}
+
+GridView::~GridView()
+{
+    book_->removeListener(listener_);
+}
+
+void GridView::build()
+{
+    editBar_ = new EditBar(this);
+    area_ = new CellArea(*this);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    tabs_ = new QTabBar(this);
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
+    // Scroll bars count rows and columns, so their ranges fit an int
+    // however far the sheet reaches.
+    vbar_->setRange(0, kMaxRows - 1);
+    hbar_->setRange(0, kMaxCols - 1);
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(0);
+    grid_->addWidget(editBar_, 0, 0, 1, 3);
+    grid_->addWidget(area_, 2, 0, 1, 2);
+    grid_->addWidget(vbar_, 2, 2);
+    grid_->setRowStretch(2, 1);
+    grid_->setColumnStretch(1, 1);
+    placeTabs();
+    setFocusProxy(area_);
+
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        position().topRow = v;
+        placeEditor();
+        area_->update();
+    });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        position().leftCol = v;
+        placeEditor();
+        area_->update();
+    });
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (!tabsRefreshing_ && index >= 0)
+            setActiveSheet(index);
+    });
+    QLineEdit* content = editBar_->contentEdit();
+    connect(content, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!editing_)
+            beginEdit(text, false);
+        cellEditor()->setText(text);
+        editBar_->contentEdit()->setFocus();
+    });
+    connect(cellEditor(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { editBar_->contentEdit()->setText(text); });
+    connect(cellEditor(), &QLineEdit::textChanged, this, [this] { placeEditor(); });
+    connect(editBar_->nameBox(), &QLineEdit::returnPressed, this, [this] {
+        if (auto at = parseCellName(editBar_->nameBox()->text().trimmed())) {
+            if (!editing_ || endEdit())
+                setActiveCell(at->row, at->col);
+        }
+        refreshEditBar();
+        area_->setFocus();
+    });
+    content->installEventFilter(this);
+    cellEditor()->installEventFilter(this);
+}
+
+void GridView::placeTabs()
+{
+    grid_->removeWidget(tabs_);
+    grid_->removeWidget(hbar_);
+    tabs_->setVisible(showTabs_ != 0);
+    if (showTabs_ == 2) {
+        tabs_->setShape(QTabBar::RoundedNorth);
+        grid_->addWidget(tabs_, 1, 0, 1, 3, Qt::AlignLeft);
+        grid_->addWidget(hbar_, 3, 0, 1, 2);
+    } else {
+        tabs_->setShape(QTabBar::RoundedSouth);
+        grid_->addWidget(tabs_, 3, 0);
+        grid_->addWidget(hbar_, 3, 1);
+    }
+}
+
+QLineEdit* GridView::cellEditor() const
+{
+    return area_->editor();
+}
+
+void GridView::listen()
+{
+    listener_ = book_->addListener([this](const Change& c) { onChange(c); });
+}
+
+void GridView::setWorkbook(Workbook& book)
+{
+    if (&book == book_)
+        return;
+    editing_ = false;
+    cellEditor()->hide();
+    book_->removeListener(listener_);
+    book_ = &book;
+    listen();
+    positions_.clear();
+    syncFromModel();
+}
+
+void GridView::onChange(const Change& change)
+{
+    if (change.kind == Change::Kind::Structure) {
+        positions_.resize(std::size_t(book_->sheetCount()));
+        refreshTabs();
+        state_.load(currentSheet().activeCell(), currentSheet().selection());
+        announceIfChanged();
+    }
+    if (!editing_)
+        refreshEditBar();
+    area_->update();
+}
+
+Sheet& GridView::currentSheet() const
+{
+    return book_->sheet(book_->activeSheet());
+}
+
+GridView::Position& GridView::position()
+{
+    positions_.resize(std::max(positions_.size(), std::size_t(book_->sheetCount())));
+    return positions_[std::size_t(book_->activeSheet())];
+}
+
+const GridView::Position& GridView::position() const
+{
+    return const_cast<GridView*>(this)->position();
+}
+
+int GridView::topRow() const
+{
+    return position().topRow;
+}
+
+int GridView::leftColumn() const
+{
+    return position().leftCol;
+}
+
+void GridView::scrollTo(int row, int col)
+{
+    Position& pos = position();
+    pos.topRow = std::clamp(row, 0, kMaxRows - 1);
+    pos.leftCol = std::clamp(col, 0, kMaxCols - 1);
+    syncScrollBars();
+    placeEditor();
+    area_->update();
+}
+
+void GridView::syncScrollBars()
+{
+    const QSignalBlocker blockV(vbar_), blockH(hbar_);
+    const GridLayout l = area_->layout();
+    vbar_->setPageStep(std::max(1, int(l.rows.size()) - 1));
+    hbar_->setPageStep(std::max(1, int(l.cols.size()) - 1));
+    vbar_->setValue(position().topRow);
+    hbar_->setValue(position().leftCol);
+}
+
+void GridView::refreshTabs()
+{
+    tabsRefreshing_ = true;
+    while (tabs_->count() > book_->sheetCount())
+        tabs_->removeTab(tabs_->count() - 1);
+    for (int i = 0; i < book_->sheetCount(); ++i) {
+        if (i < tabs_->count())
+            tabs_->setTabText(i, book_->sheet(i).name());
+        else
+            tabs_->addTab(book_->sheet(i).name());
+    }
+    tabs_->setCurrentIndex(book_->activeSheet());
+    tabsRefreshing_ = false;
+}
+
+void GridView::refreshEditBar()
+{
+    const CellAddress a = state_.active();
+    editBar_->display(cellName(a.row, a.col), book_->editText({book_->activeSheet(), a.row, a.col}));
+}
+
+void GridView::syncFromModel()
+{
+    positions_.resize(std::size_t(book_->sheetCount()));
+    refreshTabs();
+    state_.load(currentSheet().activeCell(), currentSheet().selection());
+    reveal(state_.cursor().row, state_.cursor().col);
+    refreshEditBar();
+    announceIfChanged();
+    area_->update();
+}
+
+void GridView::setActiveCell(int row, int col)
+{
+    SelectionState next = state_;
+    next.moveTo(row, col);
+    apply(next);
+}
+
+void GridView::setActiveSheet(int index)
+{
+    if (index < 0 || index >= book_->sheetCount() || index == book_->activeSheet()) {
+        refreshTabs();
+        return;
+    }
+    if (editing_ && !endEdit()) {
+        refreshTabs();
+        return;
+    }
+    book_->setActiveSheet(index);
+    syncFromModel();
+}
+
+void GridView::apply(const SelectionState& next, bool revealCursor)
+{
+    state_ = next;
+    Sheet& sheet = currentSheet();
+    const int s = book_->activeSheet();
+    sheet.setActiveCell(next.active().row, next.active().col);
+    std::vector<RangeAddress> ranges = next.ranges();
+    for (RangeAddress& r : ranges)
+        r.sheet = s;
+    sheet.setSelection(std::move(ranges));
+    if (revealCursor)
+        reveal(next.cursor().row, next.cursor().col);
+    if (!editing_)
+        refreshEditBar();
+    announceIfChanged();
+    area_->update();
+}
+
+void GridView::announceIfChanged()
+{
+    if (announced_.sheet == book_->activeSheet() && announced_.state == state_)
+        return;
+    const bool first = announced_.sheet < 0;
+    announced_ = {book_->activeSheet(), state_};
+    if (!first)
+        emit selectionChanged();
+}
+
+void GridView::reveal(int row, int col)
+{
+    const GridLayout l = area_->layout();
+    const Sheet& sheet = currentSheet();
+    const AxisMetrics rows(sheet, Axis::Rows, options_.scale), cols(sheet, Axis::Columns, options_.scale);
+    Position& pos = position();
+    const int height = std::max(1, l.cells.height()), width = std::max(1, l.cells.width());
+    if (row < pos.topRow)
+        pos.topRow = row;
+    else if (rows.extent(pos.topRow, row) > height)
+        pos.topRow = rows.firstShowing(row, height);
+    if (col < pos.leftCol)
+        pos.leftCol = col;
+    else if (cols.extent(pos.leftCol, col) > width)
+        pos.leftCol = cols.firstShowing(col, width);
+    syncScrollBars();
+    placeEditor();
+}
+
+void GridView::optionsChanged()
+{
+    placeEditor();
+    syncScrollBars();
+    area_->update();
+}
+
+void GridView::setShowEditBar(bool on)
+{
+    showEditBar_ = on;
+    editBar_->setVisible(on);
+}
+
+void GridView::setShowGridLines(bool on)
+{
+    options_.showGridLines = on;
+    optionsChanged();
+}
+
+void GridView::setShowFormulas(bool on)
+{
+    options_.showFormulas = on;
+    optionsChanged();
+}
+
+void GridView::setShowTypeMarkers(bool on)
+{
+    options_.showTypeMarkers = on;
+    optionsChanged();
+}
+
+void GridView::setShowRowHeading(bool on)
+{
+    options_.showRowHeading = on;
+    optionsChanged();
+}
+
+void GridView::setShowColHeading(bool on)
+{
+    options_.showColHeading = on;
+    optionsChanged();
+}
+
+void GridView::setViewScale(int percent)
+{
+    options_.scale = std::clamp(percent, kMinScale, kMaxScale);
+    optionsChanged();
+}
+
+void GridView::setBackColor(const QColor& color)
+{
+    options_.backColor = color;
+    optionsChanged();
+}
+
+void GridView::setShowTabs(int where)
+{
+    showTabs_ = std::clamp(where, 0, 2);
+    placeTabs();
+}
+
+int GridView::headerWidthTwips() const
+{
+    RenderOptions o = options_;
+    o.scale = 100;
+    o.showRowHeading = true;
+    const SheetRenderer r(*book_, book_->activeSheet(), o);
+    return pixelsToTwips(r.headerWidth(std::max(0, currentSheet().cells().lastRow())), 100);
+}
+
+int GridView::headerHeightTwips() const
+{
+    RenderOptions o = options_;
+    o.scale = 100;
+    o.showColHeading = true;
+    return pixelsToTwips(SheetRenderer(*book_, book_->activeSheet(), o).headerHeight(), 100);
+}
+
+int GridView::render(QPainter& painter, const QRect& target, const RangeAddress& block) const
+{
+    return SheetRenderer::renderFitted(painter, target, *book_, book_->activeSheet(), block, options_);
+}
+
+} // namespace sheet::view

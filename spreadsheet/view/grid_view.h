@@ -1,0 +1,161 @@
+// The grid widget: the window in which people work on a workbook. It shows
+// the active sheet through the renderer, with the edit bar above, the sheet
+// tabs and scroll bars beside it, and turns keyboard and mouse input into
+// selection changes, scrolling and edits of the workbook (which recalculate
+// and record undo by themselves). Every property a host sets or reads is a
+// plain setter and getter here; selectionChanged fires on every change of
+// the active cell, the selection or the sheet shown.
+#pragma once
+
+#include "model/workbook.h"
+#include "view/selection_state.h"
+#include "view/sheet_renderer.h"
+
+#include <QWidget>
+#include <vector>
+
+class QLineEdit;
+class QScrollBar;
+class QTabBar;
+class QGridLayout;
+
+namespace sheet::view {
+
+class CellArea;
+class EditBar;
+
+class GridView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GridView(Workbook& book, QWidget* parent = nullptr);
+    ~GridView() override;
+
+    // The workbook shown; a host that replaces its workbook hands the new
+    // one over here before the old one goes.
+    Workbook& workbook() const { return *book_; }
+    void setWorkbook(Workbook& book);
+
+    bool showEditBar() const { return showEditBar_; }
+    void setShowEditBar(bool on);
+    bool showGridLines() const { return options_.showGridLines; }
+    void setShowGridLines(bool on);
+    bool showFormulas() const { return options_.showFormulas; }
+    void setShowFormulas(bool on);
+    bool showTypeMarkers() const { return options_.showTypeMarkers; }
+    void setShowTypeMarkers(bool on);
+    bool showRowHeading() const { return options_.showRowHeading; }
+    void setShowRowHeading(bool on);
+    bool showColHeading() const { return options_.showColHeading; }
+    void setShowColHeading(bool on);
+    int viewScale() const { return options_.scale; }
+    // Zoom in percent, held to 10..400.
+    void setViewScale(int percent);
+    QColor backColor() const { return options_.backColor; }
+    void setBackColor(const QColor& color);
+    // 0 no tabs, 1 tabs below the grid, 2 tabs above it.
+    int showTabs() const { return showTabs_; }
+    void setShowTabs(int where);
+    const RenderOptions& renderOptions() const { return options_; }
+
+    // The active cell and the selection of the sheet shown, 0-based.
+    CellAddress activeCell() const { return state_.active(); }
+    const std::vector<RangeAddress>& selection() const { return state_.ranges(); }
+    void setActiveCell(int row, int col);
+    void setActiveSheet(int index);
+    // Takes the active sheet, cell and selection from the workbook again,
+    // after something other than the grid changed them.
+    void syncFromModel();
+
+    int topRow() const;
+    int leftColumn() const;
+    void scrollTo(int row, int col);
+
+    // Editing of the active cell. endEdit commits what was typed and
+    // returns false when the workbook refused it (the edit then stays open).
+    bool isEditing() const { return editing_; }
+    void beginEdit(const QString& text, bool typing);
+    bool endEdit();
+    void cancelEdit();
+
+    // Heading sizes in twips at 100 %, as printing and the preview need them.
+    int headerWidthTwips() const;
+    int headerHeightTwips() const;
+    // Draws block of the active sheet, with the view's headings, grid lines
+    // and display settings, as large as fits target; returns the zoom used.
+    int render(QPainter& painter, const QRect& target, const RangeAddress& block) const;
+
+    CellArea* cellArea() const { return area_; }
+    EditBar* editBar() const { return editBar_; }
+    QLineEdit* cellEditor() const;
+    QTabBar* sheetTabs() const { return tabs_; }
+    QScrollBar* verticalBar() const { return vbar_; }
+    QScrollBar* horizontalBar() const { return hbar_; }
+
+signals:
+    void selectionChanged();
+
+private:
+    friend class CellArea;
+
+    struct Position {
+        int topRow = 0;
+        int leftCol = 0;
+    };
+
+    void build();
+    void placeTabs();
+    void listen();
+    void onChange(const Change& change);
+    void refreshTabs();
+    void refreshEditBar();
+    void optionsChanged();
+    Sheet& currentSheet() const;
+    Position& position();
+    const Position& position() const;
+
+    // Selection and scrolling, used by the key and mouse handlers.
+    void apply(const SelectionState& next, bool reveal = true);
+    void announceIfChanged();
+    void reveal(int row, int col);
+    void moveBy(int dRow, int dCol, bool extend);
+    void jump(int dRow, int dCol, bool extend);
+    void page(int dir, bool extend);
+    void syncScrollBars();
+    int fullyVisibleRows() const;
+    bool handleKey(QKeyEvent* e);
+    bool handleEditorKey(QKeyEvent* e, bool inCell);
+    void clearSelection();
+    void undoOrRedo(bool redo);
+    void commitAndMove(int dRow, int dCol);
+    void placeEditor();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    Workbook* book_;
+    int listener_ = 0;
+    RenderOptions options_;
+    bool showEditBar_ = true;
+    int showTabs_ = 1;
+    SelectionState state_;
+    struct Announced {
+        int sheet = -1;
+        SelectionState state;
+    } announced_;
+    std::vector<Position> positions_;
+
+    bool editing_ = false;
+    bool typingEdit_ = false;
+    CellAddress editCell_;
+    QString editOriginal_;
+    bool tabsRefreshing_ = false;
+    bool forwarding_ = false;
+
+    EditBar* editBar_ = nullptr;
+    CellArea* area_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+};
+
+} // namespace sheet::view

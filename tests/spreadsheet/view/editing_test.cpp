@@ -1,0 +1,216 @@
+// Editing in the cell and in the edit bar, clearing, and undo and redo.
+#include "grid_fixture.h"
+
+namespace sheet::view::test {
+namespace {
+
+using EditingTest = GridFixture;
+
+TEST_F(EditingTest, TypingReplacesAndEnterCommitsAndMovesDown)
+{
+    set(0, 0, QStringLiteral("old"));
+    type(QStringLiteral("42"));
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("42"));
+    EXPECT_EQ(edit(0, 0), QStringLiteral("old")); // nothing written before the commit
+    key(Qt::Key_Return);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(book.value({0, 0, 0}), Value::number(42));
+    EXPECT_EQ(active().row, 1);
+}
+
+struct CommitCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    CellAddress after;
+};
+
+class CommitKeys : public GridFixture, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(CommitKeys, CommitAndMove)
+{
+    grid->setActiveCell(3, 3);
+    type(QStringLiteral("x"));
+    key(GetParam().key, GetParam().mods);
+    EXPECT_EQ(edit(3, 3), QStringLiteral("x"));
+    EXPECT_EQ(active(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CommitKeys,
+                         ::testing::Values(CommitCase{"Enter", Qt::Key_Return, Qt::NoModifier, {0, 4, 3}},
+                                           CommitCase{"ShiftEnter", Qt::Key_Return, Qt::ShiftModifier, {0, 2, 3}},
+                                           CommitCase{"Tab", Qt::Key_Tab, Qt::NoModifier, {0, 3, 4}},
+                                           CommitCase{"ShiftTab", Qt::Key_Backtab, Qt::ShiftModifier, {0, 3, 2}},
+                                           CommitCase{"ArrowWhileTyping", Qt::Key_Up, Qt::NoModifier, {0, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditingTest, EscapeCancelsAndKeepsTheCell)
+{
+    set(0, 0, QStringLiteral("keep"));
+    type(QStringLiteral("gone"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(edit(0, 0), QStringLiteral("keep"));
+    EXPECT_EQ(active().row, 0);
+}
+
+TEST_F(EditingTest, F2EditsInPlaceWithTheFormulaAndArrowsMoveTheCaret)
+{
+    set(0, 0, QStringLiteral("2"));
+    set(0, 1, QStringLiteral("=A1*3"));
+    grid->setActiveCell(0, 1);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=A1*3"));
+    key(Qt::Key_Left);
+    EXPECT_TRUE(grid->isEditing()); // the caret moved, the cell did not
+    EXPECT_EQ(active().col, 1);
+    key(Qt::Key_Delete); // the 3, not the cell
+    type(QStringLiteral("4"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(edit(0, 1), QStringLiteral("=A1*4"));
+    EXPECT_EQ(book.value({0, 0, 1}), Value::number(8));
+}
+
+TEST_F(EditingTest, UnchangedF2EditRecordsNothing)
+{
+    set(0, 0, QStringLiteral("5"));
+    book.clearUndoHistory();
+    book.setModified(false);
+    key(Qt::Key_F2);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(book.canUndo());
+    EXPECT_FALSE(book.isModified());
+}
+
+TEST_F(EditingTest, SyntaxErrorIsShownAndTheEditStaysOpen)
+{
+    type(QStringLiteral("=1+*2"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
+    EXPECT_FALSE(messages[0].text.isEmpty());
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=1+*2"));
+    EXPECT_EQ(active().row, 0);
+    EXPECT_EQ(edit(0, 0), QString());
+    // Fixed, it goes in.
+    grid->cellEditor()->setText(QStringLiteral("=1+2"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(book.value({0, 0, 0}), Value::number(3));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(EditingTest, EndEditCommitsForSaving)
+{
+    type(QStringLiteral("pending"));
+    EXPECT_TRUE(grid->endEdit());
+    EXPECT_EQ(edit(0, 0), QStringLiteral("pending"));
+    EXPECT_EQ(active().row, 0); // committing for a save moves nothing
+    EXPECT_TRUE(grid->endEdit()); // nothing open: nothing to do
+}
+
+TEST_F(EditingTest, EditBarShowsReferenceAndContent)
+{
+    set(2, 1, QStringLiteral("=SUM(A1:A2)"));
+    set(3, 1, QStringLiteral("Rent"));
+    grid->setActiveCell(2, 1);
+    EXPECT_EQ(grid->editBar()->nameBox()->text(), QStringLiteral("B3"));
+    EXPECT_EQ(grid->editBar()->contentEdit()->text(), QStringLiteral("=SUM(A1:A2)"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->editBar()->nameBox()->text(), QStringLiteral("B4"));
+    EXPECT_EQ(grid->editBar()->contentEdit()->text(), QStringLiteral("Rent"));
+    type(QStringLiteral("Food"));
+    EXPECT_EQ(grid->editBar()->contentEdit()->text(), QStringLiteral("Food")); // mirrors the cell editor
+}
+
+TEST_F(EditingTest, EditingInTheEditBarCommitsToTheActiveCell)
+{
+    grid->setActiveCell(1, 1);
+    QLineEdit* bar = grid->editBar()->contentEdit();
+    QTest::keyClicks(bar, QStringLiteral("=2*21"));
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=2*21"));
+    QTest::keyClick(bar, Qt::Key_Left); // moves the caret in the bar, not the cell
+    EXPECT_EQ(active(), (CellAddress{0, 1, 1}));
+    QTest::keyClick(bar, Qt::Key_Return);
+    EXPECT_EQ(book.value({0, 1, 1}), Value::number(42));
+    EXPECT_EQ(active().row, 2);
+    EXPECT_FALSE(grid->isEditing());
+}
+
+TEST_F(EditingTest, NameBoxGoesToAReference)
+{
+    QLineEdit* name = grid->editBar()->nameBox();
+    name->setText(QStringLiteral("C250"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(active(), (CellAddress{0, 249, 2}));
+    EXPECT_FALSE(grid->cellArea()->cellRect(249, 2).isEmpty());
+    name->setText(QStringLiteral("not a cell"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(active(), (CellAddress{0, 249, 2}));
+    EXPECT_EQ(name->text(), QStringLiteral("C250"));
+}
+
+TEST_F(EditingTest, DeleteClearsEveryRangeInOneUndoStep)
+{
+    set(0, 0, QStringLiteral("1"));
+    set(1, 0, QStringLiteral("2"));
+    set(5, 5, QStringLiteral("3"));
+    set(6, 6, QStringLiteral("keep"));
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    QTest::mouseClick(grid->cellArea(), Qt::LeftButton, Qt::ControlModifier, centreOf(5, 5));
+    key(Qt::Key_Delete);
+    EXPECT_EQ(edit(0, 0), QString());
+    EXPECT_EQ(edit(1, 0), QString());
+    EXPECT_EQ(edit(5, 5), QString());
+    EXPECT_EQ(edit(6, 6), QStringLiteral("keep"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(edit(5, 5), QStringLiteral("3"));
+}
+
+TEST_F(EditingTest, UndoAndRedoWithTheKeys)
+{
+    set(0, 0, QStringLiteral("10"));
+    grid->setActiveCell(0, 1);
+    type(QStringLiteral("=A1+1"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(book.value({0, 0, 1}), Value::number(11));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit(0, 1), QString());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit(0, 0), QString());
+    key(Qt::Key_Z, Qt::ControlModifier); // nothing left to undo
+    key(Qt::Key_Y, Qt::ControlModifier);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(book.value({0, 0, 1}), Value::number(11));
+    key(Qt::Key_Y, Qt::ControlModifier); // nothing left to redo
+    EXPECT_EQ(book.value({0, 0, 1}), Value::number(11));
+    // The edit bar follows what undo did to the active cell.
+    grid->setActiveCell(0, 1);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid->editBar()->contentEdit()->text(), QString());
+}
+
+TEST_F(EditingTest, BackspaceStartsAnEmptyEditThatClears)
+{
+    set(0, 0, QStringLiteral("text"));
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->cellEditor()->text(), QString());
+    key(Qt::Key_Return);
+    EXPECT_EQ(edit(0, 0), QString());
+}
+
+TEST_F(EditingTest, ClickingAnotherCellCommitsFirst)
+{
+    type(QStringLiteral("abc"));
+    QTest::mouseClick(grid->cellArea(), Qt::LeftButton, Qt::NoModifier, centreOf(4, 2));
+    EXPECT_EQ(edit(0, 0), QStringLiteral("abc"));
+    EXPECT_EQ(active(), (CellAddress{0, 4, 2}));
+}
+
+} // namespace
+} // namespace sheet::view::test
