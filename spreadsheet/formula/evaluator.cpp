@@ -12,7 +12,8 @@ namespace sheet {
 
 namespace {
 
-// Arrays built from ranges for element-wise operators stay below this size.
+// Arrays that element-wise operators build stay below this size; beyond it
+// the result is #NUM!, as for any number too large to compute.
 constexpr long kMaxArrayCells = 1 << 20;
 
 Value checked(double d)
@@ -223,6 +224,8 @@ Operand Evaluator::binary(const Formula& f, std::size_t index)
     Matrix out;
     out.rows = std::max(x.rows, y.rows);
     out.cols = std::max(x.cols, y.cols);
+    if (long(out.rows) * long(out.cols) > kMaxArrayCells)
+        return Value::error(Error::Num);
     out.cells.reserve(std::size_t(out.rows) * out.cols);
     auto pick = [](const Matrix& m, int r, int c) -> const Value* {
         const int rr = m.rows == 1 ? 0 : r, cc = m.cols == 1 ? 0 : c;
