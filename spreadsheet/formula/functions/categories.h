@@ -10,6 +10,7 @@ namespace sheet::fn {
 
 std::span<const FunctionDescriptor> mathFunctions();
 std::span<const FunctionDescriptor> mathAggregateFunctions();
+std::span<const FunctionDescriptor> numberConversionFunctions();
 std::span<const FunctionDescriptor> logicFunctions();
 std::span<const FunctionDescriptor> statisticsFunctions();
 std::span<const FunctionDescriptor> statisticsCountingFunctions();

@@ -21,7 +21,7 @@ struct Registry {
                            fn::statisticsFunctions(), fn::statisticsCountingFunctions(), fn::textFunctions(),
                            fn::textCodeFunctions(), fn::lookupFunctions(), fn::referenceFunctions(),
                            fn::dateTimeFunctions(), fn::dateCountingFunctions(), fn::financialFunctions(),
-                           fn::financialFlowFunctions(), fn::informationFunctions()})
+                           fn::financialFlowFunctions(), fn::informationFunctions(), fn::numberConversionFunctions()})
             all.insert(all.end(), table.begin(), table.end());
         byName.reserve(qsizetype(all.size()));
         for (const FunctionDescriptor& d : all)

@@ -155,4 +155,39 @@ TEST(MathFunctions, ConditionalSums)
     });
 }
 
+TEST(MathFunctions, OtherNotations)
+{
+    FakeSheet s;
+    runCases(s, {
+        {"ROMAN", {1999}, txt("MCMXCIX")},
+        {"ROMAN", {3999, 0}, txt("MMMCMXCIX")},
+        {"ROMAN", {0}, txt("")},
+        {"ROMAN", {4000}, err(Error::Value)},
+        {"ROMAN", {499, 1}, err(Error::Value)},  // shortened forms are not made
+        {"ARABIC", {"mcmxcix"}, num(1999)},
+        {"ARABIC", {"-XIV"}, num(-14)},
+        {"ARABIC", {"XIZ"}, err(Error::Value)},
+        {"BASE", {255, 16}, txt("FF")},
+        {"BASE", {5, 2, 8}, txt("00000101")},
+        {"BASE", {-1, 2}, err(Error::Num)},
+        {"BASE", {5, 37}, err(Error::Num)},
+        {"DECIMAL", {"ff", 16}, num(255)},
+        {"DECIMAL", {"z", 36}, num(35)},
+        {"DECIMAL", {"2", 2}, err(Error::Num)},
+        {"DEC2BIN", {9, 8}, txt("00001001")},
+        {"DEC2BIN", {-1}, txt("1111111111")},
+        {"DEC2BIN", {512}, err(Error::Num)},
+        {"DEC2BIN", {9, 2}, err(Error::Num)},
+        {"DEC2HEX", {-54}, txt("FFFFFFFFCA")},
+        {"DEC2OCT", {58, 3}, txt("072")},
+        {"BIN2DEC", {"1111111111"}, num(-1)},
+        {"BIN2DEC", {"1100100"}, num(100)},
+        {"BIN2DEC", {"12"}, err(Error::Num)},
+        {"HEX2DEC", {"FFFFFFFFCA"}, num(-54)},
+        {"HEX2DEC", {"a5"}, num(165)},
+        {"OCT2DEC", {"7777777533"}, num(-165)},
+        {"HEX2DEC", {"12345678901"}, err(Error::Num)},
+    });
+}
+
 } // namespace
