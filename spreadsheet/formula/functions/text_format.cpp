@@ -425,6 +425,18 @@ std::optional<QString> formatNumber(double x, const std::vector<Token>& tk, bool
     return out;
 }
 
+// Fraction codes such as "# ?/?" are left to the workbook's full
+// formatter; here they are refused rather than shown wrongly.
+bool isFraction(const std::vector<Token>& tk)
+{
+    for (std::size_t i = 1; i + 1 < tk.size(); ++i)
+        if (tk[i].kind == Token::Literal && tk[i].text == u"/" && tk[i - 1].kind == Token::Digit
+            && (tk[i + 1].kind == Token::Digit
+                || (tk[i + 1].kind == Token::Literal && !tk[i + 1].text.isEmpty() && tk[i + 1].text.front().isDigit())))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<QString> formatWithCode(const Value& value, QStringView code)
@@ -471,6 +483,15 @@ std::optional<QString> formatWithCode(const Value& value, QStringView code)
         if (x < 0)
             return std::nullopt;
         return formatDate(x, *tk);
+    }
+    if (isFraction(*tk))
+        return std::nullopt;
+    // A number through a text section shows in General form.
+    if (hasKind(*tk, Token::Text) && !hasKind(*tk, Token::Digit)) {
+        QString out;
+        for (const Token& t : *tk)
+            out += t.kind == Token::Text ? formatGeneral(x) : (t.kind == Token::Literal ? t.text : QString());
+        return out;
     }
     // A section of its own for negatives shows no minus sign of ours.
     return formatNumber(x, *tk, x < 0 && pick == 0);

@@ -134,6 +134,10 @@ TEST(TextFunctions, TextFormatCodes)
         {"TEXT", {12.3456, "General"}, txt("12.3456")},
         {"TEXT", {"12.5", "0.0"}, txt("12.5")},     // numeric text formats as a number
         {"TEXT", {"abc", "0.00"}, txt("abc")},
+        {"TEXT", {5.5, "@"}, txt("5.5")},
+        {"TEXT", {1.5, "# ?/?"}, err(Error::Value)},        // fractions are not made here
+        {"TEXT", {1.5, "0 ?/4"}, err(Error::Value)},
+        {"TEXT", {1.5, "0/."}, txt("2/.")},
         {"TEXT", {"abc", ";;;\"[\"@\"]\""}, txt("[abc]")},
         {"TEXT", {Error::Div0, "0"}, err(Error::Div0)},
         {"TEXT", {1, "\"open"}, err(Error::Value)},
