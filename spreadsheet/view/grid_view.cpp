@@ -267,6 +267,10 @@ void GridView::announceIfChanged()
 
 void GridView::reveal(int row, int col)
 {
+    // Before the first showing there is no size to scroll within; the
+    // showing reveals the cell then.
+    if (!area_->isVisible())
+        return;
     const GridLayout l = area_->layout();
     const Sheet& sheet = currentSheet();
     const AxisMetrics rows(sheet, Axis::Rows, options_.scale), cols(sheet, Axis::Columns, options_.scale);
@@ -282,6 +286,15 @@ void GridView::reveal(int row, int col)
         pos.leftCol = cols.firstShowing(col, width);
     syncScrollBars();
     placeEditor();
+}
+
+void GridView::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    layout()->activate();
+    reveal(state_.cursor().row, state_.cursor().col);
+    if (!editing_)
+        area_->setFocus();
 }
 
 void GridView::optionsChanged()

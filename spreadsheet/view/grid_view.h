@@ -95,6 +95,9 @@ public:
 signals:
     void selectionChanged();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     friend class CellArea;
 

@@ -177,11 +177,13 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
         const int left = columnLeft(l, item.col);
         const int right = left + colMetrics_.pixels(item.col); // one past the cell
         const int inner = right - left - 2 * pad - 1;
-        if (d.isNumber)
-            d.text = fitNumber(d.number, fm, inner);
         if (item.col < c0 && d.align != HAlign::Left)
             continue;
-        const int width = fm.horizontalAdvance(d.text);
+        int width = fm.horizontalAdvance(d.text);
+        if (d.isNumber && width > inner) {
+            d.text = fitNumber(d.number, fm, inner);
+            width = fm.horizontalAdvance(d.text);
+        }
         int clipRight = right - 1;
         if (d.align == HAlign::Left && width > inner) {
             // Runs on over empty neighbours up to the next filled cell.
