@@ -56,6 +56,37 @@ void GridView::moveBy(int dRow, int dCol, bool extend)
     apply(next);
 }
 
+void GridView::advance(int dRow, int dCol)
+{
+    // Enter and Tab walk through a selected block, row by row or column by
+    // column, so that a block can be filled without touching the mouse.
+    const std::vector<RangeAddress>& ranges = state_.ranges();
+    if (ranges.size() != 1 || ranges[0].isSingleCell()) {
+        moveBy(dRow, dCol, false);
+        return;
+    }
+    const RangeAddress& r = ranges[0];
+    int row = state_.active().row + dRow, col = state_.active().col + dCol;
+    auto wrap = [](int& along, int& across, int lo, int hi, int acrossLo, int acrossHi, int dir) {
+        if (along > hi || along < lo) {
+            along = dir > 0 ? lo : hi;
+            across += dir;
+            if (across > acrossHi)
+                across = acrossLo;
+            if (across < acrossLo)
+                across = acrossHi;
+        }
+    };
+    if (dRow)
+        wrap(row, col, r.row1, r.row2, r.col1, r.col2, dRow);
+    else
+        wrap(col, row, r.col1, r.col2, r.row1, r.row2, dCol);
+    SelectionState next = state_;
+    next.setActiveWithin(row, col);
+    apply(next);
+    reveal(row, col);
+}
+
 void GridView::jump(int dRow, int dCol, bool extend)
 {
     const CellAddress from = extend ? state_.cursor() : state_.active();
@@ -122,14 +153,14 @@ bool GridView::handleKey(QKeyEvent* e)
     }
     switch (e->key()) {
     case Qt::Key_Tab:
-        moveBy(0, 1, false);
+        advance(0, 1);
         return true;
     case Qt::Key_Backtab:
-        moveBy(0, -1, false);
+        advance(0, -1);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        moveBy(shift ? -1 : 1, 0, false);
+        advance(shift ? -1 : 1, 0);
         return true;
     case Qt::Key_Home: {
         SelectionState next = state_;
@@ -283,11 +314,15 @@ void GridView::cancelEdit()
     area_->setFocus();
 }
 
-void GridView::commitAndMove(int dRow, int dCol)
+void GridView::commitAndMove(int dRow, int dCol, bool withinSelection)
 {
     if (!endEdit())
         return;
-    if (book_->activeSheet() == editCell_.sheet)
+    if (book_->activeSheet() != editCell_.sheet)
+        return;
+    if (withinSelection)
+        advance(dRow, dCol);
+    else
         moveBy(dRow, dCol, false);
 }
 
@@ -298,13 +333,13 @@ bool GridView::handleEditorKey(QKeyEvent* e, bool inCell)
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        commitAndMove(shift ? -1 : 1, 0);
+        commitAndMove(shift ? -1 : 1, 0, true);
         return true;
     case Qt::Key_Tab:
-        commitAndMove(0, 1);
+        commitAndMove(0, 1, true);
         return true;
     case Qt::Key_Backtab:
-        commitAndMove(0, -1);
+        commitAndMove(0, -1, true);
         return true;
     case Qt::Key_Escape:
         cancelEdit();
@@ -315,7 +350,7 @@ bool GridView::handleEditorKey(QKeyEvent* e, bool inCell)
     // While typing into a cell the arrows finish the entry, as they do in
     // every spreadsheet; after F2 they move the caret.
     if (inCell && typingEdit_ && !(e->modifiers() & Qt::ControlModifier) && arrowStep(e->key(), step)) {
-        commitAndMove(step.dRow, step.dCol);
+        commitAndMove(step.dRow, step.dCol, false);
         return true;
     }
     return false;

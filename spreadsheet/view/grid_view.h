@@ -122,6 +122,7 @@ private:
     void announceIfChanged();
     void reveal(int row, int col);
     void moveBy(int dRow, int dCol, bool extend);
+    void advance(int dRow, int dCol);
     void jump(int dRow, int dCol, bool extend);
     void page(int dir, bool extend);
     void syncScrollBars();
@@ -130,7 +131,7 @@ private:
     bool handleEditorKey(QKeyEvent* e, bool inCell);
     void clearSelection();
     void undoOrRedo(bool redo);
-    void commitAndMove(int dRow, int dCol);
+    void commitAndMove(int dRow, int dCol, bool withinSelection);
     void placeEditor();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -42,6 +42,14 @@ void SelectionState::extendTo(int row, int col)
     ranges_.back() = lastRange();
 }
 
+void SelectionState::setActiveWithin(int row, int col)
+{
+    active_ = cell(row, col);
+    const RangeAddress& last = ranges_.back();
+    cursor_.row = active_.row == last.row1 ? last.row2 : last.row1;
+    cursor_.col = active_.col == last.col1 ? last.col2 : last.col1;
+}
+
 void SelectionState::addCell(int row, int col)
 {
     active_ = cursor_ = cell(row, col);

@@ -24,6 +24,8 @@ public:
     void moveTo(int row, int col);
     // The last range reaches from the active cell to row, col.
     void extendTo(int row, int col);
+    // Another cell of the selection becomes active; the ranges stay.
+    void setActiveWithin(int row, int col);
     // Ctrl+click: a further range of one cell, which becomes active.
     void addCell(int row, int col);
     // Whole rows or columns from the active line to the given one; with add

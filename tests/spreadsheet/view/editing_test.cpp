@@ -45,6 +45,30 @@ INSTANTIATE_TEST_SUITE_P(Keys, CommitKeys,
                                            CommitCase{"ArrowWhileTyping", Qt::Key_Up, Qt::NoModifier, {0, 2, 3}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EditingTest, EnterAndTabWalkThroughASelectedBlock)
+{
+    grid->setActiveCell(1, 1);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier); // B2:C3
+    for (const char* v : {"1", "2", "3", "4"}) {
+        type(QString::fromLatin1(v));
+        key(Qt::Key_Return);
+    }
+    EXPECT_EQ(edit(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(edit(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(edit(1, 2), QStringLiteral("3"));
+    EXPECT_EQ(edit(2, 2), QStringLiteral("4"));
+    EXPECT_EQ(active(), (CellAddress{0, 1, 1})); // round and back to the start
+    EXPECT_EQ(grid->selection(), std::vector{range(1, 1, 2, 2)});
+    key(Qt::Key_Tab);
+    EXPECT_EQ(active(), (CellAddress{0, 1, 2}));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(active(), (CellAddress{0, 2, 1})); // on to the next row
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(active(), (CellAddress{0, 1, 2}));
+    EXPECT_EQ(grid->selection(), std::vector{range(1, 1, 2, 2)});
+}
+
 TEST_F(EditingTest, EscapeCancelsAndKeepsTheCell)
 {
     set(0, 0, QStringLiteral("keep"));
