@@ -104,7 +104,7 @@ void TForm1::NewDocument()
     setWindowTitle(kUntitledCaption);
     FFileName.clear();
     FBook1->NewWorkbook();
-    FBook1->ShowEditBar = true;
+    unlessNotBuilt([&] { FBook1->ShowEditBar = true; });
     FBook1->Modified = false;
     RefreshStatus();
 }
@@ -144,7 +144,7 @@ void TForm1::OpenDocument()
         insertHistory(FFileName);
         setDocumentCaption(FFileName);
         FBook1->TableName = fileNamePart(FFileName);
-        FBook1->ShowEditBar = true;
+        unlessNotBuilt([&] { FBook1->ShowEditBar = true; });
         RefreshViewChecks();
         StatusBar1->setPanelText(1, QString());
         FBook1->Modified = false;
@@ -248,7 +248,7 @@ void TForm1::FormShow()
     FFileName = path;
     FFileType = type;
     setDocumentCaption(path);
-    FBook1->ShowEditBar = true;
+    unlessNotBuilt([&] { FBook1->ShowEditBar = true; });
     RefreshViewChecks();
     FBook1->Modified = false;
     StatusBar1->setPanelText(1, QString());

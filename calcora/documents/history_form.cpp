@@ -220,7 +220,7 @@ void TForm3::OpenClick()
     } else {
         platform::showMessage(MsgKind::Notice, QStringLiteral("Document not Found."), {MsgButton::OK}, this);
     }
-    book.ShowEditBar = true;
+    unlessNotBuilt([&] { book.ShowEditBar = true; });
     Form1.StatusBar1->setPanelText(1, QString());
     book.Modified = false;
     accept();

@@ -63,6 +63,8 @@ void TForm1::buildWindow()
     grid->setObjectName(QStringLiteral("FBook1"));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(grid, 1);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    grid->setFocus();
     StatusBar1 = new TStatusBar({130, 100, 50}, centre);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(StatusBar1);

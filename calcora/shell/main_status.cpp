@@ -15,12 +15,14 @@
 
 void TForm1::RefreshViewChecks()
 {
-    ShowFormule1->setChecked(FBook1->ShowFormulas);
-    TypeMarkers1->setChecked(FBook1->ShowTypeMarkers);
-    // The mark stands for hidden grid lines.
-    const bool gridShown = FBook1->ShowGridLines;
-    Gridlines->setChecked(!gridShown);
-    Gridlines->setText(gridShown ? QStringLiteral("Gridlines On") : QStringLiteral("Gridlines Off"));
+    unlessNotBuilt([&] { ShowFormule1->setChecked(FBook1->ShowFormulas); });
+    unlessNotBuilt([&] { TypeMarkers1->setChecked(FBook1->ShowTypeMarkers); });
+    unlessNotBuilt([&] {
+        // The mark stands for hidden grid lines.
+        const bool gridShown = FBook1->ShowGridLines;
+        Gridlines->setChecked(!gridShown);
+        Gridlines->setText(gridShown ? QStringLiteral("Gridlines On") : QStringLiteral("Gridlines Off"));
+    });
 }
 
 void TForm1::RefreshStatus()
@@ -63,7 +65,7 @@ void TForm1::ApplicationEvents1Hint(const QString& hint)
 void TForm1::FormActivate()
 {
     Bottom1->setChecked(true);
-    FBook1->ShowEditBar = true;
+    unlessNotBuilt([&] { FBook1->ShowEditBar = true; });
     FBook1->Modified = false;
     FViewScale = 100;
     RefreshStatus();

@@ -233,3 +233,27 @@ TEST_F(MainWindowTest, FrameKeepsItsComponents)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, DisplaySettingsTheControlLacksDoNotStopACommand)
+{
+    start();
+    using sheet::dispatch::ErrorCode;
+    for (auto id : {did::ShowEditBar, did::ShowFormulas, did::ShowTypeMarkers, did::ShowGridLines})
+        for (auto kind : {sheet::dispatch::InvokeKind::PropertyGet, sheet::dispatch::InvokeKind::PropertyPut})
+            book->on(id, kind).fails(QStringLiteral("not built"), ErrorCode::NotAvailable);
+    book->on(did::GetActiveCell, sheet::dispatch::InvokeKind::Method)
+        .fill(0, Variant::int32(2))
+        .fill(1, Variant::int32(3));
+    form->action(QStringLiteral("New1"))->trigger();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(panel(0), QStringLiteral("Row:   2   Col:   3"));
+
+    // Any other failure of the same members still reaches the error box.
+    book->on(did::ShowEditBar, sheet::dispatch::InvokeKind::PropertyPut).fails(QStringLiteral("Broken"));
+    form->action(QStringLiteral("New1"))->trigger();
+    EXPECT_EQ(questions(), QStringList{"Calcora One: Broken."});
+}
+
+} // namespace

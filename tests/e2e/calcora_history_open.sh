@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Starts the real Calcora One on a document history of two entries, opens
+# the second one by double-clicking it in the Document History window,
+# checks the window title, and checks "CalList.dat" byte for byte after Exit:
+# the opened entry has moved to the top.
+bin=$1
+work=$2
+source "$(dirname "$0")/xvfb_session.bash"
+
+rm -rf "$work" && mkdir -p "$work"
+cp "$bin/calcora" "$work/"
+printf 'Item,Amount\r\nTea,12\r\n' >"$work/book.csv"
+printf '%s\r\n%s\r\n' "$work/missing.vwb" "$work/book.csv" >"$work/CalList.dat"
+"$work/calcora" >"$work/calcora.log" 2>&1 &
+app=$!
+
+win=$(wait_window "Calcora One")
+sleep 0.5
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key --window "$win" ctrl+h
+hist=$(wait_window "Document History")
+sleep 0.3
+import -window root "$work/history.png" 2>/dev/null || true
+xdotool mousemove --window "$hist" 120 64 click --repeat 2 --delay 80 1
+win=$(wait_window "Calcora One  $work/book.csv")
+sleep 0.3
+import -window root "$work/opened.png" 2>/dev/null || true
+
+click "$win" 18 8              # the File menu
+click "$win" 41 177            # E&xit
+confirm=$(wait_window "Confirm")
+xdotool windowfocus --sync "$confirm" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+if kill -0 $app 2>/dev/null; then echo "Calcora One did not end on Exit"; exit 1; fi
+
+expected=$(printf '%s\r\n%s\r\n' "$work/book.csv" "$work/missing.vwb" | od -An -tx1)
+actual=$(od -An -tx1 "$work/CalList.dat")
+if [ "$expected" != "$actual" ]; then
+  echo "CalList.dat differs:"; cat -A "$work/CalList.dat"; exit 1
+fi
+echo "e2e: workbook reopened from the document history, which moved it to the top"
