@@ -5,6 +5,8 @@
 
 #include "model/workbook.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace sheet::io {
@@ -53,13 +55,14 @@ void writeNames(ByteWriter& out, const Workbook& wb)
     }
 }
 
-template<typename Map>
-void writeSizes(ByteWriter& out, const Map& sizes)
+// Sizes beyond 16 bits (over 45 inches) are kept at the largest the file
+// holds, which is also the largest the control reports.
+void writeSizes(ByteWriter& out, const std::map<int, int>& sizes)
 {
     out.varint(sizes.size());
     for (const auto& [index, twips] : sizes) {
         out.varint(std::uint64_t(index));
-        out.varint(std::uint64_t(twips));
+        out.varint(std::uint64_t(std::clamp(twips, 0, kMaxSize)));
     }
 }
 
@@ -187,6 +190,8 @@ bool NativeFormat::recognises(QByteArrayView head) const
 
 EncodeResult NativeFormat::encode(const Workbook& wb) const
 {
+    if (wb.sheetCount() > kMaxSheets)
+        return {{}, QStringLiteral("The workbook has more than %1 sheets, more than a file can hold.").arg(kMaxSheets)};
     ChunkFileWriter file;
     const EncodeResult tooLarge{{}, QStringLiteral("The workbook is too large to be saved in one file.")};
     writeBook(file.begin(kBookTag), wb);

@@ -117,6 +117,22 @@ TEST(NativeFormat, KeepsANewWorkbookAndAnEmptySheet)
     expectSameWorkbook(wb, *back);
 }
 
+TEST(NativeFormat, WritesOnlyWhatItCanReadBack)
+{
+    Workbook wb;
+    wb.sheet(0).setColumnWidth(0, 100000);
+    wb.sheet(0).setRowHeight(0, 70000);
+    const auto back = roundTrip(wb);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->sheet(0).columnWidth(0), kMaxSize);
+    EXPECT_EQ(back->sheet(0).rowHeight(0), kMaxSize);
+
+    while (wb.sheetCount() <= kMaxSheets)
+        wb.insertSheets(wb.sheetCount(), std::min(256, kMaxSheets + 1 - wb.sheetCount()));
+    EXPECT_EQ(NativeFormat().encode(wb).error,
+              QStringLiteral("The workbook has more than 4096 sheets, more than a file can hold."));
+}
+
 TEST(NativeFormat, FormulasFollowEditsAfterLoading)
 {
     Workbook wb;
