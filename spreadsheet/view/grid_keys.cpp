@@ -2,7 +2,8 @@
 // Ctrl+Home, Ctrl+End, Ctrl+arrows and Page Up/Down move (Shift extends);
 // typing replaces the active cell, F2 and double-click edit it in place;
 // Enter, Tab and (while typing) the arrows commit and move, Escape cancels;
-// Delete clears the selection; Ctrl+Z and Ctrl+Y undo and redo.
+// Delete clears the selection; Ctrl+Z and Ctrl+Y undo and redo; Ctrl+Page
+// Up/Down switch sheets.
 #include "platform/dialogs.h"
 #include "view/cell_area.h"
 #include "view/edit_bar.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace sheet::view {
 namespace {
@@ -179,11 +181,14 @@ bool GridView::handleKey(QKeyEvent* e)
         }
         return false;
     case Qt::Key_PageDown:
-        page(1, shift);
+    case Qt::Key_PageUp: {
+        const int dir = e->key() == Qt::Key_PageDown ? 1 : -1;
+        if (ctrl) // the next or previous sheet, as the tabs would
+            setActiveSheet(std::clamp(book_->activeSheet() + dir, 0, book_->sheetCount() - 1));
+        else
+            page(dir, shift);
         return true;
-    case Qt::Key_PageUp:
-        page(-1, shift);
-        return true;
+    }
     case Qt::Key_Delete:
         clearSelection();
         return true;

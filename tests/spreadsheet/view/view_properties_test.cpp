@@ -97,6 +97,42 @@ TEST_F(ViewPropertiesTest, TabsSwitchSheetsAndEachKeepsItsCell)
     EXPECT_EQ(grid->sheetTabs()->count(), 2);
 }
 
+TEST_F(ViewPropertiesTest, CtrlPageKeysSwitchSheets)
+{
+    book.insertSheets(1, 1);
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(book.activeSheet(), 1);
+    EXPECT_EQ(grid->sheetTabs()->currentIndex(), 1);
+    key(Qt::Key_PageDown, Qt::ControlModifier); // the last sheet already
+    EXPECT_EQ(book.activeSheet(), 1);
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(book.activeSheet(), 0);
+}
+
+TEST_F(ViewPropertiesTest, PropertiesReachTheScreen)
+{
+    set(0, 1, QStringLiteral("=1+1"));
+    auto shot = [&] { return grid->cellArea()->grab().toImage(); };
+    const QRect d1 = grid->cellArea()->cellRect(0, 3); // away from the active cell's frame
+    const QRect b1 = grid->cellArea()->cellRect(0, 1);
+    auto inkedLeft = [&](const QImage& img) {
+        int n = 0;
+        for (int x = b1.left() + 1; x < b1.center().x(); ++x)
+            for (int y = b1.top() + 1; y < b1.bottom() - 1; ++y)
+                n += qGray(img.pixel(x, y)) < 140;
+        return n;
+    };
+    QImage img = shot();
+    EXPECT_EQ(QColor(img.pixel(d1.right(), d1.center().y())), kGridLineColor);
+    EXPECT_EQ(inkedLeft(img), 0); // 2 stands right
+    grid->setShowGridLines(false);
+    grid->setBackColor(QColor(200, 255, 200));
+    grid->setShowFormulas(true);
+    img = shot();
+    EXPECT_EQ(QColor(img.pixel(d1.right(), d1.center().y())), QColor(200, 255, 200));
+    EXPECT_GT(inkedLeft(img), 0); // =1+1 stands left
+}
+
 TEST_F(ViewPropertiesTest, SwitchingSheetCommitsTheOpenEdit)
 {
     book.insertSheets(1, 1);
