@@ -10,6 +10,7 @@ namespace {
 constexpr int kRowShift = 8;  // 256 rows per bucket
 constexpr int kColShift = 5;  // 32 columns per bucket
 constexpr long kMaxBucketsPerRange = 1024;
+constexpr int kMaxBandsPerRange = 64;
 
 template <typename V, typename Pred>
 void eraseOne(V& v, Pred pred)
@@ -50,6 +51,22 @@ bool DependencyTracker::forBuckets(const RangeAddress& r, F&& f)
     return true;
 }
 
+std::uint64_t DependencyTracker::bandKey(int sheet, int colBucket)
+{
+    return (std::uint64_t(std::uint32_t(sheet)) << 32) | std::uint32_t(colBucket);
+}
+
+template <typename F>
+bool DependencyTracker::forBands(const RangeAddress& r, F&& f)
+{
+    const int cb1 = r.col1 >> kColShift, cb2 = r.col2 >> kColShift;
+    if (cb2 - cb1 + 1 > kMaxBandsPerRange)
+        return false;
+    for (int cb = cb1; cb <= cb2; ++cb)
+        f(bandKey(r.sheet, cb));
+    return true;
+}
+
 void DependencyTracker::add(std::uint32_t formula, const RangeAddress& precedent)
 {
     if (precedent.isSingleCell()) {
@@ -57,7 +74,9 @@ void DependencyTracker::add(std::uint32_t formula, const RangeAddress& precedent
         return;
     }
     const Listener l{formula, precedent};
-    if (!forBuckets(precedent, [&](std::uint64_t key) { buckets_[key].push_back(l); }))
+    if (forBuckets(precedent, [&](std::uint64_t key) { buckets_[key].push_back(l); }))
+        return;
+    if (!forBands(precedent, [&](std::uint64_t key) { bands_[key].push_back(l); }))
         large_[precedent.sheet].push_back(l);
 }
 
@@ -73,19 +92,20 @@ void DependencyTracker::remove(std::uint32_t formula, const RangeAddress& preced
         return;
     }
     auto same = [&](const Listener& l) { return l.formula == formula && l.range == precedent; };
-    const bool bucketed = forBuckets(precedent, [&](std::uint64_t key) {
-        const auto it = buckets_.find(key);
-        if (it == buckets_.end())
-            return;
-        eraseOne(it->second, same);
-        if (it->second.empty())
-            buckets_.erase(it);
-    });
-    if (!bucketed) {
-        const auto it = large_.find(precedent.sheet);
-        if (it != large_.end())
+    auto eraseFrom = [&](std::unordered_map<std::uint64_t, std::vector<Listener>>& map) {
+        return [&map, &same](std::uint64_t key) {
+            const auto it = map.find(key);
+            if (it == map.end())
+                return;
             eraseOne(it->second, same);
-    }
+            if (it->second.empty())
+                map.erase(it);
+        };
+    };
+    if (forBuckets(precedent, eraseFrom(buckets_)) || forBands(precedent, eraseFrom(bands_)))
+        return;
+    if (const auto it = large_.find(precedent.sheet); it != large_.end())
+        eraseOne(it->second, same);
 }
 
 void DependencyTracker::dependentsOf(const CellAddress& cell, std::vector<std::uint32_t>& out) const
@@ -94,6 +114,10 @@ void DependencyTracker::dependentsOf(const CellAddress& cell, std::vector<std::u
         out.insert(out.end(), it->second.begin(), it->second.end());
     if (const auto it = buckets_.find(bucketKey(cell.sheet, cell.row >> kRowShift, cell.col >> kColShift));
         it != buckets_.end())
+        for (const Listener& l : it->second)
+            if (l.range.contains(cell))
+                out.push_back(l.formula);
+    if (const auto it = bands_.find(bandKey(cell.sheet, cell.col >> kColShift)); it != bands_.end())
         for (const Listener& l : it->second)
             if (l.range.contains(cell))
                 out.push_back(l.formula);
@@ -107,6 +131,7 @@ void DependencyTracker::clear()
 {
     cells_.clear();
     buckets_.clear();
+    bands_.clear();
     large_.clear();
 }
 

@@ -1,9 +1,10 @@
 // Who depends on which cells. A formula registers each cell and range it
 // reads. Single cells go into a hash from cell to formulas; ranges go into
-// buckets of 256 rows by 32 columns, and ranges too large for that (whole
-// columns, big blocks) into one list per sheet, so that SUM(A:A) costs one
-// entry instead of a million edges. Lookup of a changed cell scans its
-// bucket and the sheet's large list, checking containment.
+// buckets of 256 rows by 32 columns; ranges too tall for that (whole columns,
+// long blocks) into bands of 32 columns over the full height; and the few
+// that are both tall and very wide into one list per sheet. So SUM(A:A)
+// costs one entry instead of a million edges, and a changed cell only scans
+// the listeners of its own bucket and band, checking containment.
 #pragma once
 
 #include "model/address.h"
@@ -33,7 +34,12 @@ private:
     static bool forBuckets(const RangeAddress& r, F&& f);
 
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    static std::uint64_t bandKey(int sheet, int colBucket);
+    template <typename F>
+    static bool forBands(const RangeAddress& r, F&& f);
+
     std::unordered_map<std::uint64_t, std::vector<Listener>> buckets_;
+    std::unordered_map<std::uint64_t, std::vector<Listener>> bands_;
     std::unordered_map<int, std::vector<Listener>> large_;
 };
 

@@ -33,7 +33,7 @@ std::uint32_t Engine::addFormula(const CellAddress& at, FormulaPtr code)
     c.live = true;
     ++liveCount_;
     registerFormula(id);
-    pending_.push_back(id);
+    enqueue(id);
     return id;
 }
 
@@ -51,7 +51,7 @@ void Engine::replaceCode(std::uint32_t id, FormulaPtr code)
     cells_[id].code = std::move(code);
     cells_[id].dirty = true;
     registerFormula(id);
-    pending_.push_back(id);
+    enqueue(id);
 }
 
 void Engine::clear()
@@ -104,9 +104,23 @@ void Engine::unregisterFormula(std::uint32_t id)
     volatile_.erase(std::remove(volatile_.begin(), volatile_.end(), id), volatile_.end());
 }
 
+// Each formula waits in the pending list at most once, however many of its
+// precedents change before the next recalculation (a batch that loads a
+// million cells under SUM(A:A) queues that SUM once).
+void Engine::enqueue(std::uint32_t id)
+{
+    if (cells_[id].queued)
+        return;
+    cells_[id].queued = true;
+    pending_.push_back(id);
+}
+
 void Engine::cellChanged(const CellAddress& at)
 {
-    deps_.dependentsOf(at, pending_);
+    scratch_.clear();
+    deps_.dependentsOf(at, scratch_);
+    for (std::uint32_t id : scratch_)
+        enqueue(id);
 }
 
 Value Engine::cellValue(const CellAddress& at)
@@ -166,7 +180,7 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
         if (cells_[id].live) {
             cells_[id].precedents.clear();
             registerFormula(id);
-            pending_.push_back(id);
+            enqueue(id);
         }
     return changed;
 }
@@ -208,7 +222,7 @@ void Engine::reregisterNameUsers()
             continue;
         unregisterFormula(id);
         registerFormula(id);
-        pending_.push_back(id);
+        enqueue(id);
     }
 }
 

@@ -34,6 +34,7 @@ struct FormulaCell {
     bool dirty = false;
     bool computing = false;
     bool live = false;
+    bool queued = false; // in the pending list already
 };
 
 // A change of the workbook's shape, applied to every reference.
@@ -107,6 +108,7 @@ private:
     std::vector<std::uint32_t> order(const std::vector<std::uint32_t>& roots, std::vector<bool>& circular);
     void successors(std::uint32_t id, std::vector<std::uint32_t>& out) const;
     void stampNow();
+    void enqueue(std::uint32_t id);
 
     struct TarjanState {
         int index = -1;
@@ -123,6 +125,7 @@ private:
     std::size_t liveCount_ = 0;
     DependencyTracker deps_;
     std::vector<std::uint32_t> pending_;
+    std::vector<std::uint32_t> scratch_;
     std::vector<std::uint32_t> volatile_;
     QHash<QString, NameEntry> names_;
     double now_ = 0;

@@ -97,6 +97,9 @@ void Engine::recalculate()
 {
     std::vector<std::uint32_t> roots;
     roots.swap(pending_);
+    for (std::uint32_t id : roots)
+        if (id < cells_.size())
+            cells_[id].queued = false;
     roots.insert(roots.end(), volatile_.begin(), volatile_.end());
     if (roots.empty())
         return;
@@ -117,10 +120,9 @@ void Engine::recalculate()
 
 void Engine::recalculateAll()
 {
-    pending_.clear();
     for (std::uint32_t id = 0; id < cells_.size(); ++id)
         if (cells_[id].live)
-            pending_.push_back(id);
+            enqueue(id);
     recalculate();
 }
 
