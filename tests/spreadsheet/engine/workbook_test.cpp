@@ -196,6 +196,31 @@ TEST_F(WorkbookTest, CopiedFormulasMoveTheirRelativeParts)
     EXPECT_THROW(wb.copyCells(RangeAddress::normalised(0, 0, 0, 1, 0), {0, kMaxRows - 1, 0}), EngineError);
 }
 
+TEST_F(WorkbookTest, SizesAndHiddenFlagsMoveWithTheirRowsAndColumns)
+{
+    Sheet& sh = wb.sheet(0);
+    sh.setRowHeight(4, 500);
+    sh.setRowHidden(4, true);
+    sh.setColumnWidth(3, 2000);
+    sh.setColumnHidden(3, true);
+    wb.insertRows(0, 1, 2);
+    wb.insertColumns(0, 0, 1);
+    EXPECT_EQ(sh.rowHeight(6), 500);
+    EXPECT_TRUE(sh.isRowHidden(6));
+    EXPECT_EQ(sh.rowHeight(4), kDefaultRowHeight);
+    EXPECT_EQ(sh.columnWidth(4), 2000);
+    EXPECT_TRUE(sh.isColumnHidden(4));
+    wb.deleteRows(0, 5, 3);
+    EXPECT_TRUE(sh.rowHeights().empty());
+    EXPECT_TRUE(sh.hiddenRows().empty());
+    wb.undo();
+    EXPECT_TRUE(sh.isRowHidden(6));
+    wb.undo();
+    wb.undo();
+    EXPECT_EQ(sh.rowHeight(4), 500);
+    EXPECT_TRUE(sh.isColumnHidden(3));
+}
+
 TEST_F(WorkbookTest, DefinedNamesListAndPrintWithTheirSheets)
 {
     wb.insertSheet(1, "My Data");
