@@ -164,11 +164,13 @@ bool isMinute(const std::vector<Token>& tk, std::size_t i)
 
 std::optional<QString> formatDate(double serial, const std::vector<Token>& tk)
 {
-    // Fractional seconds shown: as many as there are 0 after "ss.".
+    // Fractional seconds shown: as many as there are 0 after "ss.", up to
+    // the three that times carry.
     int secondDecimals = 0;
     for (std::size_t i = 0; i + 1 < tk.size(); ++i)
         if (tk[i].kind == Token::DatePart && tk[i].text.startsWith(u's') && tk[i + 1].kind == Token::Point) {
-            for (std::size_t j = i + 2; j < tk.size() && tk[j].kind == Token::Digit && tk[j].digit == u'0'; ++j)
+            for (std::size_t j = i + 2; j < tk.size() && tk[j].kind == Token::Digit && tk[j].digit == u'0'
+                                        && secondDecimals < 3; ++j)
                 ++secondDecimals;
         }
     const double unit = std::pow(10.0, secondDecimals);
@@ -296,6 +298,8 @@ QString withThousands(const QString& digits)
 // a one and zeros.
 void splitDigits(double x, int decimals, QString& intPart, QString& fracPart)
 {
+    if (!std::isfinite(x))
+        x = 0;  // callers refuse these before; never read "inf" as digits
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", std::abs(x));
     QString digits = QString::fromLatin1(buf, 1) + QString::fromLatin1(buf + 2, 14);
@@ -343,12 +347,16 @@ std::optional<QString> formatNumber(double x, const std::vector<Token>& tk, bool
     if (l.expDigits > 0 && v != 0) {
         const int lead = std::max(1, l.intDigits);
         exponent = int(std::floor(std::log10(v))) - (lead - 1);
-        v /= std::pow(10.0, exponent);
+        // In two steps near the bottom of the range, where 10^exponent
+        // alone would underflow to zero.
+        v = exponent < -300 ? v * 1e300 / std::pow(10.0, exponent + 300) : v / std::pow(10.0, exponent);
         if (std::round(v * std::pow(10.0, l.fracDigits)) >= std::pow(10.0, lead + l.fracDigits)) {
             v /= 10;
             ++exponent;
         }
     }
+    if (!std::isfinite(v))
+        return std::nullopt;
     QString intPart, fracPart;
     splitDigits(v, l.fracDigits, intPart, fracPart);
     // Trailing fraction placeholders # and ? drop or blank their zeros.

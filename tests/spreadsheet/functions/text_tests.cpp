@@ -141,6 +141,7 @@ TEST(TextFunctions, TextFormatCodes)
         {"TEXT", {"abc", ";;;\"[\"@\"]\""}, txt("[abc]")},
         {"TEXT", {Error::Div0, "0"}, err(Error::Div0)},
         {"TEXT", {1, "\"open"}, err(Error::Value)},
+        {"TEXT", {4.9406564584124654e-324, "0.00E+00"}, txt("4.94E-324")},
         {"TEXT", {1e300, "0.0"}, Value::text(QString::fromLatin1("1") + QString(300, u'0') + QStringLiteral(".0"))},
         {"TEXT", {1, Value::text(QStringLiteral("0.") + QString(200, u'0'))}, err(Error::Value)},
         {"TEXT", {1e300, "0%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%"}, err(Error::Value)},
@@ -162,6 +163,7 @@ TEST(TextFunctions, TextDateCodes)
         {"TEXT", {1.5, "[h]:mm"}, txt("36:00")},
         {"TEXT", {0.5 + 1.25 / 86400, "h:mm:ss.00"}, txt("12:00:01.25")},
         {"TEXT", {0.5 + 0.6 / 86400, "h:mm:ss"}, txt("12:00:01")},  // rounded to the second
+        {"TEXT", {0.5 + 1.2345 / 86400, "h:mm:ss.00000"}, txt("12:00:01.235")},  // three places at most
         {"TEXT", {60, "yyyy-mm-dd"}, txt("1900-02-29")},
         {"TEXT", {61, "yyyy-mm-dd"}, txt("1900-03-01")},
         {"TEXT", {0, "yyyy-mm-dd"}, txt("1900-01-00")},
