@@ -64,6 +64,28 @@ void BM_FullRecalculation(benchmark::State& state)
 }
 BENCHMARK(BM_FullRecalculation)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Rolling ten-row sums: every formula reads a small range, so the range
+// listeners rather than the cell map carry the dependencies.
+void BM_FullRecalculationOfRangeSums(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Workbook wb;
+    wb.setUndoRecording(false);
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < n + 9; ++r)
+            wb.setNumber({0, r, 0}, 1);
+        for (int r = 0; r < n; ++r)
+            wb.setFormula({0, r, 1}, QStringLiteral("SUM(A%1:A%2)").arg(r + 1).arg(r + 10));
+    }
+    for (auto _ : state)
+        wb.recalculateAll();
+    if (wb.value({0, n - 1, 1}) != Value::number(10))
+        state.SkipWithError("wrong result");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FullRecalculationOfRangeSums)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_EditWithTenDependents(benchmark::State& state)
 {
     const int cells = int(state.range(0));
@@ -81,6 +103,21 @@ void BM_EditWithTenDependents(benchmark::State& state)
         state.SkipWithError("dependent not recalculated");
 }
 BENCHMARK(BM_EditWithTenDependents)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Parsing and registering formulas as a reader of a saved workbook does.
+void BM_EnterFormulas(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Workbook wb;
+        wb.setUndoRecording(false);
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < n; ++r)
+            wb.setFormula({0, r, 3}, QStringLiteral("A%1*B%1+C%1").arg(r + 1));
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EnterFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same edit while the workbook also holds many unrelated formulas.
 void BM_EditAmongManyFormulas(benchmark::State& state)

@@ -6,7 +6,9 @@
 // the batch's end recalculates once and records one undo step.
 //
 // Rows, columns and sheets are 0-based throughout. A failed edit throws
-// EngineError and leaves the workbook as it was.
+// EngineError and leaves the workbook as it was. A formula on a dependency
+// cycle shows #REF! (kCircularError), and so, in turn, do the formulas that
+// read it.
 #pragma once
 
 #include "formula/value.h"
