@@ -85,6 +85,12 @@ QMenu* Builder::newMenu(const QString& title)
 {
     auto* menu = new QMenu(title, &form_);
     platform::applyFlatStyle(menu, 24);
+    // The window's own accents over the flat look: the blue of its icon
+    // column marks the highlighted item, framed in a darker blue.
+    menu->setStyleSheet(menu->styleSheet()
+                        + QStringLiteral("QMenu::item:selected { background: %1; border: 1px solid #0000c0;"
+                                         " color: white; }")
+                              .arg(kMenuBlue.name()));
     menu->setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     return menu;
 }

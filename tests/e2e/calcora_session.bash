@@ -1,0 +1,30 @@
+# Sourced by Calcora One's e2e scripts: a private Xvfb display that the X
+# server picks itself (-displayfd), so that scripts started at the same time
+# never share one, and the helpers wait_window and click. The display and
+# everything the script started stop when the script ends.
+set -euo pipefail
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$display_file")
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# wait_window NAME: the id of the first visible window with exactly that name.
+wait_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "no window named $1" >&2
+  return 1
+}
+
+# click WINDOW X Y: a left click at a point of the window.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.2
+}
