@@ -32,19 +32,23 @@ void fillView(Workbook& book, int rows, int cols)
 
 void DrawFullView(benchmark::State& state)
 {
+    // At 10 % a full-HD view shows ten times as many rows and columns.
+    const int scale = int(state.range(0));
     Workbook book;
-    fillView(book, 80, 30);
+    fillView(book, 80 * 100 / scale, 30 * 100 / scale);
+    view::RenderOptions options;
+    options.scale = scale;
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const view::SelectionMarks marks{{0, 2, 2}, {RangeAddress{0, 2, 2, 10, 5}}};
     for (auto _ : state) {
         QPainter p(&image);
-        const view::SheetRenderer renderer(book, 0, {});
+        const view::SheetRenderer renderer(book, 0, options);
         renderer.paint(p, renderer.viewLayout(image.size(), 0, 0), &marks);
         p.end();
         benchmark::DoNotOptimize(image.bits());
     }
 }
-BENCHMARK(DrawFullView)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawFullView)->Arg(100)->Arg(50)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The widget itself, as the screen gets it: a page down and a repaint.
 void ScrollOneScreenDown(benchmark::State& state)

@@ -17,6 +17,25 @@ namespace {
 // this many columns are not looked for, which bounds the cost of a drawing.
 constexpr int kOverflowLookback = 32;
 constexpr double kFontPixelsAt100 = 10.0 * kPixelsPerInch / 72.0; // 10 pt
+constexpr int kMinReadablePixels = 5;
+
+// A number's display as long as its General form about is, without the
+// cost of formatting it: the digits of its whole part, and a few more for
+// a fraction.
+CellDisplay numberSketch(double number, bool typeMarkers)
+{
+    CellDisplay d;
+    const double magnitude = std::fabs(number);
+    int length = magnitude < 1 ? 1 : std::min(15, int(std::log10(magnitude)) + 1);
+    if (number != std::floor(number))
+        length += 3;
+    if (number < 0)
+        ++length;
+    d.text = QString(length, QLatin1Char('0'));
+    d.align = HAlign::Right;
+    d.color = typeMarkers ? kNumberMarker : QColor(Qt::black);
+    return d;
+}
 
 int padding(int scale)
 {
@@ -162,6 +181,11 @@ void SheetRenderer::paintGridLines(QPainter& p, const GridLayout& l) const
 void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, const std::vector<Item>& items) const
 {
     const QFontMetrics fm(font_);
+    // Text too small to read is sketched as a bar as long as the text, so
+    // that a zoomed-out view still shows where the data is at a fraction of
+    // the cost of shaping glyphs no one can read.
+    const bool sketch = font_.pixelSize() < kMinReadablePixels;
+    const int charWidth = std::max(1, fm.averageCharWidth());
     const int pad = padding(options_.scale);
     const int c0 = l.cols.front().index;
     const int baseline = row.pos + (row.size - 1 - fm.height()) / 2 + fm.ascent();
@@ -171,7 +195,9 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
         if (item.col < c0 && nextFilled < c0)
             continue; // its text cannot reach the view
         const CellAddress at{sheet_, row.index, item.col};
-        CellDisplay d = cellDisplay(book_, at, item.slot, options_.showFormulas, options_.showTypeMarkers);
+        CellDisplay d = sketch && item.slot.kind == CellKind::Number
+                            ? numberSketch(item.slot.number, options_.showTypeMarkers)
+                            : cellDisplay(book_, at, item.slot, options_.showFormulas, options_.showTypeMarkers);
         if (d.text.isEmpty())
             continue;
         const int left = columnLeft(l, item.col);
@@ -179,10 +205,10 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
         const int inner = right - left - 2 * pad - 1;
         if (item.col < c0 && d.align != HAlign::Left)
             continue;
-        int width = fm.horizontalAdvance(d.text);
+        int width = sketch ? std::min(int(d.text.size()), 256) * charWidth : fm.horizontalAdvance(d.text);
         if (d.isNumber && width > inner) {
             d.text = fitNumber(d.number, fm, inner);
-            width = fm.horizontalAdvance(d.text);
+            width = sketch ? std::min(width, inner) : fm.horizontalAdvance(d.text);
         }
         int clipRight = right - 1;
         if (d.align == HAlign::Left && width > inner) {
@@ -204,6 +230,12 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
             x = right - 1 - pad - width;
         else if (d.align == HAlign::Center)
             x = left + (right - 1 - left - width) / 2;
+        if (sketch) {
+            const int h = std::max(1, fm.ascent() / 2);
+            const QRect bar = QRect(x, baseline - h, width, h) & QRect(left, row.pos, clipRight - left, row.size - 1);
+            p.fillRect(bar, d.color == QColor(Qt::black) ? QColor(112, 112, 112) : d.color);
+            continue;
+        }
         p.setPen(d.color);
         if (x >= left && x + width <= clipRight) {
             p.drawText(QPoint(x, baseline), d.text);

@@ -1,6 +1,7 @@
 // A window with the grid on a small household budget, for the screenshot
 // check under Xvfb and for looking at the grid by hand. With --grab FILE it
-// saves what the window shows once it is up and quits; with --dump FILE it
+// saves what the window shows once it is up and quits; --zoom N sets the
+// zoom in percent; with --dump FILE it
 // writes the edit texts of A1:D8 there when it ends (Ctrl+Q). Once shown it
 // prints where cell D2 lies on the screen, for a script to click.
 #include "model/workbook.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
     QObject::connect(&quit, &QShortcut::activated, &app, &QApplication::quit);
     const QStringList args = app.arguments();
     const qsizetype dump = args.indexOf(QStringLiteral("--dump"));
+    if (const qsizetype zoom = args.indexOf(QStringLiteral("--zoom")); zoom >= 0 && zoom + 1 < args.size())
+        grid.setViewScale(args[zoom + 1].toInt());
     QObject::connect(&app, &QApplication::aboutToQuit, [&] {
         if (dump < 0 || dump + 1 >= args.size())
             return;

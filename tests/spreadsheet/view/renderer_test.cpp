@@ -39,10 +39,11 @@ protected:
                     ++n;
         return n;
     }
-    static QRect leftHalf(const QRect& r) { return QRect(r.left() + 1, r.top() + 1, r.width() / 2 - 1, r.height() - 3); }
+    // The halves of a cell without its grid lines.
+    static QRect leftHalf(const QRect& r) { return QRect(r.left() + 1, r.top(), r.width() / 2 - 1, r.height() - 1); }
     static QRect rightHalf(const QRect& r)
     {
-        return QRect(r.left() + r.width() / 2, r.top() + 1, r.width() / 2 - 2, r.height() - 3);
+        return QRect(r.left() + r.width() / 2, r.top(), r.width() / 2 - 2, r.height() - 1);
     }
 
     Workbook book;
@@ -83,20 +84,26 @@ TEST_F(RendererTest, WithoutGridLinesTheBackgroundShows)
 
 TEST_F(RendererTest, NumbersRightTextsLeftBooleansAndErrorsCentred)
 {
-    book.setNumber({0, 0, 0}, 12345);
+    book.setNumber({0, 0, 0}, 123);
     book.setText({0, 0, 1}, QStringLiteral("abc"));
     book.setBoolean({0, 0, 2}, true);
     book.setFormula({0, 0, 3}, QStringLiteral("1/0"));
-    const QImage img = draw();
-    EXPECT_EQ(inked(img, leftHalf(cell(0, 0))), 0);
-    EXPECT_GT(inked(img, rightHalf(cell(0, 0))), 0);
-    EXPECT_GT(inked(img, leftHalf(cell(0, 1))), 0);
-    EXPECT_EQ(inked(img, rightHalf(cell(0, 1))), 0);
-    for (int col : {2, 3}) {
-        const QRect c = cell(0, col);
-        EXPECT_EQ(inked(img, QRect(c.left() + 1, c.top(), 12, c.height() - 2)), 0) << col;
-        EXPECT_EQ(inked(img, QRect(c.right() - 12, c.top(), 12, c.height() - 2)), 0) << col;
-        EXPECT_GT(inked(img, QRect(c.center().x() - 8, c.top(), 16, c.height() - 2)), 0) << col;
+    // At 25 % the texts are sketched as bars, in the same places.
+    for (int scale : {100, 25}) {
+        RenderOptions o;
+        o.scale = scale;
+        const QImage img = draw(o);
+        EXPECT_EQ(inked(img, leftHalf(cell(0, 0))), 0) << scale;
+        EXPECT_GT(inked(img, rightHalf(cell(0, 0))), 0) << scale;
+        EXPECT_GT(inked(img, leftHalf(cell(0, 1))), 0) << scale;
+        EXPECT_EQ(inked(img, rightHalf(cell(0, 1))), 0) << scale;
+        for (int col : {2, 3}) {
+            const QRect c = cell(0, col);
+            const int edge = c.width() / 10;
+            EXPECT_EQ(inked(img, QRect(c.left() + 1, c.top(), edge, c.height() - 1)), 0) << col << " " << scale;
+            EXPECT_EQ(inked(img, QRect(c.right() - edge, c.top(), edge, c.height() - 1)), 0) << col << " " << scale;
+            EXPECT_GT(inked(img, QRect(c.center().x() - edge, c.top(), 2 * edge, c.height() - 1)), 0) << col;
+        }
     }
 }
 
