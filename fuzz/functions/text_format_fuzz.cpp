@@ -1,6 +1,8 @@
-// Feeds arbitrary text to TEXT's format-code formatter and to the reading
-// of numbers and dates from text. The first eight bytes, when present, are
-// the number to format; the rest is the code and the text to read.
+// Feeds arbitrary text to TEXT's format-code formatter, to the reading of
+// numbers and dates from text, and to criteria and wildcard matching. The
+// first eight bytes, when present, are the number to format; the rest is
+// the code, the text to read and the pattern.
+#include "formula/functions/helpers.h"
 #include "formula/functions/text_format.h"
 #include "formula/value.h"
 
@@ -27,5 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto d = sheet::textToNumber(text); d && !std::isfinite(*d))
         __builtin_trap();
     sheet::formatGeneral(x);
+    // The text as a criterion against itself and against its second half.
+    const sheet::fn::Criterion criterion(sheet::Value::text(text));
+    criterion.matches(sheet::Value::text(text));
+    criterion.matches(sheet::Value::number(x));
+    sheet::fn::wildcardMatch(text, QStringView(text).mid(text.size() / 2));
     return 0;
 }
