@@ -27,6 +27,13 @@ CellArea::CellArea(GridView& grid) : QWidget(&grid), grid_(grid), editor_(new QL
     editor_->setFrame(false);
     editor_->setObjectName(QStringLiteral("cellEditor"));
     editor_->hide();
+    autoScroll_.setInterval(50);
+    connect(&autoScroll_, &QTimer::timeout, this, [this] {
+        if (drag_ == Drag::Cells || drag_ == Drag::Rows || drag_ == Drag::Columns)
+            dragTo(lastDragPos_);
+        else
+            autoScroll_.stop();
+    });
 }
 
 GridLayout CellArea::layout() const
@@ -175,6 +182,7 @@ void CellArea::mouseMoveEvent(QMouseEvent* e)
                                              : Qt::ArrowCursor);
         return;
     }
+    lastDragPos_ = p;
     Sheet& sheet = grid_.currentSheet();
     const int scale = grid_.viewScale();
     if (drag_ == Drag::SizeColumn) {
@@ -187,6 +195,17 @@ void CellArea::mouseMoveEvent(QMouseEvent* e)
         update();
         return;
     }
+    dragTo(p);
+    // Held outside the cells, the drag goes on scrolling by itself.
+    if (l.cells.contains(p))
+        autoScroll_.stop();
+    else if (!autoScroll_.isActive())
+        autoScroll_.start();
+}
+
+void CellArea::dragTo(const QPoint& p)
+{
+    const GridLayout l = layout();
     const CellAddress at = cellAt(p, l, true);
     SelectionState next = grid_.state_;
     if (drag_ == Drag::Columns) {
@@ -199,12 +218,14 @@ void CellArea::mouseMoveEvent(QMouseEvent* e)
         next.extendTo(at.row, at.col);
     }
     grid_.apply(next, false);
-    grid_.reveal(at.row, at.col);
+    // A heading drag scrolls along its heading only.
+    grid_.reveal(drag_ == Drag::Columns ? grid_.topRow() : at.row, drag_ == Drag::Rows ? grid_.leftColumn() : at.col);
 }
 
 void CellArea::mouseReleaseEvent(QMouseEvent*)
 {
     drag_ = Drag::None;
+    autoScroll_.stop();
 }
 
 void CellArea::mouseDoubleClickEvent(QMouseEvent* e)

@@ -8,6 +8,7 @@
 #include "view/selection_state.h"
 #include "view/sheet_renderer.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QLineEdit;
@@ -50,6 +51,8 @@ private:
     // The cell under a point, held to the laid out cells; at the edges of
     // the view it scrolls one step further while a drag goes on.
     CellAddress cellAt(const QPoint& p, const GridLayout& l, bool scrollAtEdges);
+    // Extends the selection being dragged to the cell under p.
+    void dragTo(const QPoint& p);
     void fitColumn(int col);
     void fitRow(int row);
 
@@ -61,6 +64,8 @@ private:
     SelectionState pressBase_; // before the press that started a heading drag
     bool pressAdd_ = false;
     int wheelRemainder_ = 0;
+    QTimer autoScroll_;
+    QPoint lastDragPos_;
 };
 
 } // namespace sheet::view

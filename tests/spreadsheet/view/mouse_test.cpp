@@ -34,6 +34,30 @@ TEST_F(MouseTest, ClickSelectsAndDragExtends)
     EXPECT_EQ(grid->selection(), std::vector{range(1, 1, 4, 3)});
 }
 
+TEST_F(MouseTest, ADragHeldBelowTheViewKeepsScrolling)
+{
+    QTest::mousePress(area(), Qt::LeftButton, Qt::NoModifier, centreOf(2, 1));
+    const QPoint below(centreOf(2, 1).x(), area()->height() + 10);
+    QMouseEvent move(QEvent::MouseMove, QPointF(below), area()->mapToGlobal(QPointF(below)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area(), &move);
+    const int first = grid->topRow();
+    QTest::qWait(300);
+    EXPECT_GT(grid->topRow(), first);
+    QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, below);
+    const int stopped = grid->topRow();
+    QTest::qWait(150);
+    EXPECT_EQ(grid->topRow(), stopped);
+    EXPECT_EQ(active(), (CellAddress{0, 2, 1}));
+    ASSERT_EQ(grid->selection().size(), 1u);
+    EXPECT_GT(grid->selection()[0].row2, 2 + 30);
+    EXPECT_EQ(grid->selection()[0].col2, 1);
+    // A column drag along the heading does not scroll the rows.
+    grid->scrollTo(0, 0);
+    drag(columnHeading(1), QPoint(columnHeading(3).x(), 2));
+    EXPECT_EQ(grid->topRow(), 0);
+}
+
 TEST_F(MouseTest, ShiftClickExtendsAndCtrlClickAddsRanges)
 {
     QTest::mouseClick(area(), Qt::LeftButton, Qt::NoModifier, centreOf(1, 1));
