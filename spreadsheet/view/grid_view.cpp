@@ -377,7 +377,13 @@ int GridView::headerHeightTwips() const
 
 int GridView::render(QPainter& painter, const QRect& target, const RangeAddress& block) const
 {
-    return SheetRenderer::renderFitted(painter, target, *book_, book_->activeSheet(), block, options_);
+    return render(painter, target, block, options_);
+}
+
+int GridView::render(QPainter& painter, const QRect& target, const RangeAddress& block,
+                     const RenderOptions& options) const
+{
+    return SheetRenderer::renderFitted(painter, target, *book_, book_->activeSheet(), block, options);
 }
 
 } // namespace sheet::view

@@ -81,9 +81,12 @@ public:
     // Heading sizes in twips at 100 %, as printing and the preview need them.
     int headerWidthTwips() const;
     int headerHeightTwips() const;
-    // Draws block of the active sheet, with the view's headings, grid lines
-    // and display settings, as large as fits target; returns the zoom used.
+    // Draws block of the active sheet as large as fits target, at most at
+    // the options' zoom; returns the zoom used. Without options, the view's
+    // own headings, grid lines, display settings and zoom; printing passes
+    // its own (printed headings, a zoom of its own).
     int render(QPainter& painter, const QRect& target, const RangeAddress& block) const;
+    int render(QPainter& painter, const QRect& target, const RangeAddress& block, const RenderOptions& options) const;
 
     CellArea* cellArea() const { return area_; }
     EditBar* editBar() const { return editBar_; }

@@ -2,6 +2,7 @@
 // workbook.
 #include "grid_fixture.h"
 
+#include <QPainter>
 #include <QTabBar>
 
 namespace sheet::view::test {
@@ -131,6 +132,33 @@ TEST_F(ViewPropertiesTest, PropertiesReachTheScreen)
     img = shot();
     EXPECT_EQ(QColor(img.pixel(d1.right(), d1.center().y())), QColor(200, 255, 200));
     EXPECT_GT(inkedLeft(img), 0); // =1+1 stands left
+}
+
+TEST_F(ViewPropertiesTest, RenderDrawsABlockOfTheActiveSheetWithGivenOptions)
+{
+    book.insertSheets(1, 1);
+    book.setCellInput({1, 0, 0}, QStringLiteral("888888"));
+    grid->setActiveSheet(1);
+    QImage img(400, 200, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    QPainter p(&img);
+    RenderOptions print;
+    print.showRowHeading = print.showColHeading = false;
+    EXPECT_EQ(grid->render(p, QRect(0, 0, 400, 200), RangeAddress{1, 0, 0, 1, 1}, print), 100);
+    p.end();
+    EXPECT_EQ(QColor(img.pixel(1, 1)), QColor(Qt::white)); // no headings asked for
+    int ink = 0;
+    for (int x = 0; x < 85; ++x)
+        for (int y = 0; y < 16; ++y)
+            ink += qGray(img.pixel(x, y)) < 140;
+    EXPECT_GT(ink, 0); // sheet 2's value in its first cell
+    EXPECT_EQ(QColor(img.pixel(300, 100)), QColor(Qt::magenta)); // only the block
+    // The view's own options bring the headings.
+    QImage withHeadings(400, 200, QImage::Format_RGB32);
+    QPainter q(&withHeadings);
+    grid->render(q, QRect(0, 0, 400, 200), RangeAddress{1, 0, 0, 1, 1});
+    q.end();
+    EXPECT_EQ(QColor(withHeadings.pixel(1, 1)), kHeadingColor);
 }
 
 TEST_F(ViewPropertiesTest, SwitchingSheetCommitsTheOpenEdit)
