@@ -127,8 +127,9 @@ TEST(NativeFormat, WritesOnlyWhatItCanReadBack)
     EXPECT_EQ(back->sheet(0).columnWidth(0), kMaxSize);
     EXPECT_EQ(back->sheet(0).rowHeight(0), kMaxSize);
 
+    wb.setUndoRecording(false);
     while (wb.sheetCount() <= kMaxSheets)
-        wb.insertSheets(wb.sheetCount(), std::min(256, kMaxSheets + 1 - wb.sheetCount()));
+        wb.insertSheet(wb.sheetCount(), QStringLiteral("S%1").arg(wb.sheetCount()));
     EXPECT_EQ(NativeFormat().encode(wb).error,
               QStringLiteral("The workbook has more than 4096 sheets, more than a file can hold."));
 }
