@@ -20,7 +20,7 @@ EditBar::EditBar(QWidget* parent) : QWidget(parent), name_(new QLineEdit(this)),
 void EditBar::display(const QString& reference, const QString& content)
 {
     name_->setText(reference);
-    if (!content_->hasFocus() || content_->text() != content)
+    if (content_->text() != content) // keeps the caret of an unchanged text
         content_->setText(content);
 }
 

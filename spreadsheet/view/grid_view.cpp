@@ -65,11 +65,17 @@ void GridView::build()
             setActiveSheet(index);
     });
     QLineEdit* content = editBar_->contentEdit();
-    connect(content, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!editing_)
-            beginEdit(text, false);
+    connect(content, &QLineEdit::textEdited, this, [this, content](const QString& text) {
+        if (!editing_) {
+            // The edit starts from what the cell holds, so that any change
+            // typed into the bar counts as one.
+            const int caret = content->cursorPosition();
+            beginEdit(book_->editText({book_->activeSheet(), state_.active().row, state_.active().col}), false);
+            content->setText(text);
+            content->setCursorPosition(caret);
+            content->setFocus();
+        }
         cellEditor()->setText(text);
-        editBar_->contentEdit()->setFocus();
     });
     connect(cellEditor(), &QLineEdit::textEdited, this,
             [this](const QString& text) { editBar_->contentEdit()->setText(text); });
@@ -151,7 +157,8 @@ GridView::Position& GridView::position()
 
 const GridView::Position& GridView::position() const
 {
-    return const_cast<GridView*>(this)->position();
+    positions_.resize(std::max(positions_.size(), std::size_t(book_->sheetCount())));
+    return positions_[std::size_t(book_->activeSheet())];
 }
 
 int GridView::topRow() const

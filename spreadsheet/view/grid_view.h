@@ -148,7 +148,7 @@ private:
         int sheet = -1;
         SelectionState state;
     } announced_;
-    std::vector<Position> positions_;
+    mutable std::vector<Position> positions_; // grows as sheets are added
 
     bool editing_ = false;
     bool typingEdit_ = false;

@@ -162,6 +162,16 @@ TEST_F(EditingTest, EditingInTheEditBarCommitsToTheActiveCell)
     EXPECT_EQ(book.value({0, 1, 1}), Value::number(42));
     EXPECT_EQ(active().row, 2);
     EXPECT_FALSE(grid->isEditing());
+    // One typed character is a change too.
+    QTest::keyClicks(bar, QStringLiteral("7"));
+    QTest::keyClick(bar, Qt::Key_Return);
+    EXPECT_EQ(book.value({0, 2, 1}), Value::number(7));
+    // And Escape in the bar gives the cell its content back.
+    grid->setActiveCell(2, 1);
+    QTest::keyClicks(bar, QStringLiteral("9"));
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_EQ(book.value({0, 2, 1}), Value::number(7));
+    EXPECT_EQ(bar->text(), QStringLiteral("7"));
 }
 
 TEST_F(EditingTest, NameBoxGoesToAReference)
