@@ -5,7 +5,9 @@
 
 #include "calcora/shell/menu_table.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -254,6 +256,36 @@ TEST_F(MainWindowTest, DisplaySettingsTheControlLacksDoNotStopACommand)
     book->on(did::ShowEditBar, sheet::dispatch::InvokeKind::PropertyPut).fails(QStringLiteral("Broken"));
     form->action(QStringLiteral("New1"))->trigger();
     EXPECT_EQ(questions(), QStringList{"Calcora One: Broken."});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, FocusToAnotherOwnWindowMinimisesButModalOnesDoNot)
+{
+    start();
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->isActiveWindow());
+
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    QApplication::setActiveWindow(&modal);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isMinimized());
+    modal.hide();
+    QApplication::setActiveWindow(form.get());
+    QCoreApplication::processEvents();
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isMinimized());
 }
 
 } // namespace
