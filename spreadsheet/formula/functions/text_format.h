@@ -2,8 +2,8 @@
 // placeholders (0 # ?), thousands separators and scaling commas, percent,
 // exponents, quoted and escaped literals, sections for positive, negative,
 // zero and text, and date and time codes (yyyy mmm dd hh:mm:ss AM/PM,
-// elapsed [h]). Kept on its own so that the workbook's full number-format
-// engine can take its place.
+// elapsed [h]). Kept in files of its own (text_format*) so that the
+// workbook's full number-format engine can take its place.
 #pragma once
 
 #include "formula/value.h"
