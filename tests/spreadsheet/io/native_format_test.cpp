@@ -65,6 +65,13 @@ void fillRichWorkbook(Workbook& wb)
     wb.setFormula(at(2, "A4"), u"Income!A1&\"!\"");
     wb.setFormula(at(2, "A5"), u"A1>100");
     wb.setFormula(at(2, "A6"), u"Income!Z99");
+
+    // References whose cells are gone print as #REF! and must read back.
+    wb.insertSheet(3, QStringLiteral("Gone"));
+    wb.setFormula(at(2, "B1"), u"Gone!A1+SUM(Gone!A1:B2)");
+    wb.setFormula(at(2, "B2"), u"A20*2");
+    wb.deleteRows(2, 19, 1);
+    wb.deleteSheet(3);
 }
 
 void fillSettings(Workbook& wb)
@@ -103,6 +110,8 @@ TEST(NativeFormat, KeepsEverythingTheWorkbookHolds)
     EXPECT_EQ(back->value(at(2, "A1")), Value::number(0.5 * 45 + 950));
     EXPECT_EQ(back->formulaText(at(2, "A1")), QStringLiteral("SUM('My Expenses'!A1:A10)+Rent"));
     EXPECT_EQ(back->value(at(0, "E1")), Value::text(QStringLiteral("=not a formula")));
+    EXPECT_EQ(back->value(at(2, "B1")), Value::error(Error::Ref));
+    EXPECT_EQ(back->value(at(2, "B2")), Value::error(Error::Ref));
     EXPECT_FALSE(back->isModified());
     EXPECT_FALSE(back->canUndo());
 }
