@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Starts the real Calcora One, saves the new workbook through File > Save As
+# and the control's save dialog, checks the title and the written file, and
+# opens that file again on the next start's command line.
+bin=$1
+work=$2
+source "$(dirname "$0")/calcora_session.bash"
+
+rm -rf "$work" && mkdir -p "$work"
+cp "$bin/calcora" "$work/"
+: >"$work/CalList.dat"
+"$work/calcora" >"$work/calcora.log" 2>&1 &
+app=$!
+
+win=$(wait_window "Calcora One")
+sleep 0.5
+click "$win" 18 8              # the File menu
+click "$win" 57 119            # Save &As...
+dialog=$(wait_window "Save As")
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 10 "$work/budget.vwb"
+xdotool key Return
+win=$(wait_window "Calcora One  $work/budget.vwb")
+import -window root "$work/saved.png" 2>/dev/null || true
+if [ ! -s "$work/budget.vwb" ]; then echo "Save As wrote no workbook"; exit 1; fi
+
+click "$win" 18 8
+click "$win" 41 177            # E&xit
+confirm=$(wait_window "Confirm")
+xdotool windowfocus --sync "$confirm" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+if kill -0 $app 2>/dev/null; then echo "Calcora One did not end on Exit"; exit 1; fi
+
+"$work/calcora" "$work/budget.vwb" >>"$work/calcora.log" 2>&1 &
+app=$!
+wait_window "Calcora One  $work/budget.vwb" >/dev/null
+kill $app
+echo "e2e: Save As wrote a workbook that the next start opens from its command line"
