@@ -143,6 +143,11 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
     const CellStore& cells = wb.sheet(index).cells();
     const int lastRow = cells.lastRow();
     const int lastCol = cells.lastColumn();
+    // Every row is padded to the last column, so one cell far down and far
+    // right makes a huge file; refuse before building one that no reader
+    // here would open again.
+    if (qint64(lastRow + 1) * (lastCol + 2) > kMaxFileBytes)
+        return {{}, QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.")};
     QString out;
     int row = 0;
     int col = 0; // the next field to write in row
@@ -164,6 +169,8 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
         advanceTo(lastRow + 1, 0);
     }
     QByteArray bytes = out.toUtf8();
+    if (bytes.size() > kMaxFileBytes)
+        return {{}, QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.")};
     // Windows programs take a text without a byte-order mark for their ANSI
     // code page, so non-ASCII text gets the mark; pure ASCII reads the same
     // everywhere and stays without.

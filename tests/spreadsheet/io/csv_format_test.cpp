@@ -147,6 +147,15 @@ TEST(CsvFormat, WritesTheActiveSheetAsValuesFromA1)
                          "0.1\t\t\t\r\n"));
 }
 
+TEST(CsvFormat, RefusesToPadASheetIntoAHugeFile)
+{
+    Workbook wb;
+    wb.setNumber({0, kMaxRows - 1, kMaxCols - 1}, 1);
+    const EncodeResult e = DelimitedTextFormat::csv()->encode(wb);
+    EXPECT_EQ(e.error, QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB."));
+    EXPECT_TRUE(e.bytes.isEmpty());
+}
+
 TEST(CsvFormat, MarksUtf8OnlyWhenTheTextNeedsIt)
 {
     Workbook wb;

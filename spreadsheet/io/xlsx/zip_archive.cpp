@@ -1,0 +1,312 @@
+// Zip reading and writing: the directory records, inflate with its caps,
+// and deflate. Every offset and size read from the file is checked against
+// the archive's bounds before it is used.
+#include "io/xlsx/zip_archive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace sheet::xlsx {
+namespace {
+
+constexpr quint32 kLocalSignature = 0x04034b50;
+constexpr quint32 kCentralSignature = 0x02014b50;
+constexpr quint32 kEndSignature = 0x06054b50;
+constexpr quint32 kZip64LocatorSignature = 0x07064b50;
+constexpr qint64 kEndRecordSize = 22;
+constexpr qint64 kCentralRecordSize = 46;
+constexpr qint64 kLocalRecordSize = 30;
+
+quint16 u16(QByteArrayView b, qint64 at)
+{
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+
+quint32 u32(QByteArrayView b, qint64 at)
+{
+    return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
+}
+
+void put16(QByteArray& out, quint16 v)
+{
+    out.append(char(v & 0xff));
+    out.append(char(v >> 8));
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    put16(out, quint16(v & 0xffff));
+    put16(out, quint16(v >> 16));
+}
+
+QString normalName(const QString& name)
+{
+    QString n = name.startsWith(u'/') ? name.mid(1) : name;
+    return n.toLower();
+}
+
+} // namespace
+
+QString ZipReader::open(QByteArrayView archive)
+{
+    archive_ = archive;
+    entries_.clear();
+    byName_.clear();
+    inflatedSoFar_ = 0;
+    const qint64 size = archive.size();
+    if (size < kEndRecordSize)
+        return QStringLiteral("it is not a zip package (too short)");
+    // The end record sits at the end, followed by a comment of up to 64 KiB.
+    qint64 end = -1;
+    const qint64 lowest = std::max<qint64>(0, size - kEndRecordSize - 0xffff);
+    for (qint64 at = size - kEndRecordSize; at >= lowest; --at) {
+        if (u32(archive, at) == kEndSignature && at + kEndRecordSize + u16(archive, at + 20) <= size) {
+            end = at;
+            break;
+        }
+    }
+    if (end < 0)
+        return QStringLiteral("it is not a zip package (no central directory)");
+    if (end >= 20 && u32(archive, end - 20) == kZip64LocatorSignature)
+        return QStringLiteral("it is a ZIP64 package, which is not supported");
+    if (u16(archive, end + 4) != 0 || u16(archive, end + 6) != 0)
+        return QStringLiteral("it is a zip package split over several disks");
+    const int count = u16(archive, end + 10);
+    const qint64 dirSize = u32(archive, end + 12);
+    const qint64 dirOffset = u32(archive, end + 16);
+    if (count == 0xffff || dirSize == 0xffffffff || dirOffset == 0xffffffff)
+        return QStringLiteral("it is a ZIP64 package, which is not supported");
+    if (count > limits_.maxEntries)
+        return QStringLiteral("it holds more than %1 parts").arg(limits_.maxEntries);
+    if (dirOffset + dirSize > end)
+        return QStringLiteral("its central directory lies outside the file");
+    return readDirectory(dirOffset, dirSize, count);
+}
+
+QString ZipReader::readDirectory(qint64 dirOffset, qint64 dirSize, int count)
+{
+    const QByteArrayView a = archive_;
+    qint64 at = dirOffset;
+    const qint64 dirEnd = dirOffset + dirSize;
+    entries_.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (at + kCentralRecordSize > dirEnd || u32(a, at) != kCentralSignature)
+            return QStringLiteral("its central directory is damaged");
+        Entry e;
+        const quint16 flags = u16(a, at + 8);
+        e.method = u16(a, at + 10);
+        e.crc = u32(a, at + 16);
+        e.compressedSize = u32(a, at + 20);
+        e.size = u32(a, at + 24);
+        const qint64 nameLength = u16(a, at + 28);
+        const qint64 extraLength = u16(a, at + 30);
+        const qint64 commentLength = u16(a, at + 32);
+        e.localOffset = u32(a, at + 42);
+        const qint64 next = at + kCentralRecordSize + nameLength + extraLength + commentLength;
+        if (next > dirEnd)
+            return QStringLiteral("its central directory is damaged");
+        const QByteArrayView rawName = a.sliced(at + kCentralRecordSize, nameLength);
+        e.name = (flags & 0x800) ? QString::fromUtf8(rawName) : QString::fromLatin1(rawName);
+        if (e.compressedSize == 0xffffffff || e.size == 0xffffffff || e.localOffset == 0xffffffff)
+            return QStringLiteral("it is a ZIP64 package, which is not supported");
+        if (flags & 0x1)
+            return QStringLiteral("its part \"%1\" is encrypted").arg(e.name);
+        if (e.localOffset + kLocalRecordSize > dirOffset)
+            return QStringLiteral("its part \"%1\" lies outside the file").arg(e.name);
+        const QString key = normalName(e.name);
+        if (!e.name.endsWith(u'/')) {
+            if (byName_.contains(key))
+                return QStringLiteral("it holds the part \"%1\" twice").arg(e.name);
+            byName_.insert(key, int(entries_.size()));
+            entries_.push_back(std::move(e));
+        }
+        at = next;
+    }
+    return {};
+}
+
+bool ZipReader::contains(const QString& name) const
+{
+    return byName_.contains(normalName(name));
+}
+
+QStringList ZipReader::names() const
+{
+    QStringList out;
+    for (const Entry& e : entries_)
+        out << e.name;
+    return out;
+}
+
+QByteArray ZipReader::read(const QString& name, QString* error)
+{
+    const auto found = byName_.constFind(normalName(name));
+    if (found == byName_.constEnd()) {
+        *error = QStringLiteral("the part \"%1\" is missing").arg(name);
+        return {};
+    }
+    const Entry& e = entries_[*found];
+    if (e.size > limits_.maxEntryBytes) {
+        *error = QStringLiteral("the part \"%1\" is too large (%2 MiB)").arg(e.name).arg(e.size >> 20);
+        return {};
+    }
+    if (inflatedSoFar_ + e.size > limits_.maxTotalBytes) {
+        *error = QStringLiteral("the package unpacks to more than %1 MiB").arg(limits_.maxTotalBytes >> 20);
+        return {};
+    }
+    if (e.size > limits_.ratioFloorBytes && e.size / std::max<qint64>(1, e.compressedSize) > limits_.maxRatio) {
+        *error = QStringLiteral("the part \"%1\" is compressed suspiciously well (a zip bomb?)").arg(e.name);
+        return {};
+    }
+    QByteArray out;
+    const QString problem = inflateEntry(e, out);
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return {};
+    }
+    inflatedSoFar_ += out.size();
+    return out;
+}
+
+QString ZipReader::inflateEntry(const Entry& e, QByteArray& out) const
+{
+    const QByteArrayView a = archive_;
+    const qint64 local = e.localOffset;
+    if (u32(a, local) != kLocalSignature)
+        return QStringLiteral("the part \"%1\" is damaged").arg(e.name);
+    const qint64 data = local + kLocalRecordSize + u16(a, local + 26) + u16(a, local + 28);
+    if (data + e.compressedSize > a.size())
+        return QStringLiteral("the part \"%1\" runs past the end of the file").arg(e.name);
+    const QByteArrayView packed = a.sliced(data, e.compressedSize);
+    if (e.method == 0) {
+        if (e.compressedSize != e.size)
+            return QStringLiteral("the part \"%1\" is damaged").arg(e.name);
+        out = packed.toByteArray();
+    } else if (e.method == 8) {
+        // The declared size is the cap: inflating stops where it would pass it.
+        out.resize(e.size);
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return QStringLiteral("out of memory");
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+        z.avail_in = uInt(packed.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        int rc = inflate(&z, Z_FINISH);
+        if (rc == Z_BUF_ERROR && z.avail_out == 0) {
+            // Output full: the stream must end right here, or it lied.
+            unsigned char probe = 0;
+            z.next_out = &probe;
+            z.avail_out = 1;
+            rc = inflate(&z, Z_FINISH);
+            if (rc != Z_STREAM_END || z.avail_out == 0)
+                rc = Z_DATA_ERROR;
+        }
+        const bool whole = rc == Z_STREAM_END && qint64(z.total_out) == e.size;
+        inflateEnd(&z);
+        if (!whole)
+            return QStringLiteral("the part \"%1\" is damaged or larger than it says").arg(e.name);
+    } else {
+        return QStringLiteral("the part \"%1\" uses compression method %2, which is not supported")
+            .arg(e.name)
+            .arg(e.method);
+    }
+    const quint32 crc = quint32(::crc32(0, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())));
+    if (crc != e.crc)
+        return QStringLiteral("the part \"%1\" is damaged (checksum)").arg(e.name);
+    return {};
+}
+
+QByteArray deflateRaw(QByteArrayView data, int level)
+{
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out;
+    out.resize(qsizetype(deflateBound(&z, uLong(data.size()))));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+void ZipWriter::add(const QString& name, QByteArrayView data)
+{
+    Written w;
+    w.name = name.toUtf8();
+    w.size = quint32(data.size());
+    w.crc = quint32(::crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
+    QByteArray packed;
+    // Level 1: sheet XML shrinks nearly as well as at level 6 and several
+    // times faster.
+    if (data.size() > 64)
+        packed = deflateRaw(data, 1);
+    w.method = packed.isEmpty() || packed.size() >= data.size() ? 0 : 8;
+    const QByteArrayView body = w.method == 8 ? QByteArrayView(packed) : data;
+    w.compressedSize = quint32(body.size());
+    if (qint64(out_.size()) + body.size() + w.name.size() + kLocalRecordSize >= 0xffffffffLL
+        || data.size() >= 0xffffffffLL) {
+        tooLarge_ = true;
+        return;
+    }
+    w.offset = quint32(out_.size());
+    put32(out_, kLocalSignature);
+    put16(out_, 20);
+    put16(out_, 0x800); // names in UTF-8
+    put16(out_, w.method);
+    put16(out_, 0);      // time
+    put16(out_, 0x0021); // 1980-01-01
+    put32(out_, w.crc);
+    put32(out_, w.compressedSize);
+    put32(out_, w.size);
+    put16(out_, quint16(w.name.size()));
+    put16(out_, 0);
+    out_ += w.name;
+    out_.append(body.data(), body.size());
+    written_.push_back(std::move(w));
+}
+
+QByteArray ZipWriter::finish()
+{
+    if (tooLarge_ || written_.size() >= 0xffff)
+        return {};
+    const quint32 dirOffset = quint32(out_.size());
+    for (const Written& w : written_) {
+        put32(out_, kCentralSignature);
+        put16(out_, 20); // made by
+        put16(out_, 20); // needed
+        put16(out_, 0x800);
+        put16(out_, w.method);
+        put16(out_, 0);
+        put16(out_, 0x0021);
+        put32(out_, w.crc);
+        put32(out_, w.compressedSize);
+        put32(out_, w.size);
+        put16(out_, quint16(w.name.size()));
+        put16(out_, 0); // extra
+        put16(out_, 0); // comment
+        put16(out_, 0); // disk
+        put16(out_, 0); // internal attributes
+        put32(out_, 0); // external attributes
+        put32(out_, w.offset);
+        out_ += w.name;
+    }
+    const quint32 dirSize = quint32(out_.size()) - dirOffset;
+    put32(out_, kEndSignature);
+    put16(out_, 0);
+    put16(out_, 0);
+    put16(out_, quint16(written_.size()));
+    put16(out_, quint16(written_.size()));
+    put32(out_, dirSize);
+    put32(out_, dirOffset);
+    put16(out_, 0);
+    return std::move(out_);
+}
+
+} // namespace sheet::xlsx

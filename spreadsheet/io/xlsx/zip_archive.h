@@ -1,0 +1,85 @@
+// The zip container of Office Open XML packages, on zlib. The reader works
+// from the central directory of a file already in memory and refuses what
+// it cannot take safely: ZIP64, encryption, methods other than stored and
+// deflate, entries that overlap the directory or run past the end, and
+// anything that would inflate beyond the caps (per entry, in total, and by
+// compression ratio, so that a zip bomb stops before it takes the memory).
+// The writer builds a whole archive in memory with deflated entries.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace sheet::xlsx {
+
+struct ZipLimits {
+    qint64 maxEntryBytes = qint64(512) << 20;
+    qint64 maxTotalBytes = qint64(1) << 30;
+    int maxEntries = 10000;
+    // Larger entries may shrink at most this much; real sheets stay well
+    // below it, bombs are far above.
+    int maxRatio = 250;
+    qint64 ratioFloorBytes = qint64(1) << 20;
+};
+
+class ZipReader {
+public:
+    explicit ZipReader(ZipLimits limits = {}) : limits_(limits) {}
+
+    // Reads the central directory. Empty on success, else what is wrong.
+    QString open(QByteArrayView archive);
+
+    // Part names are compared without regard to letter case, as packages
+    // require; a leading "/" is ignored.
+    bool contains(const QString& name) const;
+    QStringList names() const;
+    // The inflated entry; error set when it is missing, damaged or too big.
+    QByteArray read(const QString& name, QString* error);
+
+private:
+    struct Entry {
+        QString name;
+        quint16 method = 0;
+        quint32 crc = 0;
+        qint64 compressedSize = 0;
+        qint64 size = 0;
+        qint64 localOffset = 0;
+    };
+    QString readDirectory(qint64 dirOffset, qint64 dirSize, int count);
+    QString inflateEntry(const Entry& e, QByteArray& out) const;
+
+    ZipLimits limits_;
+    QByteArrayView archive_;
+    std::vector<Entry> entries_;
+    QHash<QString, int> byName_;
+    qint64 inflatedSoFar_ = 0;
+};
+
+class ZipWriter {
+public:
+    // Entries are deflated unless they are tiny.
+    void add(const QString& name, QByteArrayView data);
+    // The archive; empty when it would need ZIP64 (4 GiB or more).
+    QByteArray finish();
+
+private:
+    struct Written {
+        QByteArray name;
+        quint16 method;
+        quint32 crc;
+        quint32 compressedSize;
+        quint32 size;
+        quint32 offset;
+    };
+    QByteArray out_;
+    std::vector<Written> written_;
+    bool tooLarge_ = false;
+};
+
+// Raw deflate (no zlib header) at the given level; empty on failure.
+QByteArray deflateRaw(QByteArrayView data, int level = 6);
+
+} // namespace sheet::xlsx
