@@ -207,7 +207,10 @@ EncodeResult NativeFormat::encode(const Workbook& wb) const
         if (!file.end())
             return tooLarge;
     }
-    return {file.finish(), {}};
+    QByteArray bytes = file.finish();
+    if (bytes.size() > kMaxFileBytes) // no reader here would open it again
+        return tooLarge;
+    return {std::move(bytes), {}};
 }
 
 } // namespace sheet::io

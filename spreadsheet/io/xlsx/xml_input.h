@@ -21,7 +21,11 @@ public:
     // error. Callers loop: while (in.nextChild(depth)) ...
     bool nextChild(int depth);
     // Skips the rest of the current element.
-    void skip() { reader_.skipCurrentElement(); }
+    void skip()
+    {
+        reader_.skipCurrentElement();
+        --depth_;
+    }
     // The text of the current element, nested markup skipped.
     QString text();
     QStringView name() const { return reader_.name(); }

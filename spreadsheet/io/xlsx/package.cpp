@@ -1,0 +1,77 @@
+// Relationship parts and the resolution of their targets.
+#include "io/xlsx/package.h"
+
+#include "io/xlsx/xml_input.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace sheet::xlsx {
+
+QString partFolder(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+QString resolveTarget(const QString& base, const QString& target)
+{
+    // Targets are URIs: "%20" and the like stand for their characters.
+    const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+    const QString joined = decoded.startsWith(u'/') ? decoded.mid(1) : base + decoded;
+    QStringList out;
+    for (const QString& segment : joined.split(u'/')) {
+        if (segment.isEmpty() || segment == u".")
+            continue;
+        if (segment == u"..") {
+            if (out.isEmpty())
+                return {};
+            out.removeLast();
+            continue;
+        }
+        out << segment;
+    }
+    return out.join(u'/');
+}
+
+QString relationshipsPart(const QString& part)
+{
+    const QString folder = partFolder(part);
+    return folder + QStringLiteral("_rels/") + part.mid(folder.size()) + QStringLiteral(".rels");
+}
+
+QString Package::open(QByteArrayView bytes)
+{
+    return zip_.open(bytes);
+}
+
+std::vector<Relationship> Package::relationships(const QString& part, QString* error)
+{
+    const QString relsPart = relationshipsPart(part);
+    std::vector<Relationship> out;
+    if (!zip_.contains(relsPart))
+        return out;
+    const QByteArray xml = zip_.read(relsPart, error);
+    if (!error->isEmpty())
+        return out;
+    XmlInput in(xml, relsPart);
+    const QString base = partFolder(part);
+    if (in.nextChild(0)) {
+        while (in.nextChild(1)) {
+            if (in.name() != u"Relationship")
+                continue;
+            Relationship r;
+            r.id = in.attribute(QLatin1StringView("Id")).toString();
+            const QStringView type = in.attribute(QLatin1StringView("Type"));
+            r.type = type.mid(type.lastIndexOf(u'/') + 1).toString();
+            r.external = in.attribute(QLatin1StringView("TargetMode")) == u"External";
+            const QString target = in.attribute(QLatin1StringView("Target")).toString();
+            r.target = r.external ? target : resolveTarget(base, target);
+            out.push_back(std::move(r));
+        }
+    }
+    *error = in.error();
+    return out;
+}
+
+} // namespace sheet::xlsx
