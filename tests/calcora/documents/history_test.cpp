@@ -154,8 +154,9 @@ TEST_P(HistoryOpenTest, OpensTheSelectedEntry)
     EXPECT_EQ(form->FFileType, c.fileType);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Calcora One  ") + c.fileName);
     EXPECT_EQ(history->result() == QDialog::Accepted, c.closed);
-    if (c.closed)
+    if (c.closed) {
         EXPECT_EQ(panel(1), QString());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
