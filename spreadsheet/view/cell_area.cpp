@@ -78,6 +78,12 @@ void CellArea::paintEvent(QPaintEvent*)
     renderer.paint(p, l, &marks);
 }
 
+void CellArea::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    grid_.optionsChanged(); // page steps and the editor follow the size
+}
+
 void CellArea::keyPressEvent(QKeyEvent* e)
 {
     if (!grid_.handleKey(e))
@@ -130,6 +136,20 @@ CellAddress CellArea::cellAt(const QPoint& p, const GridLayout& l, bool scrollAt
 
 void CellArea::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::RightButton) {
+        // The context menu acts on the selection: a click outside it moves
+        // there first.
+        const GridLayout l = layout();
+        const QPoint p = e->position().toPoint();
+        const CellAddress at = cellAt(p, l, false);
+        const auto& ranges = grid_.selection();
+        const bool inside = std::any_of(ranges.begin(), ranges.end(), [&](const RangeAddress& r) {
+            return at.row >= r.row1 && at.row <= r.row2 && at.col >= r.col1 && at.col <= r.col2;
+        });
+        if (l.cells.contains(p) && !inside && (!grid_.isEditing() || grid_.endEdit()))
+            grid_.setActiveCell(at.row, at.col);
+        return;
+    }
     if (e->button() != Qt::LeftButton)
         return;
     setFocus();

@@ -3,7 +3,8 @@
 // typing replaces the active cell, F2 and double-click edit it in place;
 // Enter, Tab and (while typing) the arrows commit and move, Escape cancels;
 // Delete clears the selection; Ctrl+Z and Ctrl+Y undo and redo; Ctrl+Page
-// Up/Down switch sheets.
+// Up/Down switch sheets; Shift+Space and Ctrl+Space select the row and the
+// column.
 #include "platform/dialogs.h"
 #include "view/cell_area.h"
 #include "view/edit_bar.h"
@@ -202,6 +203,20 @@ bool GridView::handleKey(QKeyEvent* e)
         return true;
     default:
         break;
+    }
+    if (e->key() == Qt::Key_Space && (ctrl || shift)) {
+        // Shift+Space takes the active cell's row, Ctrl+Space its column,
+        // both the whole sheet.
+        SelectionState next = state_;
+        const CellAddress a = state_.active();
+        if (ctrl && shift)
+            next.selectAll();
+        else if (shift)
+            next.selectRows(a.row, a.row, false);
+        else
+            next.selectColumns(a.col, a.col, false);
+        apply(next, false);
+        return true;
     }
     if (ctrl && e->key() == Qt::Key_A) {
         SelectionState next = state_;

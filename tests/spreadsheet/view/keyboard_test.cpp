@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {range(1, kMaxCols - 1, 1, kMaxCols - 1)}},
         KeyCase{"CtrlUpFromBelow", {0, 30, 3}, {{Qt::Key_Up, Ctrl}}, {0, 5, 3}, {range(5, 3, 5, 3)}},
         KeyCase{"CtrlShiftDownExtends", B2, {{Qt::Key_Down, Ctrl | Shift}}, B2, {range(1, 1, 5, 1)}},
+        KeyCase{"ShiftSpaceSelectsTheRow", {0, 3, 2}, {{Qt::Key_Space, Shift}}, {0, 3, 2},
+                {range(3, 0, 3, kMaxCols - 1)}},
+        KeyCase{"CtrlSpaceSelectsTheColumn", {0, 3, 2}, {{Qt::Key_Space, Ctrl}}, {0, 3, 2},
+                {range(0, 2, kMaxRows - 1, 2)}},
         KeyCase{"ArrowAtLastRowStays", {0, kMaxRows - 1, kMaxCols - 1}, {{Qt::Key_Down}, {Qt::Key_Right}},
                 {0, kMaxRows - 1, kMaxCols - 1}, {range(kMaxRows - 1, kMaxCols - 1, kMaxRows - 1, kMaxCols - 1)}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -86,6 +86,16 @@ TEST_F(MouseTest, HeadingsSelectWholeColumnsAndRows)
     EXPECT_EQ(grid->selection(), std::vector{range(4, 0, 5, kMaxCols - 1)});
 }
 
+TEST_F(MouseTest, RightClickOutsideTheSelectionMovesThere)
+{
+    drag(centreOf(1, 1), centreOf(3, 3));
+    QTest::mouseClick(area(), Qt::RightButton, Qt::NoModifier, centreOf(2, 2));
+    EXPECT_EQ(grid->selection(), std::vector{range(1, 1, 3, 3)}); // inside: kept for the menu
+    QTest::mouseClick(area(), Qt::RightButton, Qt::NoModifier, centreOf(6, 0));
+    EXPECT_EQ(active(), (CellAddress{0, 6, 0}));
+    EXPECT_EQ(grid->selection(), std::vector{range(6, 0, 6, 0)});
+}
+
 TEST_F(MouseTest, CornerSelectsTheWholeSheet)
 {
     grid->setActiveCell(3, 3);
