@@ -128,7 +128,9 @@ FormulaPtr translateReferences(const Formula& f, int rows, int cols)
                 r.col2 = r.col1;
         }
         if (r.row1 < 0 || r.col1 < 0 || r.row2 >= kMaxRows || r.col2 >= kMaxCols) {
-            n = Node{Op::BadRef};
+            Node bad;
+            bad.op = Op::BadRef;
+            n = bad;
             continue;
         }
         // A mixed range whose moving corner passed its fixed one.

@@ -30,7 +30,7 @@ QStringList initialNumberFormats()
         QStringLiteral("0.00%"),
         QStringLiteral("0.00E+00"),
         QStringLiteral("# ?/?"),
-        QStringLiteral("# ??/??"),
+        QStringLiteral("# ?" "?/?" "?"),
         QStringLiteral("m/d/yy"),
         QStringLiteral("d-mmm-yy"),
         QStringLiteral("d-mmm"),

@@ -146,7 +146,8 @@ public:
     // Runs volatile formulas and their dependents again.
     void recalculateVolatile();
 
-    // Undo and redo of content edits, structure changes and renames.
+    // Undo and redo of content edits, structure changes, renames and names;
+    // the last 100 steps are kept. A new edit drops what could be redone.
     bool canUndo() const;
     bool canRedo() const;
     void undo();
