@@ -56,6 +56,8 @@ struct Moment {
 
 std::optional<Moment> momentOf(double serial, int secondDecimals)
 {
+    if (!(serial >= 0 && serial < kMaxSerial + 1))
+        return std::nullopt;
     const double unit = std::pow(10.0, secondDecimals);
     const double ticks = std::round(serial * 86400 * unit);
     Moment m;

@@ -168,6 +168,7 @@ TEST(TextFunctions, TextDateCodes)
         {"TEXT", {61, "yyyy-mm-dd"}, txt("1900-03-01")},
         {"TEXT", {0, "yyyy-mm-dd"}, txt("1900-01-00")},
         {"TEXT", {-1, "yyyy"}, err(Error::Value)},
+        {"TEXT", {1e300, "yyyy"}, err(Error::Value)},
     });
 }
 
