@@ -88,7 +88,11 @@ ChunkFile parseChunkFile(QByteArrayView bytes)
         return file;
     }
     if (!hasNativeSignature(bytes)) {
-        file.error = QStringLiteral("This is not a Calcora workbook.");
+        // The first four bytes survive a copy in text mode; the line ends
+        // and Ctrl-Z after them do not.
+        file.error = bytes.startsWith(signature.first(4))
+                         ? damaged(QStringLiteral("its line ends were changed, as a copy in text mode does"))
+                         : QStringLiteral("This is not a Calcora workbook.");
         return file;
     }
     if (bytes.size() < kFileHeaderBytes) {

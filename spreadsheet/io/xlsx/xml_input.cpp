@@ -3,7 +3,7 @@
 
 namespace sheet::xlsx {
 
-XmlInput::XmlInput(const QByteArray& bytes, QString part) : reader_(bytes), part_(std::move(part))
+XmlInput::XmlInput(const QByteArray& bytes, QString part) : reader_(bytes), part_(std::move(part)), size_(bytes.size())
 {
     reader_.setNamespaceProcessing(false);
     reader_.setEntityExpansionLimit(0);

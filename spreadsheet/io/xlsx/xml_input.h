@@ -31,6 +31,9 @@ public:
     QStringView name() const { return reader_.name(); }
     int depth() const { return depth_; }
 
+    QXmlStreamAttributes attributes() const { return reader_.attributes(); }
+    // Where the walk is, 0 to 1, for progress.
+    double position() const { return size_ ? double(reader_.characterOffset()) / double(size_) : 1.0; }
     QStringView attribute(QLatin1StringView name) const;
     bool hasAttribute(QLatin1StringView name) const;
     // "1" and "true" are true; absent gives fallback.
@@ -46,6 +49,7 @@ private:
     QString part_;
     QString refusal_;
     int depth_ = 0;
+    qint64 size_ = 0;
 };
 
 } // namespace sheet::xlsx

@@ -1,0 +1,55 @@
+// What the parts of an xlsx read share: the workbook being filled, the
+// shared strings, the observer and the notes of what was left out, each kind
+// named once however often it occurs. Reading stops by throwing ReadFailure
+// (a damaged part, or a cancel), caught once at the top.
+#pragma once
+
+#include "io/xlsx/transfer_observer.h"
+#include "model/workbook.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace sheet::xlsx {
+
+struct ReadFailure {
+    QString message;
+};
+
+struct ReadContext {
+    Workbook& workbook;
+    io::TransferObserver& observer;
+    QStringList sharedStrings;
+    QSet<QString> noted;
+    int sheetCount = 1;
+
+    void leftOut(const QString& what)
+    {
+        if (!noted.contains(what)) {
+            noted.insert(what);
+            observer.leftOut(what);
+        }
+    }
+    // fraction of the whole read; throws on cancel.
+    void progress(double fraction);
+};
+
+// A cell reference as "r" attributes write it, "B12"; false for anything
+// else. Row and column 0-based.
+bool parseCellReference(QStringView text, int& row, int& col);
+
+// Formula text from a file: the prefixes that mark newer functions are
+// dropped, outside string literals.
+QString formulaFromFile(QStringView text);
+// Formula text for a file: newer functions get their prefix.
+QString formulaForFile(QStringView text);
+
+// Texts in xlsx escape characters XML cannot hold as "_xHHHH_".
+QString decodeEscapes(const QString& text);
+
+// Reads one worksheet part into sheet index of the context's workbook.
+// partIndex and the context's sheetCount place it in the progress.
+void readWorksheet(ReadContext& context, const QByteArray& xml, const QString& part, int sheet);
+
+} // namespace sheet::xlsx

@@ -1,0 +1,38 @@
+// Office Open XML workbooks (.xlsx) as a workbook format. Reading takes the
+// sheets with their cells (numbers, shared and inline texts, booleans,
+// errors, formulas; a formula the engine cannot take keeps its cached
+// value), column widths, row heights, hidden rows and columns, defined names
+// and the active sheet; whatever else the file holds is named through the
+// observer and dropped. Writing saves all of that with each formula's
+// computed value, so that other programs show the right results before they
+// recalculate. Newer functions carry the "_xlfn." prefix in the file.
+#pragma once
+
+#include "io/workbook_format.h"
+#include "io/xlsx/transfer_observer.h"
+
+namespace sheet::io {
+
+inline constexpr FileType kXlsxFileType = 4;
+
+class XlsxFormat : public WorkbookFormat {
+public:
+    FileType fileType() const override { return kXlsxFileType; }
+    QString name() const override { return QStringLiteral("Excel Workbook"); }
+    QStringList extensions() const override { return {QStringLiteral("xlsx")}; }
+    // A zip whose first entry is typical of a package. The name decides
+    // for other zips.
+    bool recognises(QByteArrayView head) const override;
+
+    ReadResult read(QByteArrayView bytes) const override;
+    EncodeResult encode(const Workbook& workbook) const override;
+
+    // The same, reporting progress and what was left out. A cancelled read
+    // fails with kCancelledMessage; so does a cancelled encode.
+    ReadResult read(QByteArrayView bytes, TransferObserver& observer) const;
+    EncodeResult encode(const Workbook& workbook, TransferObserver& observer) const;
+};
+
+inline const QString kCancelledMessage = QStringLiteral("Cancelled.");
+
+} // namespace sheet::io
