@@ -1,14 +1,13 @@
-// Keyboard navigation and editing of the grid: arrows, Tab, Enter, Home,
-// Ctrl+Home, Ctrl+End, Ctrl+arrows and Page Up/Down move (Shift extends);
-// typing replaces the active cell, F2 and double-click edit it in place;
-// Enter, Tab and (while typing) the arrows commit and move, Escape cancels;
-// Delete clears the selection; Ctrl+Z and Ctrl+Y undo and redo; Ctrl+Page
-// Up/Down switch sheets; Shift+Space and Ctrl+Space select the row and the
-// column.
+// The grid's keys outside an edit: arrows, Tab, Enter, Home, Ctrl+Home,
+// Ctrl+End, Ctrl+arrows and Page Up/Down move (Shift extends); typing starts
+// an edit that replaces the active cell, F2 one that keeps it; Delete clears
+// the selection; Ctrl+Z and Ctrl+Y undo and redo; Ctrl+Page Up/Down switch
+// sheets; Shift+Space and Ctrl+Space select the row and the column.
 #include "platform/dialogs.h"
 #include "view/cell_area.h"
 #include "view/edit_bar.h"
 #include "view/grid_view.h"
+#include "view/key_steps.h"
 #include "view/navigation.h"
 
 #include <QCoreApplication>
@@ -18,22 +17,6 @@
 
 namespace sheet::view {
 namespace {
-
-struct Step {
-    int dRow = 0;
-    int dCol = 0;
-};
-
-bool arrowStep(int key, Step& s)
-{
-    switch (key) {
-    case Qt::Key_Up: s = {-1, 0}; return true;
-    case Qt::Key_Down: s = {1, 0}; return true;
-    case Qt::Key_Left: s = {0, -1}; return true;
-    case Qt::Key_Right: s = {0, 1}; return true;
-    default: return false;
-    }
-}
 
 bool isTyping(const QKeyEvent* e)
 {
@@ -146,7 +129,7 @@ bool GridView::handleKey(QKeyEvent* e)
     }
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    Step step;
+    KeyStep step;
     if (arrowStep(e->key(), step)) {
         if (ctrl)
             jump(step.dRow, step.dCol, shift);
@@ -257,139 +240,6 @@ void GridView::undoOrRedo(bool redo)
         platform::showMessage(platform::MsgKind::Error, e.message(), {platform::MsgButton::OK}, this);
     }
     syncFromModel();
-}
-
-void GridView::beginEdit(const QString& text, bool typing)
-{
-    if (editing_)
-        return;
-    editing_ = true;
-    typingEdit_ = typing;
-    editCell_ = {book_->activeSheet(), state_.active().row, state_.active().col};
-    editOriginal_ = text;
-    reveal(editCell_.row, editCell_.col);
-    QLineEdit* ed = cellEditor();
-    ed->setFont(SheetRenderer(*book_, book_->activeSheet(), options_).cellFont());
-    ed->setText(text);
-    editBar_->contentEdit()->setText(text);
-    placeEditor();
-    ed->show();
-    ed->setFocus();
-    ed->end(false);
-}
-
-void GridView::placeEditor()
-{
-    if (!editing_)
-        return;
-    QLineEdit* ed = cellEditor();
-    if (editCell_.sheet != book_->activeSheet()) {
-        ed->hide();
-        return;
-    }
-    const QRect cell = area_->cellRect(editCell_.row, editCell_.col);
-    if (cell.isEmpty()) {
-        ed->hide();
-        return;
-    }
-    // Grows to the right as the text gets longer than the cell.
-    const int wanted = ed->fontMetrics().horizontalAdvance(ed->text()) + 12;
-    const int width = std::min(std::max(cell.width() - 1, wanted), std::max(cell.width() - 1, area_->width() - cell.left()));
-    ed->setGeometry(cell.left(), cell.top(), width, cell.height() - 1);
-    ed->show();
-}
-
-bool GridView::endEdit()
-{
-    if (!editing_)
-        return true;
-    const QString text = cellEditor()->text();
-    // Typing always writes, so that Backspace and Enter clear the cell; an
-    // edit that changed nothing records no undo step.
-    if (typingEdit_ || text != editOriginal_) {
-        try {
-            book_->setCellInput(editCell_, text);
-        } catch (const EngineError& e) {
-            // The edit stays open so that the mistake can be fixed.
-            platform::showMessage(platform::MsgKind::Error, e.message(), {platform::MsgButton::OK}, this);
-            cellEditor()->setFocus();
-            return false;
-        }
-    }
-    editing_ = false;
-    cellEditor()->hide();
-    refreshEditBar();
-    area_->setFocus();
-    area_->update();
-    return true;
-}
-
-void GridView::cancelEdit()
-{
-    if (!editing_)
-        return;
-    editing_ = false;
-    cellEditor()->hide();
-    refreshEditBar();
-    area_->setFocus();
-}
-
-void GridView::commitAndMove(int dRow, int dCol, bool withinSelection)
-{
-    if (!endEdit())
-        return;
-    if (book_->activeSheet() != editCell_.sheet)
-        return;
-    if (withinSelection)
-        advance(dRow, dCol);
-    else
-        moveBy(dRow, dCol, false);
-}
-
-bool GridView::handleEditorKey(QKeyEvent* e, bool inCell)
-{
-    const bool shift = e->modifiers() & Qt::ShiftModifier;
-    Step step;
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        commitAndMove(shift ? -1 : 1, 0, true);
-        return true;
-    case Qt::Key_Tab:
-        commitAndMove(0, 1, true);
-        return true;
-    case Qt::Key_Backtab:
-        commitAndMove(0, -1, true);
-        return true;
-    case Qt::Key_Escape:
-        cancelEdit();
-        return true;
-    default:
-        break;
-    }
-    // While typing into a cell the arrows finish the entry, as they do in
-    // every spreadsheet; after F2 they move the caret.
-    if (inCell && typingEdit_ && !(e->modifiers() & Qt::ControlModifier) && arrowStep(e->key(), step)) {
-        commitAndMove(step.dRow, step.dCol, false);
-        return true;
-    }
-    return false;
-}
-
-bool GridView::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool inCell = watched == cellEditor();
-    if (event->type() == QEvent::KeyPress && (inCell || watched == editBar_->contentEdit())) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (editing_)
-            return handleEditorKey(k, inCell);
-        if (!inCell && (k->key() == Qt::Key_Escape)) {
-            refreshEditBar();
-            area_->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace sheet::view
