@@ -119,6 +119,27 @@ void BM_EnterFormulas(benchmark::State& state)
 }
 BENCHMARK(BM_EnterFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Heap held per A*B+C formula: compiled code, cached value and dependency
+// registrations.
+void BM_MemoryPerFormula(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    double perFormula = 0;
+    for (auto _ : state) {
+        auto wb = std::make_unique<Workbook>();
+        wb->setUndoRecording(false);
+        const std::size_t before = heapInUse();
+        {
+            Workbook::EditBatch batch(*wb);
+            for (int r = 0; r < n; ++r)
+                wb->setFormula({0, r, 3}, QStringLiteral("A%1*B%1+C%1").arg(r + 1));
+        }
+        perFormula = double(heapInUse() - before) / n;
+    }
+    state.counters["heap_bytes_per_formula"] = perFormula;
+}
+BENCHMARK(BM_MemoryPerFormula)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The same edit while the workbook also holds many unrelated formulas.
 void BM_EditAmongManyFormulas(benchmark::State& state)
 {

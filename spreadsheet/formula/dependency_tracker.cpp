@@ -70,7 +70,7 @@ bool DependencyTracker::forBands(const RangeAddress& r, F&& f)
 void DependencyTracker::add(std::uint32_t formula, const RangeAddress& precedent)
 {
     if (precedent.isSingleCell()) {
-        cells_[cellKey(precedent.sheet, precedent.row1, precedent.col1)].push_back(formula);
+        cells_.add(cellKey(precedent.sheet, precedent.row1, precedent.col1), formula);
         return;
     }
     const Listener l{formula, precedent};
@@ -83,12 +83,7 @@ void DependencyTracker::add(std::uint32_t formula, const RangeAddress& precedent
 void DependencyTracker::remove(std::uint32_t formula, const RangeAddress& precedent)
 {
     if (precedent.isSingleCell()) {
-        const auto it = cells_.find(cellKey(precedent.sheet, precedent.row1, precedent.col1));
-        if (it == cells_.end())
-            return;
-        eraseOne(it->second, [&](std::uint32_t f) { return f == formula; });
-        if (it->second.empty())
-            cells_.erase(it);
+        cells_.remove(cellKey(precedent.sheet, precedent.row1, precedent.col1), formula);
         return;
     }
     auto same = [&](const Listener& l) { return l.formula == formula && l.range == precedent; };
@@ -110,8 +105,7 @@ void DependencyTracker::remove(std::uint32_t formula, const RangeAddress& preced
 
 void DependencyTracker::dependentsOf(const CellAddress& cell, std::vector<std::uint32_t>& out) const
 {
-    if (const auto it = cells_.find(cellKey(cell.sheet, cell.row, cell.col)); it != cells_.end())
-        out.insert(out.end(), it->second.begin(), it->second.end());
+    cells_.find(cellKey(cell.sheet, cell.row, cell.col), out);
     if (const auto it = buckets_.find(bucketKey(cell.sheet, cell.row >> kRowShift, cell.col >> kColShift));
         it != buckets_.end())
         for (const Listener& l : it->second)

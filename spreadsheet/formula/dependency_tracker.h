@@ -7,6 +7,7 @@
 // the listeners of its own bucket and band, checking containment.
 #pragma once
 
+#include "formula/cell_listener_map.h"
 #include "model/address.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ private:
     template <typename F>
     static bool forBuckets(const RangeAddress& r, F&& f);
 
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    CellListenerMap cells_;
     static std::uint64_t bandKey(int sheet, int colBucket);
     template <typename F>
     static bool forBands(const RangeAddress& r, F&& f);

@@ -30,6 +30,9 @@ public:
         expression();
         if (peek().kind != TokenKind::End)
             throw Failure{unexpected(peek()), peek().position};
+        // Compiled code lives as long as its cell: keep no spare capacity.
+        out_->nodes.shrink_to_fit();
+        out_->strings.shrink_to_fit();
         return out_;
     }
 

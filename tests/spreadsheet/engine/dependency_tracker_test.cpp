@@ -1,10 +1,13 @@
 // The listener structure for each size of range: single cells, bucketed
 // blocks, column bands and the per-sheet list of huge ranges.
+#include "formula/cell_listener_map.h"
 #include "formula/dependency_tracker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 
 namespace sheet {
 namespace {
@@ -60,6 +63,43 @@ TEST(DependencyTracker, OneFormulaReadingARangeTwiceKeepsTheOtherRegistration)
     t.add(7, r);
     t.remove(7, r);
     EXPECT_EQ(readers(t, {0, 5, 0}), (std::vector<std::uint32_t>{7}));
+}
+
+TEST(CellListenerMap, MatchesAMultimapThroughGrowthAndRemovals)
+{
+    // Few distinct keys with many formulas each make long probe runs, which
+    // is where removal by shifting back can go wrong.
+    std::mt19937 rng(3);
+    CellListenerMap map;
+    std::multimap<std::uint64_t, std::uint32_t> model;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t key = rng() % 300;
+        const std::uint32_t formula = rng() % 50;
+        if (rng() % 3 == 0) {
+            map.remove(key, formula);
+            const auto [b, e] = model.equal_range(key);
+            for (auto it = b; it != e; ++it)
+                if (it->second == formula) {
+                    model.erase(it);
+                    break;
+                }
+        } else {
+            map.add(key, formula);
+            model.emplace(key, formula);
+        }
+    }
+    ASSERT_EQ(map.size(), model.size());
+    for (std::uint64_t key = 0; key < 300; ++key) {
+        std::vector<std::uint32_t> got;
+        map.find(key, got);
+        std::vector<std::uint32_t> want;
+        const auto [b, e] = model.equal_range(key);
+        for (auto it = b; it != e; ++it)
+            want.push_back(it->second);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << "key " << key;
+    }
 }
 
 } // namespace
