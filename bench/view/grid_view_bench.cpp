@@ -39,7 +39,9 @@ void DrawFullView(benchmark::State& state)
     view::RenderOptions options;
     options.scale = scale;
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    const view::SelectionMarks marks{{0, 2, 2}, {RangeAddress{0, 2, 2, 10, 5}}};
+    view::SelectionMarks marks;
+    marks.active = {0, 2, 2};
+    marks.ranges = {RangeAddress{0, 2, 2, 10, 5}};
     for (auto _ : state) {
         QPainter p(&image);
         const view::SheetRenderer renderer(book, 0, options);

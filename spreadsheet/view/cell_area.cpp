@@ -74,7 +74,13 @@ void CellArea::paintEvent(QPaintEvent*)
     const GridLayout l = renderer.viewLayout(size(), grid_.topRow(), grid_.leftColumn());
     if (l.area.width() > l.cells.right() + 1 || l.area.height() > l.cells.bottom() + 1)
         p.fillRect(rect(), grid_.backColor());
-    SelectionMarks marks{grid_.activeCell(), grid_.selection()};
+    SelectionMarks marks;
+    marks.active = grid_.activeCell();
+    marks.ranges = grid_.selection();
+    if (grid_.isPointing()) {
+        marks.pointing = true;
+        marks.pointed = grid_.pointedCell();
+    }
     renderer.paint(p, l, &marks);
 }
 
@@ -152,9 +158,14 @@ void CellArea::mousePressEvent(QMouseEvent* e)
     }
     if (e->button() != Qt::LeftButton)
         return;
-    setFocus();
     const GridLayout l = layout();
     const QPoint p = e->position().toPoint();
+    if (grid_.isEditing() && l.cells.contains(p)) {
+        const CellAddress at = cellAt(p, l, false);
+        if (grid_.pointAt(at.row, at.col))
+            return;
+    }
+    setFocus();
     if (grid_.isEditing() && !grid_.endEdit())
         return;
     const bool shift = e->modifiers() & Qt::ShiftModifier;

@@ -1,12 +1,14 @@
 // Editing a cell, in place or in the edit bar: the edit starts from typing
 // (which replaces the content) or from F2, a double-click or the bar (which
 // keep it); Enter, Tab and, while typing, the arrows commit and move; Escape
-// cancels. A text the workbook refuses, such as a formula with a syntax
+// cancels. Where a formula being typed awaits an operand, the arrows and the
+// mouse point at a cell and put its reference in. A text the workbook refuses, such as a formula with a syntax
 // error, is reported and the edit stays open to be put right.
 #include "platform/dialogs.h"
 #include "view/cell_area.h"
 #include "view/edit_bar.h"
 #include "view/grid_view.h"
+#include "view/axis_layout.h"
 #include "view/key_steps.h"
 
 #include <QKeyEvent>
@@ -21,6 +23,7 @@ void GridView::beginEdit(const QString& text, bool typing)
         return;
     editing_ = true;
     typingEdit_ = typing;
+    pointing_ = false;
     editCell_ = {book_->activeSheet(), state_.active().row, state_.active().col};
     editOriginal_ = text;
     reveal(editCell_.row, editCell_.col);
@@ -123,14 +126,60 @@ bool GridView::handleEditorKey(QKeyEvent* e, bool inCell)
     default:
         break;
     }
-    // While typing into a cell the arrows finish the entry, as they do in
+    // While typing into a cell the arrows point at a cell for a formula
+    // that awaits a reference, and otherwise finish the entry, as they do in
     // every spreadsheet; after F2 they move the caret.
     if (inCell && typingEdit_ && !(e->modifiers() & Qt::ControlModifier) && arrowStep(e->key(), step)) {
-        commitAndMove(step.dRow, step.dCol, false);
+        const CellAddress from = pointing_ ? pointCell_ : editCell_;
+        const Sheet& sheet = currentSheet();
+        const int row = step.dRow ? AxisMetrics(sheet, Axis::Rows, 100).step(from.row, step.dRow) : from.row;
+        const int col = step.dCol ? AxisMetrics(sheet, Axis::Columns, 100).step(from.col, step.dCol) : from.col;
+        if (!pointAt(row, col))
+            commitAndMove(step.dRow, step.dCol, false);
         return true;
     }
     return false;
 }
+
+namespace {
+
+// A formula whose text ends where an operand is due: after "=", an
+// operator, an opening parenthesis or a separator.
+bool awaitsReference(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('=')))
+        return false;
+    const QString t = text.trimmed();
+    return QStringLiteral("=+-*/^(,;<>&:").contains(t.back());
+}
+
+} // namespace
+
+bool GridView::pointAt(int row, int col)
+{
+    if (!editing_ || editCell_.sheet != book_->activeSheet())
+        return false;
+    QLineEdit* ed = cellEditor();
+    QString text = ed->text();
+    if (!pointing_) {
+        if (!awaitsReference(text) || ed->cursorPosition() != text.size())
+            return false;
+        pointing_ = true;
+        pointStart_ = int(text.size());
+        pointLength_ = 0;
+    }
+    const QString ref = cellName(row, col);
+    text.replace(pointStart_, pointLength_, ref);
+    pointLength_ = int(ref.size());
+    pointCell_ = {editCell_.sheet, row, col};
+    ed->setText(text);
+    editBar_->contentEdit()->setText(text);
+    ed->setFocus();
+    reveal(row, col);
+    area_->update();
+    return true;
+}
+
 
 bool GridView::eventFilter(QObject* watched, QEvent* event)
 {

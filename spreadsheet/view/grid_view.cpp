@@ -75,10 +75,13 @@ void GridView::build()
             content->setCursorPosition(caret);
             content->setFocus();
         }
+        pointing_ = false;
         cellEditor()->setText(text);
     });
-    connect(cellEditor(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { editBar_->contentEdit()->setText(text); });
+    connect(cellEditor(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        pointing_ = false; // what the user types ends the pointing
+        editBar_->contentEdit()->setText(text);
+    });
     connect(cellEditor(), &QLineEdit::textChanged, this, [this] { placeEditor(); });
     connect(editBar_->nameBox(), &QLineEdit::returnPressed, this, [this] {
         if (auto at = parseCellName(editBar_->nameBox()->text().trimmed())) {

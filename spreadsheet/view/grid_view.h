@@ -77,6 +77,12 @@ public:
     void beginEdit(const QString& text, bool typing);
     bool endEdit();
     void cancelEdit();
+    // Puts a reference to row, col into the formula being typed when it
+    // awaits one (or replaces the one being pointed at); false otherwise.
+    bool pointAt(int row, int col);
+    // The cell a formula being typed points at, if any.
+    bool isPointing() const { return editing_ && pointing_; }
+    CellAddress pointedCell() const { return pointCell_; }
 
     // Heading sizes in twips at 100 %, as printing and the preview need them.
     int headerWidthTwips() const;
@@ -154,6 +160,10 @@ private:
     bool typingEdit_ = false;
     CellAddress editCell_;
     QString editOriginal_;
+    bool pointing_ = false;
+    CellAddress pointCell_;
+    int pointStart_ = 0;  // where the pointed reference stands in the text
+    int pointLength_ = 0;
     bool tabsRefreshing_ = false;
     bool forwarding_ = false;
 

@@ -269,6 +269,13 @@ void SheetRenderer::paintSelection(QPainter& p, const GridLayout& l, const Selec
         return QRect(QPoint(left, top), QPoint(right, bottom));
     };
     const QRect active = rectOf(RangeAddress::of(marks.active));
+    if (marks.pointing) {
+        if (const QRect pointed = rectOf(RangeAddress::of(marks.pointed)); !pointed.isNull()) {
+            p.setPen(QPen(kPointerColor, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(pointed.adjusted(1, 1, -1, -1));
+        }
+    }
     QColor shade = kSelectionColor;
     shade.setAlpha(48);
     for (const RangeAddress& r : marks.ranges) {

@@ -30,6 +30,8 @@ struct RenderOptions {
 struct SelectionMarks {
     CellAddress active;
     std::vector<RangeAddress> ranges;
+    bool pointing = false; // a formula being typed points at pointed
+    CellAddress pointed;
 };
 
 // Where everything of one drawing lies, in the painter's coordinates.
@@ -45,6 +47,7 @@ inline const QColor kGridLineColor{208, 208, 208};
 inline const QColor kHeadingColor{238, 238, 238};
 inline const QColor kHeadingLineColor{176, 176, 176};
 inline const QColor kSelectionColor{33, 92, 176};
+inline const QColor kPointerColor{0, 150, 60};
 
 class SheetRenderer {
 public:

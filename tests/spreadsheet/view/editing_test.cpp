@@ -69,6 +69,40 @@ TEST_F(EditingTest, EnterAndTabWalkThroughASelectedBlock)
     EXPECT_EQ(grid->selection(), std::vector{range(1, 1, 2, 2)});
 }
 
+TEST_F(EditingTest, ArrowsAndClicksPointAtCellsForAFormula)
+{
+    set(2, 0, QStringLiteral("5"));
+    set(0, 1, QStringLiteral("7"));
+    type(QStringLiteral("="));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=A3"));
+    EXPECT_TRUE(grid->isPointing());
+    EXPECT_EQ(active(), (CellAddress{0, 0, 0})); // the cell being edited stays active
+    type(QStringLiteral("+"));
+    EXPECT_FALSE(grid->isPointing());
+    key(Qt::Key_Right); // from the edited cell again
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=A3+B1"));
+    EXPECT_EQ(grid->editBar()->contentEdit()->text(), QStringLiteral("=A3+B1"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(edit(0, 0), QStringLiteral("=A3+B1"));
+    EXPECT_EQ(book.value({0, 0, 0}), Value::number(12));
+    EXPECT_EQ(active(), (CellAddress{0, 1, 0}));
+
+    type(QStringLiteral("=2*"));
+    QTest::mouseClick(grid->cellArea(), Qt::LeftButton, Qt::NoModifier, centreOf(2, 0));
+    QTest::mouseClick(grid->cellArea(), Qt::LeftButton, Qt::NoModifier, centreOf(0, 1)); // replaces A3
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=2*B1"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(book.value({0, 1, 0}), Value::number(14));
+
+    // Where no operand is due, an arrow finishes the entry.
+    type(QStringLiteral("=1+2"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(book.value({0, 2, 0}), Value::number(3));
+    EXPECT_EQ(active(), (CellAddress{0, 3, 0}));
+}
+
 TEST_F(EditingTest, EscapeCancelsAndKeepsTheCell)
 {
     set(0, 0, QStringLiteral("keep"));

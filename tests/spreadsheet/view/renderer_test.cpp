@@ -200,14 +200,25 @@ TEST_F(RendererTest, HiddenRowsAndColumnsTakeNoSpace)
 
 TEST_F(RendererTest, SelectionShadesRangesAndFramesTheActiveCell)
 {
-    SelectionMarks marks{{0, 0, 0}, {RangeAddress{0, 0, 0, 2, 1}}};
-    const QImage img = draw({}, &marks);
+    SelectionMarks marks;
+    marks.active = {0, 0, 0};
+    marks.ranges = {RangeAddress{0, 0, 0, 2, 1}};
+    QImage img = draw({}, &marks);
     EXPECT_EQ(QColor(img.pixel(cell(0, 0).center())), QColor(Qt::white)); // the active cell is not shaded
     const QColor shaded(img.pixel(cell(1, 1).center()));
     EXPECT_LT(shaded.red(), 250);
     EXPECT_GT(shaded.blue(), shaded.red());
     EXPECT_EQ(QColor(img.pixel(cell(2, 1).right(), cell(2, 1).center().y())), kSelectionColor); // the frame
     EXPECT_EQ(QColor(img.pixel(cell(3, 3).center())), QColor(Qt::white));
+    // A formula being typed marks the cell it points at.
+    marks.pointing = true;
+    marks.pointed = {0, 3, 3};
+    img = draw({}, &marks);
+    const QRect d4 = cell(3, 3);
+    int marked = 0;
+    for (int x = d4.left(); x <= d4.right(); ++x)
+        marked += QColor(img.pixel(x, d4.top())) == kPointerColor;
+    EXPECT_GT(marked, 10);
 }
 
 TEST_F(RendererTest, RenderFittedShrinksABlockIntoItsTarget)
