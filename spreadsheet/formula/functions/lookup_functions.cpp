@@ -230,12 +230,35 @@ Operand fnXlookup(ArgList& a, EvalContext& ctx)
     return lineOf(results, from, !vertical, *pos);
 }
 
+Operand fnXmatch(ArgList& a, EvalContext& ctx)
+{
+    const Value x = a.value(0);
+    if (x.isError())
+        return x;
+    const Operand where = a.operand(1);
+    const Block lookIn(where, ctx);
+    const Value mode = numberArgOr(a, 2, 0);
+    if (mode.isError())
+        return mode;
+    const Value search = numberArgOr(a, 3, 1);
+    if (search.isError())
+        return search;
+    const int m = int(mode.asNumber()), sm = int(search.asNumber());
+    if (lookIn.rows() != 1 && lookIn.cols() != 1)
+        return errorResult(Error::Value);
+    if (m < -1 || m > 2 || (sm != 1 && sm != -1 && sm != 2 && sm != -2))
+        return errorResult(Error::Value);
+    const auto pos = x.isEmpty() ? std::nullopt : xsearch(where, ctx, x, m, sm < 0);
+    return pos ? numberResult(*pos + 1) : errorResult(Error::NA);
+}
+
 const FunctionDescriptor kTable[] = {
     {"VLOOKUP", 3, 4, fnVlookup},
     {"HLOOKUP", 3, 4, fnHlookup},
     {"MATCH", 2, 3, fnMatch},
     {"LOOKUP", 2, 3, fnLookup},
     {"XLOOKUP", 3, 6, fnXlookup},
+    {"XMATCH", 2, 4, fnXmatch},
 };
 
 } // namespace

@@ -17,11 +17,14 @@ struct Registry {
 
     Registry()
     {
-        for (auto table : {fn::mathFunctions(), fn::mathAggregateFunctions(), fn::logicFunctions(),
-                           fn::statisticsFunctions(), fn::statisticsCountingFunctions(), fn::textFunctions(),
-                           fn::textCodeFunctions(), fn::lookupFunctions(), fn::referenceFunctions(),
-                           fn::dateTimeFunctions(), fn::dateCountingFunctions(), fn::financialFunctions(),
-                           fn::financialFlowFunctions(), fn::informationFunctions(), fn::numberConversionFunctions()})
+        const std::span<const FunctionDescriptor> tables[] = {
+            fn::mathFunctions(), fn::mathAggregateFunctions(), fn::numberConversionFunctions(),
+            fn::logicFunctions(), fn::statisticsFunctions(), fn::statisticsCountingFunctions(),
+            fn::statisticsDistributionFunctions(), fn::textFunctions(), fn::textCodeFunctions(),
+            fn::lookupFunctions(), fn::referenceFunctions(), fn::dateTimeFunctions(),
+            fn::dateCountingFunctions(), fn::financialFunctions(), fn::financialFlowFunctions(),
+            fn::informationFunctions()};
+        for (auto table : tables)
             all.insert(all.end(), table.begin(), table.end());
         byName.reserve(qsizetype(all.size()));
         for (const FunctionDescriptor& d : all)

@@ -321,6 +321,43 @@ Operand fnValue(ArgList& a, EvalContext&)
     return d ? numberResult(*d) : errorResult(Error::Value);
 }
 
+// NUMBERVALUE: a number written with the given decimal and group
+// separators, whatever the workbook's own.
+Operand fnNumberValue(ArgList& a, EvalContext&)
+{
+    const Value t = textArg(a, 0);
+    if (t.isError())
+        return t;
+    QChar seps[2] = {u'.', u','};
+    for (std::size_t i = 1; i < 3; ++i) {
+        if (!hasArg(a, i))
+            continue;
+        const Value v = textArg(a, i);
+        if (v.isError())
+            return v;
+        if (v.asText().isEmpty())
+            return errorResult(Error::Value);
+        seps[i - 1] = v.asText().front();
+    }
+    if (seps[0] == seps[1])
+        return errorResult(Error::Value);
+    QString s = t.asText();
+    s.remove(u' ');
+    if (s.isEmpty())
+        return numberResult(0);
+    const qsizetype point = s.indexOf(seps[0]);
+    if (point >= 0 && (s.indexOf(seps[0], point + 1) >= 0 || s.indexOf(seps[1], point + 1) >= 0))
+        return errorResult(Error::Value);
+    QString plain;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == seps[1])
+            continue;
+        plain += i == point ? QChar(u'.') : s[i];
+    }
+    const auto d = textToNumber(plain);
+    return d ? numberResult(*d) : errorResult(Error::Value);
+}
+
 // FIXED and DOLLAR: rounded to decimals places (left of the point when
 // negative), with thousands separators unless told otherwise.
 QString fixedText(double x, int decimals, bool commas)
@@ -384,6 +421,7 @@ const FunctionDescriptor kTable[] = {
     {"EXACT", 2, 2, fnExact},
     {"TEXT", 2, 2, fnText},
     {"VALUE", 1, 1, fnValue},
+    {"NUMBERVALUE", 1, 3, fnNumberValue},
     {"FIXED", 1, 3, fnFixed},
     {"DOLLAR", 1, 2, fnDollar},
 };

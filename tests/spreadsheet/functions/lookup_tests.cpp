@@ -75,6 +75,11 @@ TEST(LookupFunctions, MatchTypes)
         {"XLOOKUP", {35, ref("D1:D4"), ref("B1:B4"), omit(), -1}, txt("twenty")},
         {"XLOOKUP", {"t*", ref("B1:B4"), ref("A1:A4"), omit(), 2, -1}, num(30)},
         {"XLOOKUP", {30, ref("A1:A4"), ref("B1:B3")}, err(Error::Value)},
+        {"XMATCH", {30, ref("A1:A4")}, num(3)},
+        {"XMATCH", {35, ref("A1:A4"), 1}, num(4)},
+        {"XMATCH", {35, ref("D1:D4"), -1}, num(2)},
+        {"XMATCH", {"*y", ref("B1:B4"), 2, -1}, num(4)},
+        {"XMATCH", {35, ref("A1:A4")}, err(Error::NA)},
     });
     const Operand row = callOperand(s, "XLOOKUP", {20, ref("A1:A4"), ref("B1:C4")});
     ASSERT_TRUE(std::holds_alternative<RangeAddress>(row));

@@ -146,4 +146,32 @@ TEST(CountingFunctions, Subtotal)
     });
 }
 
+TEST(StatisticsFunctions, NormalDistributionAndExclusivePercentiles)
+{
+    FakeSheet s = sample();
+    runCases(s, {
+        {"NORM.DIST", {42, 40, 1.5, true}, num(0.9087887802741321)},
+        {"NORM.DIST", {42, 40, 1.5, false}, num(0.10934004978399577)},
+        {"NORMDIST", {42, 40, 0, true}, err(Error::Num)},
+        {"NORM.S.DIST", {1.333333, true}, num(0.908788726)},
+        {"NORMSDIST", {0}, num(0.5)},
+        {"NORM.INV", {0.908789, 40, 1.5}, num(42.0000020095662)},
+        {"NORM.S.INV", {0.908789}, num(1.33333467304411)},
+        {"NORM.S.INV", {0.5}, num(0)},
+        {"NORM.S.INV", {1e-300}, num(-37.0470962993612)},
+        {"NORMSINV", {1}, err(Error::Num)},
+        {"NORM.INV", {0, 0, 1}, err(Error::Num)},
+        {"STANDARDIZE", {42, 40, 1.5}, num(1.3333333333333333)},
+        {"STANDARDIZE", {42, 40, -1}, err(Error::Num)},
+        {"PERCENTILE.EXC", {array(1, 5, {num(1), num(2), num(3), num(6), num(6)}), 0.25}, num(1.5)},
+        {"PERCENTILE.EXC", {ref("A1:A11"), 0.5}, num(4.5)},
+        {"PERCENTILE.EXC", {ref("A1:A11"), 0.1}, err(Error::Num)},  // rank below the first
+        {"QUARTILE.EXC", {ref("A1:A11"), 1}, num(4)},
+        {"QUARTILE.EXC", {ref("A1:A11"), 0}, err(Error::Num)},
+    });
+    // The inverse undoes the distribution across the range.
+    for (double p : {1e-12, 0.001, 0.02425, 0.3, 0.5, 0.9, 0.999999})
+        EXPECT_NEAR(call(s, "NORM.S.DIST", {call(s, "NORM.S.INV", {p}), true}).asNumber(), p, 1e-13 + p * 1e-12) << p;
+}
+
 } // namespace
