@@ -112,10 +112,7 @@ QString formulaFromFile(QStringView text)
         return text.toString();
     return mapFunctionNames(text, [](QStringView name) {
         QStringView n = name;
-        for (const char16_t* prefix : {u"_xlfn.", u"_xlws."})
-            if (n.startsWith(QStringView(prefix), Qt::CaseInsensitive))
-                n = n.sliced(6);
-        if (n.startsWith(u"_xlws.", Qt::CaseInsensitive))
+        while (n.startsWith(u"_xlfn.", Qt::CaseInsensitive) || n.startsWith(u"_xlws.", Qt::CaseInsensitive))
             n = n.sliced(6);
         return n.toString();
     });

@@ -275,8 +275,8 @@ void SheetReader::setValue(const CellAddress& at, QStringView type, const QStrin
         const QDateTime when = QDateTime::fromString(v, Qt::ISODateWithMs);
         if (!when.isValid())
             throw ReadFailure{QStringLiteral("a worksheet has a date that cannot be read (\"%1\")").arg(v.left(40))};
-        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), when.timeSpec());
-        wb_.setNumber(at, double(epoch.msecsTo(when)) / 86400000.0);
+        const double days = double(QDate(1899, 12, 30).daysTo(when.date()));
+        wb_.setNumber(at, days + when.time().msecsSinceStartOfDay() / 86400000.0);
     } else {
         throw ReadFailure{QStringLiteral("a worksheet has a cell of unknown type \"%1\"").arg(type.left(20))};
     }

@@ -13,7 +13,7 @@
 
 namespace sheet::io {
 
-inline constexpr FileType kXlsxFileType = 4;
+inline constexpr FileType kXlsxFileType = 8;
 
 class XlsxFormat : public WorkbookFormat {
 public:

@@ -1,0 +1,285 @@
+// Reading an xlsx package: from the package relationships to the workbook
+// part, its sheets, names and shared strings, then each worksheet in turn.
+// The new workbook is filled with undo recording off and computed once at
+// the end; any failure leaves nothing behind but the message.
+#include "io/xlsx/package.h"
+#include "io/xlsx/read_context.h"
+#include "io/xlsx/xlsx_format.h"
+#include "io/xlsx/xml_input.h"
+
+#include <QSet>
+
+namespace sheet::xlsx {
+namespace {
+
+struct SheetEntry {
+    QString name;
+    QString relationId;
+    bool hidden = false;
+};
+
+struct NameEntry {
+    QString name;
+    QString formula;
+    int localSheet = -1;
+};
+
+struct WorkbookPart {
+    std::vector<SheetEntry> sheets;
+    std::vector<NameEntry> names;
+    int activeTab = 0;
+    bool date1904 = false;
+};
+
+QByteArray readPart(Package& package, const QString& part)
+{
+    QString error;
+    QByteArray bytes = package.read(part, &error);
+    if (!error.isEmpty())
+        throw ReadFailure{error};
+    return bytes;
+}
+
+std::vector<Relationship> relationshipsOf(Package& package, const QString& part)
+{
+    QString error;
+    auto rels = package.relationships(part, &error);
+    if (!error.isEmpty())
+        throw ReadFailure{error};
+    return rels;
+}
+
+const Relationship* findType(const std::vector<Relationship>& rels, QStringView type)
+{
+    for (const Relationship& r : rels)
+        if (!r.external && r.type == type)
+            return &r;
+    return nullptr;
+}
+
+WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadContext& context)
+{
+    WorkbookPart wb;
+    XmlInput in(xml, part);
+    if (!in.nextChild(0))
+        throw ReadFailure{in.error().isEmpty() ? QStringLiteral("the workbook part is empty") : in.error()};
+    while (in.nextChild(1)) {
+        const QStringView name = in.name();
+        if (name == u"sheets") {
+            while (in.nextChild(2)) {
+                if (in.name() != u"sheet")
+                    continue;
+                SheetEntry s;
+                s.name = in.attribute(QLatin1StringView("name")).toString();
+                s.relationId = in.attribute(QLatin1StringView("r:id")).toString();
+                s.hidden = !in.attribute(QLatin1StringView("state")).isEmpty()
+                           && in.attribute(QLatin1StringView("state")) != u"visible";
+                wb.sheets.push_back(std::move(s));
+            }
+        } else if (name == u"definedNames") {
+            while (in.nextChild(2)) {
+                if (in.name() != u"definedName")
+                    continue;
+                NameEntry n;
+                n.name = in.attribute(QLatin1StringView("name")).toString();
+                n.localSheet = int(in.integer(QLatin1StringView("localSheetId")).value_or(-1));
+                n.formula = in.text();
+                wb.names.push_back(std::move(n));
+            }
+        } else if (name == u"bookViews") {
+            while (in.nextChild(2))
+                if (in.name() == u"workbookView")
+                    wb.activeTab = int(in.integer(QLatin1StringView("activeTab")).value_or(0));
+        } else if (name == u"workbookPr") {
+            wb.date1904 = in.flag(QLatin1StringView("date1904"));
+        } else if (name == u"workbookProtection") {
+            context.leftOut(QStringLiteral("workbook protection"));
+        } else if (name == u"externalReferences") {
+            context.leftOut(QStringLiteral("links to other workbooks"));
+        }
+    }
+    if (!in.error().isEmpty())
+        throw ReadFailure{in.error()};
+    return wb;
+}
+
+QStringList parseSharedStrings(const QByteArray& xml, const QString& part)
+{
+    QStringList out;
+    XmlInput in(xml, part);
+    if (in.nextChild(0)) {
+        const qint64 count = in.integer(QLatin1StringView("uniqueCount")).value_or(0);
+        out.reserve(qsizetype(std::clamp<qint64>(count, 0, xml.size() / 8)));
+        while (in.nextChild(1)) {
+            if (in.name() != u"si")
+                continue;
+            QString text;
+            // Plain text, or rich-text runs; phonetic guides are not text.
+            while (in.nextChild(2)) {
+                if (in.name() == u"t")
+                    text += in.text();
+                else if (in.name() == u"r")
+                    while (in.nextChild(3))
+                        if (in.name() == u"t")
+                            text += in.text();
+            }
+            out << decodeEscapes(text);
+        }
+    }
+    if (!in.error().isEmpty())
+        throw ReadFailure{in.error()};
+    return out;
+}
+
+// The sheets become the workbook's, in order; chart sheets and the like
+// have no place in it. Returns, per entry, its sheet index or -1.
+std::vector<int> createSheets(ReadContext& c, const WorkbookPart& part, const std::vector<Relationship>& rels,
+                              std::vector<QString>& parts)
+{
+    std::vector<int> index;
+    QSet<QString> taken;
+    int created = 0;
+    for (const SheetEntry& s : part.sheets) {
+        const Relationship* rel = nullptr;
+        for (const Relationship& r : rels)
+            if (r.id == s.relationId && !r.external)
+                rel = &r;
+        if (!rel || rel->type != u"worksheet") {
+            c.leftOut(QStringLiteral("chart sheets and other sheets without cells"));
+            index.push_back(-1);
+            continue;
+        }
+        if (!Workbook::isValidSheetName(s.name) || taken.contains(s.name.toLower()))
+            throw ReadFailure{QStringLiteral("it names a sheet \"%1\", which is not allowed or twice").arg(s.name)};
+        taken.insert(s.name.toLower());
+        if (created == 0)
+            c.workbook.renameSheet(0, s.name);
+        else
+            c.workbook.insertSheet(created, s.name);
+        if (s.hidden)
+            c.leftOut(QStringLiteral("hidden sheets (shown)"));
+        parts.push_back(rel->target);
+        index.push_back(created++);
+    }
+    if (created == 0)
+        throw ReadFailure{QStringLiteral("it holds no worksheet")};
+    return index;
+}
+
+void defineNames(ReadContext& c, const std::vector<NameEntry>& names)
+{
+    QSet<QString> global;
+    for (const NameEntry& n : names)
+        if (n.localSheet < 0)
+            global.insert(n.name.toLower());
+    for (const NameEntry& n : names) {
+        if (n.name.startsWith(u"_xlnm.", Qt::CaseInsensitive)) {
+            if (n.name.compare(u"_xlnm._FilterDatabase", Qt::CaseInsensitive) != 0)
+                c.leftOut(QStringLiteral("print areas and print titles"));
+            continue;
+        }
+        // Names of one sheet become workbook names unless that would clash.
+        if (n.localSheet >= 0 && global.contains(n.name.toLower())) {
+            c.leftOut(QStringLiteral("names that belong to one sheet"));
+            continue;
+        }
+        global.insert(n.name.toLower());
+        try {
+            c.workbook.defineName(n.name, formulaFromFile(n.formula));
+        } catch (const EngineError&) {
+            c.leftOut(QStringLiteral("names this program cannot take"));
+        }
+    }
+}
+
+std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver& observer)
+{
+    Package package;
+    if (const QString error = package.open(bytes); !error.isEmpty())
+        throw ReadFailure{error};
+    const auto rootRels = relationshipsOf(package, QString());
+    const Relationship* office = findType(rootRels, u"officeDocument");
+    if (!office)
+        throw ReadFailure{QStringLiteral("it is a zip file but not a workbook (no main part)")};
+    const QString workbookPart = office->target;
+
+    auto wb = std::make_unique<Workbook>();
+    wb->setUndoRecording(false);
+    ReadContext c{*wb, observer, {}, {}, 1};
+    const WorkbookPart book = parseWorkbook(readPart(package, workbookPart), workbookPart, c);
+    if (book.date1904)
+        c.leftOut(QStringLiteral("the 1904 date system (dates show four years early)"));
+    const auto rels = relationshipsOf(package, workbookPart);
+    if (const Relationship* sst = findType(rels, u"sharedStrings"))
+        c.sharedStrings = parseSharedStrings(readPart(package, sst->target), sst->target);
+    if (findType(rels, u"vbaProject"))
+        c.leftOut(QStringLiteral("macros (never run)"));
+
+    std::vector<QString> parts;
+    const std::vector<int> sheetIndex = createSheets(c, book, rels, parts);
+    c.sheetCount = int(parts.size());
+    defineNames(c, book.names);
+    {
+        Workbook::EditBatch batch(*wb);
+        for (int i = 0; i < int(parts.size()); ++i) {
+            readWorksheet(c, readPart(package, parts[i]), parts[i], i);
+            c.progress(double(i + 1) / c.sheetCount);
+        }
+    }
+    if (book.activeTab >= 0 && book.activeTab < int(sheetIndex.size()) && sheetIndex[book.activeTab] >= 0)
+        wb->setActiveSheet(sheetIndex[book.activeTab]);
+    wb->setUndoRecording(true);
+    wb->clearUndoHistory();
+    wb->setModified(false);
+    return wb;
+}
+
+} // namespace
+
+void ReadContext::progress(double fraction)
+{
+    if (!observer.progress(std::clamp(fraction, 0.0, 1.0)))
+        throw ReadFailure{io::kCancelledMessage};
+}
+
+} // namespace sheet::xlsx
+
+namespace sheet::io {
+
+bool XlsxFormat::recognises(QByteArrayView head) const
+{
+    if (head.size() < 30 || !head.startsWith("PK\x03\x04"))
+        return false;
+    const int nameLength = quint8(head[26]) | quint8(head[27]) << 8;
+    const QByteArrayView name = head.sliced(30, std::min<qsizetype>(nameLength, head.size() - 30));
+    for (const char* typical : {"[Content_Types].xml", "_rels/", "docProps/", "xl/"})
+        if (name.startsWith(typical))
+            return true;
+    return false;
+}
+
+ReadResult XlsxFormat::read(QByteArrayView bytes) const
+{
+    TransferObserver quiet;
+    return read(bytes, quiet);
+}
+
+ReadResult XlsxFormat::read(QByteArrayView bytes, TransferObserver& observer) const
+{
+    try {
+        ReadResult r;
+        r.workbook = xlsx::readPackage(bytes, observer);
+        r.fileType = fileType();
+        return r;
+    } catch (const xlsx::ReadFailure& f) {
+        if (f.message == kCancelledMessage)
+            return ReadResult::failure(f.message);
+        return ReadResult::failure(QStringLiteral("The file is not a readable Excel workbook: %1.").arg(f.message));
+    } catch (const EngineError& e) {
+        return ReadResult::failure(QStringLiteral("The file is not a readable Excel workbook: %1").arg(e.message()));
+    } catch (const std::bad_alloc&) {
+        return ReadResult::failure(QStringLiteral("There is not enough memory to open the workbook."));
+    }
+}
+
+} // namespace sheet::io

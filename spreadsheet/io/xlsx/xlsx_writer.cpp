@@ -1,0 +1,200 @@
+// Writing a workbook as an xlsx package: the worksheets first (they fill the
+// shared-string table), then the workbook part with sheet names, the active
+// tab and defined names, the shared strings, a minimal style sheet, the
+// document properties, and the content types and relationships that tie
+// the parts together.
+#include "io/xlsx/read_context.h"
+#include "io/xlsx/xlsx_format.h"
+#include "io/xlsx/xml_output.h"
+#include "io/xlsx/zip_archive.h"
+
+namespace sheet::xlsx {
+namespace {
+
+const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* kPackageRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+QByteArray contentTypes(int sheets)
+{
+    QByteArray out = kXmlHead;
+    out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+           "<Override PartName=\"/xl/workbook.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (int i = 1; i <= sheets; ++i)
+        out += "<Override PartName=\"/xl/worksheets/sheet" + QByteArray::number(i)
+               + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    out += "<Override PartName=\"/xl/sharedStrings.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+           "<Override PartName=\"/xl/styles.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+           "<Override PartName=\"/docProps/core.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+           "<Override PartName=\"/docProps/app.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+           "</Types>";
+    return out;
+}
+
+QByteArray packageRelationships()
+{
+    QByteArray out = kXmlHead;
+    out += QByteArray("<Relationships xmlns=\"") + kPackageRelNs + "\">"
+           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+           "officeDocument\" Target=\"xl/workbook.xml\"/>"
+           "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+           "core-properties\" Target=\"docProps/core.xml\"/>"
+           "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+           "extended-properties\" Target=\"docProps/app.xml\"/>"
+           "</Relationships>";
+    return out;
+}
+
+QByteArray workbookRelationships(int sheets)
+{
+    QByteArray out = kXmlHead;
+    out += QByteArray("<Relationships xmlns=\"") + kPackageRelNs + "\">";
+    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    for (int i = 1; i <= sheets; ++i)
+        out += "<Relationship Id=\"rId" + QByteArray::number(i) + "\" Type=\"" + type
+               + "worksheet\" Target=\"worksheets/sheet" + QByteArray::number(i) + ".xml\"/>";
+    out += "<Relationship Id=\"rId" + QByteArray::number(sheets + 1) + "\" Type=\"" + type
+           + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    out += "<Relationship Id=\"rId" + QByteArray::number(sheets + 2) + "\" Type=\"" + type
+           + "styles\" Target=\"styles.xml\"/>";
+    out += "</Relationships>";
+    return out;
+}
+
+QByteArray workbookPart(const Workbook& wb)
+{
+    QByteArray out = kXmlHead;
+    out += QByteArray("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs + "\">";
+    out += "<bookViews><workbookView activeTab=\"" + QByteArray::number(wb.activeSheet()) + "\"/></bookViews>";
+    out += "<sheets>";
+    for (int i = 0; i < wb.sheetCount(); ++i) {
+        out += "<sheet name=\"";
+        appendEscaped(out, wb.sheet(i).name());
+        out += "\" sheetId=\"" + QByteArray::number(i + 1) + "\" r:id=\"rId" + QByteArray::number(i + 1) + "\"/>";
+    }
+    out += "</sheets>";
+    const auto names = wb.definedNames();
+    if (!names.empty()) {
+        out += "<definedNames>";
+        for (const DefinedName& n : names) {
+            out += "<definedName name=\"";
+            appendEscaped(out, n.name);
+            out += "\">";
+            appendEscaped(out, formulaForFile(n.formula));
+            out += "</definedName>";
+        }
+        out += "</definedNames>";
+    }
+    out += "<calcPr calcId=\"191029\"/></workbook>";
+    return out;
+}
+
+QByteArray sharedStringsPart(const Workbook& wb, const SharedStrings& strings)
+{
+    QByteArray out = kXmlHead;
+    out += QByteArray("<sst xmlns=\"") + kMainNs + "\" count=\"" + QByteArray::number(strings.uses)
+           + "\" uniqueCount=\"" + QByteArray::number(qsizetype(strings.poolIds.size())) + "\">";
+    for (std::uint32_t id : strings.poolIds) {
+        const QString& text = wb.strings().text(id);
+        // Blanks at either end survive only with xml:space.
+        const bool keepSpace = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+        out += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+        appendEscaped(out, text);
+        out += "</t></si>";
+    }
+    out += "</sst>";
+    return out;
+}
+
+// The one style every cell has: the default font at 10 points, no fill, no
+// border, the General format.
+QByteArray stylesPart(const Workbook& wb)
+{
+    QByteArray out = kXmlHead;
+    out += QByteArray("<styleSheet xmlns=\"") + kMainNs + "\">";
+    out += "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"";
+    appendEscaped(out, wb.defaultFontName().isEmpty() ? QStringLiteral("Arial") : wb.defaultFontName());
+    out += "\"/></font></fonts>"
+           "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+           "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+           "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+           "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+           "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+           "</styleSheet>";
+    return out;
+}
+
+QByteArray coreProperties(const Workbook& wb)
+{
+    QByteArray out = kXmlHead;
+    out += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>";
+    appendEscaped(out, wb.title());
+    out += "</dc:title></cp:coreProperties>";
+    return out;
+}
+
+QByteArray appProperties(const Workbook& wb)
+{
+    QByteArray out = kXmlHead;
+    out += "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+           "<Application>";
+    appendEscaped(out, wb.applicationName().isEmpty() ? QStringLiteral("Calcora One") : wb.applicationName());
+    out += "</Application></Properties>";
+    return out;
+}
+
+} // namespace
+
+} // namespace sheet::xlsx
+
+namespace sheet::io {
+
+EncodeResult XlsxFormat::encode(const Workbook& workbook) const
+{
+    TransferObserver quiet;
+    return encode(workbook, quiet);
+}
+
+EncodeResult XlsxFormat::encode(const Workbook& wb, TransferObserver& observer) const
+{
+    using namespace xlsx;
+    try {
+        ZipWriter zip;
+        const int sheets = wb.sheetCount();
+        zip.add(QStringLiteral("[Content_Types].xml"), contentTypes(sheets));
+        zip.add(QStringLiteral("_rels/.rels"), packageRelationships());
+        zip.add(QStringLiteral("docProps/core.xml"), coreProperties(wb));
+        zip.add(QStringLiteral("docProps/app.xml"), appProperties(wb));
+        zip.add(QStringLiteral("xl/workbook.xml"), workbookPart(wb));
+        zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships(sheets));
+        zip.add(QStringLiteral("xl/styles.xml"), stylesPart(wb));
+        SharedStrings strings;
+        for (int i = 0; i < sheets; ++i) {
+            QByteArray xml;
+            if (!writeWorksheet(wb, i, strings, observer, double(i) / sheets, 1.0 / sheets, xml))
+                return {{}, kCancelledMessage};
+            zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), xml);
+            if (!observer.progress(double(i + 1) / sheets))
+                return {{}, kCancelledMessage};
+        }
+        zip.add(QStringLiteral("xl/sharedStrings.xml"), sharedStringsPart(wb, strings));
+        QByteArray bytes = zip.finish();
+        if (bytes.isEmpty())
+            return {{}, QStringLiteral("The workbook is too large for an Excel workbook file.")};
+        return {std::move(bytes), {}};
+    } catch (const std::bad_alloc&) {
+        return {{}, QStringLiteral("There is not enough memory to write the workbook.")};
+    }
+}
+
+} // namespace sheet::io
