@@ -3,6 +3,7 @@
 
 #include "io/csv_format.h"
 #include "io/native_format.h"
+#include "io/xlsx/xlsx_format.h"
 
 #include <stdexcept>
 
@@ -15,6 +16,7 @@ const FormatRegistry& FormatRegistry::standard()
         r.add(std::make_unique<NativeFormat>());
         r.add(DelimitedTextFormat::csv());
         r.add(DelimitedTextFormat::tabText());
+        r.add(std::make_unique<XlsxFormat>());
         return r;
     }();
     return registry;
