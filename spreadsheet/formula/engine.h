@@ -96,6 +96,9 @@ public:
     double now() const { return now_; }
     double random();
     Workbook& workbook() { return wb_; }
+    // Nesting of expression evaluation across names and formulas computed
+    // out of order; beyond kMaxEvalDepth the evaluator gives #NUM!.
+    int& evalDepth() { return evalDepth_; }
 
 private:
     void registerFormula(std::uint32_t id);
@@ -131,6 +134,7 @@ private:
     double now_ = 0;
     std::mt19937_64 rng_{std::random_device{}()};
     int computeDepth_ = 0;
+    int evalDepth_ = 0;
 };
 
 } // namespace sheet

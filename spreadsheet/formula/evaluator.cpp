@@ -160,6 +160,18 @@ Value Evaluator::evalValue(const Formula& f, std::size_t index)
 
 Operand Evaluator::eval(const Formula& f, std::size_t index)
 {
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(++depth) {}
+        ~Depth() { --d; }
+    } depth(engine_.evalDepth());
+    if (depth.d > kMaxEvalDepth)
+        return Value::error(Error::Num);
+    return evalNode(f, index);
+}
+
+Operand Evaluator::evalNode(const Formula& f, std::size_t index)
+{
     const Node& n = f.nodes[index];
     switch (n.op) {
     case Op::Number: return Value::number(n.number);

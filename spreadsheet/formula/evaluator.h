@@ -12,6 +12,10 @@ namespace sheet {
 
 class Engine;
 
+// A formula's own tree is at most 1000 levels tall; names and formulas
+// computed on demand nest further, up to this many levels in all.
+inline constexpr int kMaxEvalDepth = 3000;
+
 class Evaluator : public EvalContext {
 public:
     Evaluator(Engine& engine, const CellAddress& caller) : engine_(engine), caller_(caller) {}
@@ -35,6 +39,7 @@ public:
 
 private:
     friend class CallArgs;
+    Operand evalNode(const Formula& f, std::size_t index);
     Operand binary(const Formula& f, std::size_t index);
     Operand unary(const Formula& f, std::size_t index);
     Operand call(const Formula& f, std::size_t index);

@@ -130,6 +130,28 @@ TEST_F(WorkbookTest, LongChainsComputeWithoutRecursion)
     EXPECT_EQ(wb.value({0, n / 2, 0}), Value::error(kCircularError));
 }
 
+TEST_F(WorkbookTest, TheTallestAcceptedFormulasEvaluate)
+{
+    // Just under the tree-height cap; then names that each hang such a tree
+    // under the next, until the evaluation depth runs out.
+    auto tall = [](const QString& leaf) {
+        QString text = leaf;
+        for (int i = 0; i < 990; ++i)
+            text += QStringLiteral("+1");
+        return text;
+    };
+    wb.setFormula(at("A1"), tall("1"));
+    EXPECT_EQ(val("A1"), "991");
+    wb.defineName("TallOne", tall("1"));
+    wb.defineName("TallTwo", tall("TallOne"));
+    wb.defineName("TallThree", tall("TallTwo"));
+    wb.defineName("TallFour", tall("TallThree"));
+    wb.setFormula(at("A2"), u"TallTwo");
+    EXPECT_EQ(val("A2"), "1981");
+    wb.setFormula(at("A3"), u"TallFour");
+    EXPECT_EQ(val("A3"), "#NUM!");
+}
+
 TEST_F(WorkbookTest, VolatileFormulasRecalculateOnEveryChange)
 {
     put("A1", "=RAND()");
