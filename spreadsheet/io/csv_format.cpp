@@ -22,6 +22,13 @@ std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::csv()
         kCsvFileType, QStringLiteral("CSV (Comma delimited)"), {QStringLiteral("csv")}, u',', std::nullopt));
 }
 
+std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::semicolonCsv()
+{
+    return std::unique_ptr<DelimitedTextFormat>(new DelimitedTextFormat(
+        kSemicolonCsvFileType, QStringLiteral("CSV (Semicolon delimited)"), {QStringLiteral("csv")}, u';',
+        std::nullopt));
+}
+
 std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::tabText()
 {
     return std::unique_ptr<DelimitedTextFormat>(
@@ -52,6 +59,16 @@ Value fieldValue(const QString& field, QChar delimiter)
 }
 
 namespace {
+
+// The format that writes a file with this delimiter again.
+FileType fileTypeWriting(QChar delimiter)
+{
+    switch (delimiter.unicode()) {
+    case u';': return kSemicolonCsvFileType;
+    case u'\t': return kTabTextFileType;
+    default: return kCsvFileType;
+    }
+}
 
 // Excel writes and reads a first line "sep=;" that names the delimiter.
 std::optional<QChar> delimiterLine(QStringView& text)
@@ -117,17 +134,21 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
     wb->setModified(false);
     ReadResult r;
     r.workbook = std::move(wb);
-    r.fileType = fileType_;
+    r.fileType = readDelimiter_ ? fileType_ : fileTypeWriting(delimiter);
     return r;
 }
 
 namespace {
 
-QString valueText(const Value& v)
+QString valueText(const Value& v, QChar delimiter)
 {
     switch (v.type()) {
     case Value::Type::Empty: return QString();
-    case Value::Type::Number: return formatGeneral(v.asNumber());
+    case Value::Type::Number:
+        // Where semicolons separate fields, the comma is the decimal sign.
+        if (delimiter == u';')
+            return formatGeneral(v.asNumber()).replace(u'.', u',');
+        return formatGeneral(v.asNumber());
     case Value::Type::Text: return v.asText();
     case Value::Type::Boolean: return v.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case Value::Type::Error: return errorText(v.asError());
@@ -163,7 +184,10 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
     if (lastRow >= 0) {
         cells.forEachByRow(0, 0, lastRow, lastCol, [&](int r, int c, const CellSlot&) {
             advanceTo(r, c);
-            out += quoteField(valueText(wb.value({index, r, c})), writeDelimiter_);
+            // Numbers go as they are: a decimal comma is no delimiter where
+            // semicolons separate the fields.
+            const Value v = wb.value({index, r, c});
+            out += v.isNumber() ? valueText(v, writeDelimiter_) : quoteField(valueText(v, writeDelimiter_), writeDelimiter_);
             return true;
         });
         advanceTo(lastRow + 1, 0);

@@ -4,6 +4,8 @@
 // recognised; everything else, formulas included, stays text, since a text
 // file from elsewhere should not compute anything. Writing saves the active
 // sheet from A1 to its last filled cell, formulas as their values, in UTF-8.
+// A file read with semicolons or tabs reports the format that writes it back
+// the same way.
 #pragma once
 
 #include "formula/value.h"
@@ -19,6 +21,9 @@ public:
     // Comma-separated; on reading, the delimiter is the one a first line
     // "sep=;" names, or else detected (comma, semicolon or tab).
     static std::unique_ptr<DelimitedTextFormat> csv();
+    // Semicolon-separated with decimal commas, as Windows writes CSV where
+    // the comma is the decimal sign. Read like csv().
+    static std::unique_ptr<DelimitedTextFormat> semicolonCsv();
     // Tab-separated text.
     static std::unique_ptr<DelimitedTextFormat> tabText();
 

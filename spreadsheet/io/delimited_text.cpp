@@ -112,9 +112,10 @@ QChar detectDelimiter(QStringView text)
 
 QString quoteField(const QString& field, QChar delimiter)
 {
-    // A comma-separated file is also quoted where a semicolon or tab could
-    // make the delimiter detection of a later read take it for the delimiter.
-    const bool otherDelimiter = delimiter == u',' && (field.contains(u';') || field.contains(u'\t'));
+    // Where a later read detects the delimiter, a field with another of the
+    // candidates is quoted too, so that it cannot be taken for the delimiter.
+    const bool otherDelimiter = (delimiter == u',' || delimiter == u';')
+                                && (field.contains(u',') || field.contains(u';') || field.contains(u'\t'));
     const bool needs = field.contains(delimiter) || otherDelimiter || field.contains(u'"') || field.contains(u'\n')
                        || field.contains(u'\r')
                        || (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));

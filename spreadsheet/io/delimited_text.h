@@ -26,7 +26,8 @@ QChar detectDelimiter(QStringView text);
 
 // The field as it must be written: quoted when it holds the delimiter, a
 // quote, a line end, or blanks at either end that a reader would trim; with
-// a comma, also when it holds a semicolon or a tab.
+// a comma or semicolon as delimiter, also when it holds one of comma,
+// semicolon and tab.
 QString quoteField(const QString& field, QChar delimiter);
 
 } // namespace sheet::io

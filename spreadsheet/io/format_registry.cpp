@@ -15,6 +15,7 @@ const FormatRegistry& FormatRegistry::standard()
         FormatRegistry r;
         r.add(std::make_unique<NativeFormat>());
         r.add(DelimitedTextFormat::csv());
+        r.add(DelimitedTextFormat::semicolonCsv());
         r.add(DelimitedTextFormat::tabText());
         r.add(std::make_unique<XlsxFormat>());
         return r;
@@ -61,7 +62,8 @@ QString FormatRegistry::openFilter() const
     QStringList entries;
     for (const auto& f : formats_) {
         for (const QString& ext : f->extensions())
-            patterns << QStringLiteral("*.") + ext;
+            if (!patterns.contains(QStringLiteral("*.") + ext))
+                patterns << QStringLiteral("*.") + ext;
         entries << f->dialogFilter();
     }
     entries.prepend(QStringLiteral("All Workbooks (%1)").arg(patterns.join(u' ')));
@@ -91,7 +93,7 @@ ReadResult FormatRegistry::readFile(const QString& path) const
     if (!format)
         format = &defaultFormat();
     ReadResult r = format->read(file.bytes);
-    if (r.ok())
+    if (r.ok() && r.fileType == kDefaultFileType)
         r.fileType = format->fileType();
     return r;
 }

@@ -14,7 +14,7 @@ namespace sheet::io {
 class FormatRegistry {
 public:
     FormatRegistry() = default;
-    // Native, CSV and tab-separated text.
+    // Native, CSV with commas and with semicolons, and tab-separated text.
     static const FormatRegistry& standard();
 
     // The first format added is the default. Refuses a second format with

@@ -36,7 +36,7 @@ ReadResult WorkbookFormat::readFile(const QString& path) const
     if (!file.error.isEmpty())
         return ReadResult::failure(file.error);
     ReadResult r = read(file.bytes);
-    if (r.ok())
+    if (r.ok() && r.fileType == kDefaultFileType)
         r.fileType = fileType();
     return r;
 }

@@ -27,6 +27,7 @@ inline constexpr FileType kDefaultFileType = 0;
 inline constexpr FileType kNativeFileType = 1;
 inline constexpr FileType kCsvFileType = 2;
 inline constexpr FileType kTabTextFileType = 3;
+inline constexpr FileType kSemicolonCsvFileType = 4;
 
 // No reader accepts a file larger than this; it keeps a damaged or hostile
 // file from exhausting memory before its content is even looked at.
@@ -35,6 +36,9 @@ inline constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 struct ReadResult {
     std::unique_ptr<Workbook> workbook; // set on success
     QString error;                      // what is wrong, for the user
+    // The format to save the workbook in again: the reader's own, or a
+    // sibling whose writer keeps what the reader found (a CSV file read
+    // with semicolons is written with semicolons).
     FileType fileType = kDefaultFileType;
 
     bool ok() const { return workbook != nullptr; }

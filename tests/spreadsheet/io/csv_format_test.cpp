@@ -2,6 +2,7 @@
 // reading, what a sheet becomes on writing, and the way back.
 #include "io/csv_format.h"
 #include "temp_folder.h"
+#include "workbook_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,37 @@ TEST(CsvFormat, DetectsDelimiterAndEncoding)
         EXPECT_EQ(wb->value({0, 0, 0}), c.a1) << c.what;
         EXPECT_EQ(wb->value({0, 0, 1}), c.b1) << c.what;
     }
+}
+
+TEST(CsvFormat, ReportsTheFormatThatWritesTheFileBackAlike)
+{
+    const struct {
+        QByteArray bytes;
+        FileType type;
+    } cases[] = {
+        {"a,b\r\n", kCsvFileType},
+        {"a;1,5\r\nb;2\r\n", kSemicolonCsvFileType},
+        {"a\tb\r\n", kTabTextFileType},
+        {"sep=|\r\na|b\r\n", kCsvFileType},
+    };
+    for (const auto& c : cases)
+        for (const auto& format : {DelimitedTextFormat::csv(), DelimitedTextFormat::semicolonCsv()})
+            EXPECT_EQ(format->read(c.bytes).fileType, c.type) << c.bytes.constData();
+}
+
+TEST(CsvFormat, SemicolonCsvKeepsDecimalCommas)
+{
+    const QByteArray european = "Item;Price;Note\r\nTea;1,5;\"a;b\"\r\nCake;-1234,25;c,d\r\n";
+    ReadResult r = DelimitedTextFormat::csv()->read(european);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.workbook->value({0, 2, 1}), Value::number(-1234.25));
+    EXPECT_EQ(r.workbook->value({0, 2, 2}), text("c,d"));
+    const QByteArray written = writeCsv(*r.workbook, *DelimitedTextFormat::semicolonCsv());
+    EXPECT_EQ(written, QByteArray("Item;Price;Note\r\nTea;1,5;\"a;b\"\r\nCake;-1234,25;\"c,d\"\r\n"));
+    ReadResult back = DelimitedTextFormat::csv()->read(written);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.fileType, kSemicolonCsvFileType);
+    test::expectSameCells(*r.workbook, *back.workbook, 0, 0);
 }
 
 TEST(CsvFormat, TabTextSplitsOnlyAtTabs)

@@ -96,6 +96,8 @@ TEST(DelimitedText, QuotesOnlyWhatNeedsIt)
         {"a,b", u'\t', "a,b"},
         {"a;b", u',', "\"a;b\""},
         {"a;b", u'\t', "a;b"},
+        {"a,b", u';', "\"a,b\""},
+        {"a\tb", u';', "\"a\tb\""},
         {"tab\there", u'\t', "\"tab\there\""},
         {"say \"hi\"", u',', "\"say \"\"hi\"\"\""},
         {"two\nlines", u',', "\"two\nlines\""},

@@ -2,6 +2,7 @@
 // and reading a file whose format is not known in advance.
 #include "io/csv_format.h"
 #include "io/format_registry.h"
+#include "io/native_format.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ TEST(FormatRegistry, FindsFormatsByCodeAndExtension)
     EXPECT_EQ(r.defaultFormat().fileType(), kNativeFileType);
     EXPECT_EQ(r.byFileType(kCsvFileType)->fileType(), kCsvFileType);
     EXPECT_EQ(r.byFileType(kTabTextFileType)->fileType(), kTabTextFileType);
+    EXPECT_EQ(r.byFileType(kSemicolonCsvFileType)->fileType(), kSemicolonCsvFileType);
     EXPECT_EQ(r.byFileType(77), nullptr);
     EXPECT_EQ(r.byExtension(QStringLiteral("/home/a/FBook1.vwb"))->fileType(), kNativeFileType);
     EXPECT_EQ(r.byExtension(QStringLiteral("LIST.CSV"))->fileType(), kCsvFileType);
@@ -28,11 +30,17 @@ TEST(FormatRegistry, FindsFormatsByCodeAndExtension)
 
 TEST(FormatRegistry, GivesTheDialogsTheirTypeLists)
 {
-    const FormatRegistry& r = FormatRegistry::standard();
+    FormatRegistry r;
+    r.add(std::make_unique<NativeFormat>());
+    r.add(DelimitedTextFormat::csv());
+    r.add(DelimitedTextFormat::semicolonCsv());
+    r.add(DelimitedTextFormat::tabText());
     EXPECT_EQ(r.openFilter(), QStringLiteral("All Workbooks (*.vwb *.csv *.txt *.tsv *.tab);;"
                                              "Calcora Workbook (*.vwb);;CSV (Comma delimited) (*.csv);;"
+                                             "CSV (Semicolon delimited) (*.csv);;"
                                              "Text (Tab delimited) (*.txt *.tsv *.tab);;All Files (*)"));
     EXPECT_EQ(r.saveFilter(), QStringLiteral("Calcora Workbook (*.vwb);;CSV (Comma delimited) (*.csv);;"
+                                             "CSV (Semicolon delimited) (*.csv);;"
                                              "Text (Tab delimited) (*.txt *.tsv *.tab)"));
 }
 

@@ -96,6 +96,12 @@ TEST_F(EditingTest, ArrowsAndClicksPointAtCellsForAFormula)
     key(Qt::Key_Return);
     EXPECT_EQ(book.value({0, 1, 0}), Value::number(14));
 
+    // Inside a function's parentheses too.
+    type(QStringLiteral("=SUM("));
+    key(Qt::Key_Left);
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=SUM(A3"));
+    key(Qt::Key_Escape);
+
     // Where no operand is due, an arrow finishes the entry.
     type(QStringLiteral("=1+2"));
     key(Qt::Key_Down);
