@@ -7,8 +7,8 @@ namespace sheet {
 
 namespace {
 
-constexpr int kRowShift = 8;  // 256 rows per bucket
-constexpr int kColShift = 5;  // 32 columns per bucket
+constexpr int kRowShift = 6;  // 64 rows per bucket
+constexpr int kColShift = 4;  // 16 columns per bucket
 constexpr long kMaxBucketsPerRange = 1024;
 constexpr int kMaxBandsPerRange = 64;
 

@@ -1,7 +1,7 @@
 // Who depends on which cells. A formula registers each cell and range it
 // reads. Single cells go into a hash from cell to formulas; ranges go into
-// buckets of 256 rows by 32 columns; ranges too tall for that (whole columns,
-// long blocks) into bands of 32 columns over the full height; and the few
+// buckets of 64 rows by 16 columns; ranges too tall for that (whole columns,
+// long blocks) into bands of 16 columns over the full height; and the few
 // that are both tall and very wide into one list per sheet. So SUM(A:A)
 // costs one entry instead of a million edges, and a changed cell only scans
 // the listeners of its own bucket and band, checking containment.
