@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 
 using platform::MsgButton;
