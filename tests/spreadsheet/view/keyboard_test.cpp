@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {0, kMaxRows - 1, kMaxCols - 1}, {range(kMaxRows - 1, kMaxCols - 1, kMaxRows - 1, kMaxCols - 1)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GridFixture, PageDownMovesCellAndViewByOneScreen)
+using KeyboardViewTest = GridFixture;
+
+TEST_F(KeyboardViewTest, PageDownMovesCellAndViewByOneScreen)
 {
     grid->setActiveCell(2, 1);
     const int before = grid->topRow();
@@ -107,7 +109,7 @@ TEST_F(GridFixture, PageDownMovesCellAndViewByOneScreen)
     EXPECT_EQ(grid->topRow(), 0);
 }
 
-TEST_F(GridFixture, ArrowsSkipHiddenRowsAndColumns)
+TEST_F(KeyboardViewTest, ArrowsSkipHiddenRowsAndColumns)
 {
     book.sheet(0).setRowHidden(1, true);
     book.sheet(0).setColumnHidden(1, true);
@@ -117,7 +119,7 @@ TEST_F(GridFixture, ArrowsSkipHiddenRowsAndColumns)
     EXPECT_EQ(active().col, 2);
 }
 
-TEST_F(GridFixture, MovingPastTheViewScrollsIt)
+TEST_F(KeyboardViewTest, MovingPastTheViewScrollsIt)
 {
     grid->setActiveCell(0, 0);
     for (int i = 0; i < 60; ++i)
@@ -134,7 +136,7 @@ TEST_F(GridFixture, MovingPastTheViewScrollsIt)
     EXPECT_LE(grid->verticalBar()->maximum(), kMaxRows - 1);
 }
 
-TEST_F(GridFixture, SelectionChangesAreCountedOncePerChange)
+TEST_F(KeyboardViewTest, SelectionChangesAreCountedOncePerChange)
 {
     key(Qt::Key_Down);                       // moves: 1
     key(Qt::Key_Up);                         // moves: 2
