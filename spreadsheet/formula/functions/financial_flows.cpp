@@ -128,9 +128,14 @@ std::optional<Error> datedFlows(ArgList& a, EvalContext& ctx, std::size_t vi, st
                                 std::vector<double>& values, std::vector<double>& dates)
 {
     const Block vb(a.operand(vi), ctx), db(a.operand(di), ctx);
-    const int count = vb.rows() * vb.cols();
-    if (count != db.rows() * db.cols())
+    const double cells = double(vb.rows()) * double(vb.cols());
+    if (cells != double(db.rows()) * double(db.cols()))
         return Error::Num;
+    // Every cell takes part, blanks as well; a series longer than this is a
+    // mistaken reference, not a schedule.
+    if (cells > 1 << 20)
+        return Error::Value;
+    const int count = int(cells);
     for (int k = 0; k < count; ++k) {
         const Value v = toNumber(vb.at(k / vb.cols(), k % vb.cols()));
         const Value d = toNumber(db.at(k / db.cols(), k % db.cols()));
@@ -252,17 +257,16 @@ Operand fnDb(ArgList& a, EvalContext&)
     if (cost == 0)
         return numberResult(0);
     // The fixed rate is rounded to three places, as the method prescribes.
+    // The first year takes its months' share, each full year the rate of
+    // what is left, and a year after the life the rest of the last share.
     const double rate = std::round((1 - std::pow(salvage / cost, 1 / life)) * 1000) / 1000;
-    double total = cost * rate * months / 12;
+    const double firstYear = cost * rate * months / 12;
     if (period == 1)
-        return numberResult(total);
-    for (double p = 2; p <= period; ++p) {
-        const double dep = p == life + 1 ? (cost - total) * rate * (12 - months) / 12 : (cost - total) * rate;
-        if (p == period)
-            return numberResult(dep);
-        total += dep;
-    }
-    return errorResult(Error::Num);
+        return numberResult(firstYear);
+    const double bookBefore = (cost - firstYear) * std::pow(1 - rate, period - 2);
+    if (period == life + 1)
+        return numberResult(bookBefore * rate * (12 - months) / 12);
+    return numberResult(bookBefore * rate);
 }
 
 const FunctionDescriptor kTable[] = {

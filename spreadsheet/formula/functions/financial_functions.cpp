@@ -38,6 +38,11 @@ double pmtOf(double r, double n, double pv, double fv, double type)
 {
     if (r == 0)
         return -(pv + fv) / n;
+    if (r > 0) {
+        // In powers of 1/(1+r), which cannot overflow for long terms.
+        const double h = std::exp(-n * std::log1p(r));
+        return -(fv * h + pv) * r / ((1 + r * type) * -std::expm1(-n * std::log1p(r)));
+    }
     const double g = std::pow(1 + r, n);
     return -(fv + pv * g) * r / ((1 + r * type) * (g - 1));
 }
@@ -169,7 +174,7 @@ Operand fnPpmt(ArgList& a, EvalContext&)
 }
 
 // CUMIPMT and CUMPRINC: interest or principal paid from period start to end.
-Operand cumulative(ArgList& a, bool interest)
+Operand cumulative(ArgList& a, bool isInterest)
 {
     double x[6];
     if (auto e = readNumbers(a, {0, 0, 0, 0, 0, 0}, 6, x))
@@ -178,13 +183,22 @@ Operand cumulative(ArgList& a, bool interest)
     const double from = std::ceil(x[3]), to = std::trunc(x[4]), type = x[5];
     if (r <= 0 || n <= 0 || pv <= 0 || from < 1 || to < from || to > n || (type != 0 && type != 1))
         return errorResult(Error::Num);
+    // Interest of period p is r times the balance after p - 1 periods (and
+    // nothing in the first period when paying in advance). With nothing
+    // left at the end, the balance after k periods is pv (1 - g^(k-n)) /
+    // (1 - g^-n), g = 1 + r; its sum over the periods is a geometric series
+    // written in powers no greater than one, so that a billion periods
+    // neither overflow nor need a walk.
     const double pmt = pmtOf(r, n, pv, 0, type);
-    double sum = 0;
-    for (double p = from; p <= to; ++p) {
-        const double i = ipmtOf(r, p, n, pv, 0, type);
-        sum += interest ? i : pmt - i;
+    const double first = (type != 0 && from == 1) ? 2 : from;
+    double interest = 0;
+    if (first <= to) {
+        const double k = first - 1, m = to - first + 1, l = std::log1p(r);
+        const double tail = m * l < 700 ? std::exp((k - n) * l) * std::expm1(m * l)
+                                        : std::exp((k + m - n) * l) - std::exp((k - n) * l);
+        interest = -pv * r * (m - tail / r) / -std::expm1(-n * l) / (type != 0 ? 1 + r : 1);
     }
-    return numberResult(sum);
+    return numberResult(isInterest ? interest : pmt * (to - from + 1) - interest);
 }
 
 Operand fnCumIpmt(ArgList& a, EvalContext&) { return cumulative(a, true); }

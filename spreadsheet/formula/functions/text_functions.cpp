@@ -224,7 +224,9 @@ Operand joinValues(ArgList& a, EvalContext& ctx, std::size_t first, const QStrin
     for (std::size_t i = first; i < a.size() && !error; ++i) {
         const Operand op = a.operand(i);
         const Block b(op, ctx);
-        const bool sparse = skipEmpty || !b.isReference();
+        // Empty cells add something only through a delimiter, and a
+        // delimiter per cell soon reaches the length cap.
+        const bool sparse = skipEmpty || delimiter.isEmpty() || !b.isReference();
         auto add = [&](const Value& v) {
             const Value t = toText(v);
             if (t.isError()) {
