@@ -16,6 +16,7 @@ std::vector<Arg> awkwardArgs()
 {
     return {
         Arg(0), Arg(-1), Arg(1e300), Arg(-1e300), Arg(2.5), Arg(1e-300), Arg(std::numeric_limits<int>::max() * 4.0),
+        Arg(1e9), Arg(-1e9), Arg(2958465.0), Arg(0.999999), Arg(12),
         Arg("text"), Arg(""), Arg("*?~"), Arg(">=1"), Arg("0;-0;;@"), Arg("[h]:mm:ss.000 AM/PM"),
         Arg(true), Arg(Error::NA), Arg(Error::Div0), omit(), Arg(Value()),
         ref("A1"), ref("A1:C3"), ref("A:A"), ref("A1:XFD1"), ref("D5"),
@@ -38,7 +39,7 @@ TEST(FunctionRobustness, EveryFunctionAnswersEveryArgumentCount)
     const std::vector<Arg> pool = awkwardArgs();
     long calls = 0;
     for (const FunctionDescriptor& d : builtinFunctions()) {
-        const int top = std::min(d.maxArgs, d.minArgs + 3);
+        const int top = std::min(d.maxArgs, d.minArgs + 4);
         for (int count = d.minArgs; count <= top; ++count) {
             // Rotate through the pool so that each position meets each kind.
             for (std::size_t shift = 0; shift < pool.size(); ++shift) {
