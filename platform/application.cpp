@@ -16,9 +16,9 @@ Application& Application::instance()
 
 void Application::setTitle(const QString& title)
 {
+    // Not Qt's application display name: Qt would append that to every
+    // window title, and the programs' captions are exact.
     title_ = title;
-    if (qApp)
-        QGuiApplication::setApplicationDisplayName(title);
 }
 
 void Application::minimize()

@@ -5,7 +5,7 @@
 # the opened entry has moved to the top.
 bin=$1
 work=$2
-source "$(dirname "$0")/calcora_session.bash"
+source "$(dirname "$0")/xvfb_session.bash"
 
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"

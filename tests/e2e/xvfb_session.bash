@@ -1,18 +1,18 @@
-# Sourced by the e2e scripts: starts a private Xvfb display and stops it with
-# everything the script started when the script ends.
+# Sourced by the e2e scripts: a private Xvfb display that the X
+# server picks itself (-displayfd), so that scripts started at the same time
+# never share one, and the helpers wait_window and click. The display and
+# everything the script started stop when the script ends.
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
-for n in $(seq 90 140); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 1
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$display_file")
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# wait_window NAME: the id of the first visible window with that name.
+# wait_window NAME: the id of the first visible window with exactly that name.
 wait_window() {
   local id=""
   for _ in $(seq 100); do
