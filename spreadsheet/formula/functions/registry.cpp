@@ -47,6 +47,11 @@ std::span<const FunctionDescriptor> builtinFunctions()
 
 const FunctionDescriptor* findFunction(QStringView name)
 {
+    // Workbooks written by newer spreadsheets mark later functions with
+    // these prefixes ("_xlfn.XLOOKUP"); the function is the same.
+    for (QStringView prefix : {QStringView(u"_xlfn."), QStringView(u"_xlws.")})
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            name = name.mid(prefix.size());
     // Names are short; anything long is not one of ours.
     if (name.isEmpty() || name.size() > 64)
         return nullptr;

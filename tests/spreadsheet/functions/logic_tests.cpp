@@ -20,6 +20,9 @@ TEST(Registry, NamesAreUniqueUpperCaseAndFoundInAnyCase)
         EXPECT_NE(d.impl, nullptr) << name;
         EXPECT_EQ(findFunction(QString::fromLatin1(d.name).toLower()), &d);
     }
+    EXPECT_EQ(findFunction(u"_xlfn.XLOOKUP"), findFunction(u"XLOOKUP"));
+    EXPECT_EQ(findFunction(u"_xlfn._xlws.xmatch"), findFunction(u"XMATCH"));
+    EXPECT_EQ(findFunction(u"_xlfn."), nullptr);
     EXPECT_EQ(findFunction(u"NOSUCHFUNCTION"), nullptr);
     EXPECT_EQ(findFunction(u""), nullptr);
 }
