@@ -1,0 +1,208 @@
+// Writing cells: the typed setters, typing as a user types, clearing and
+// copying. Each edit snapshots the cell before and after for undo, writes it
+// through the engine (which registers formulas and queues dependents) and
+// then recalculates, unless a batch defers that.
+#include "formula/engine.h"
+#include "formula/parser.h"
+#include "model/undo.h"
+#include "model/workbook.h"
+
+namespace sheet {
+
+CellSnapshot Workbook::snapshotAt(const CellAddress& at) const
+{
+    CellSnapshot snap;
+    const CellStore& store = sheets_[at.sheet]->cells();
+    const CellSlot s = store.get(at.row, at.col);
+    snap.kind = s.kind;
+    snap.style = store.styleIndex(at.row, at.col);
+    switch (s.kind) {
+    case CellKind::Number: snap.number = s.number; break;
+    case CellKind::Text: snap.text = strings_.text(s.id); break;
+    case CellKind::Boolean:
+    case CellKind::Error: snap.small = s.id; break;
+    case CellKind::Formula: snap.code = engine_->formula(s.id).code; break;
+    case CellKind::Empty: break;
+    }
+    return snap;
+}
+
+void Workbook::putSnapshot(const CellAddress& at, const CellSnapshot& snap)
+{
+    CellStore& store = sheets_[at.sheet]->cells_;
+    const CellSlot old = store.get(at.row, at.col);
+    if (old.kind == CellKind::Formula)
+        engine_->removeFormula(old.id);
+    CellSlot slot;
+    slot.kind = snap.kind;
+    switch (snap.kind) {
+    case CellKind::Number: slot.number = snap.number; break;
+    case CellKind::Text: slot.id = strings_.intern(snap.text); break;
+    case CellKind::Boolean:
+    case CellKind::Error: slot.id = snap.small; break;
+    case CellKind::Formula: slot.id = engine_->addFormula(at, snap.code); break;
+    case CellKind::Empty: break;
+    }
+    store.set(at.row, at.col, slot);
+    engine_->cellChanged(at);
+}
+
+void Workbook::record(UndoRecord rec)
+{
+    if (recordUndo_)
+        undo_->push(std::move(rec));
+}
+
+void Workbook::edit(const CellAddress& at, const CellSnapshot& after)
+{
+    checkAddress(at);
+    CellChange change{at, recordUndo_ ? snapshotAt(at) : CellSnapshot{}, after};
+    putSnapshot(at, after);
+    if (recordUndo_) {
+        UndoRecord rec;
+        rec.cells.push_back(std::move(change));
+        record(std::move(rec));
+    }
+    afterEdit(RangeAddress::of(at));
+}
+
+void Workbook::setNumber(const CellAddress& at, double number)
+{
+    CellSnapshot s;
+    s.kind = CellKind::Number;
+    s.number = number;
+    edit(at, s);
+}
+
+void Workbook::setText(const CellAddress& at, const QString& text)
+{
+    CellSnapshot s;
+    s.kind = CellKind::Text;
+    s.text = text;
+    edit(at, s);
+}
+
+void Workbook::setBoolean(const CellAddress& at, bool b)
+{
+    CellSnapshot s;
+    s.kind = CellKind::Boolean;
+    s.small = b ? 1 : 0;
+    edit(at, s);
+}
+
+void Workbook::setErrorValue(const CellAddress& at, Error e)
+{
+    CellSnapshot s;
+    s.kind = CellKind::Error;
+    s.small = std::uint32_t(e);
+    edit(at, s);
+}
+
+void Workbook::setFormula(const CellAddress& at, QStringView formula)
+{
+    checkAddress(at);
+    const ParseResult parsed = parseFormula(formula, parseEnvironment(at.sheet));
+    if (!parsed.ok())
+        throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));
+    const Formula& f = *parsed.formula;
+    if (!f.isConstant()) {
+        CellSnapshot s;
+        s.kind = CellKind::Formula;
+        s.code = parsed.formula;
+        edit(at, s);
+        return;
+    }
+    const Node& root = f.nodes.back();
+    switch (root.op) {
+    case Op::Number: setNumber(at, root.number); break;
+    case Op::Negate: setNumber(at, -f.nodes.front().number); break;
+    case Op::String: setText(at, f.strings[root.index]); break;
+    case Op::Boolean: setBoolean(at, root.index != 0); break;
+    default: setErrorValue(at, Error(root.index)); break;
+    }
+}
+
+void Workbook::setCellInput(const CellAddress& at, const QString& typed)
+{
+    if (typed.isEmpty()) {
+        checkAddress(at);
+        clearRange(RangeAddress::of(at));
+    } else if (typed.startsWith(u'=') && typed.size() > 1) {
+        setFormula(at, QStringView(typed).sliced(1));
+    } else if (typed.startsWith(u'\'')) {
+        setText(at, typed.mid(1));
+    } else if (const auto d = textToNumber(typed)) {
+        setNumber(at, *d);
+    } else if (typed.compare(u"TRUE", Qt::CaseInsensitive) == 0 || typed.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+        setBoolean(at, typed.size() == 4);
+    } else if (const auto e = parseError(typed)) {
+        setErrorValue(at, *e);
+    } else {
+        setText(at, typed);
+    }
+}
+
+void Workbook::setContent(const CellAddress& at, const CellContent& content)
+{
+    switch (content.kind) {
+    case CellKind::Empty:
+        checkAddress(at);
+        clearRange(RangeAddress::of(at));
+        return;
+    case CellKind::Formula: setFormula(at, content.formula); return;
+    case CellKind::Number: setNumber(at, toNumber(content.value).isNumber() ? toNumber(content.value).asNumber() : 0); return;
+    case CellKind::Text: setText(at, content.value.isText() ? content.value.asText() : QString()); return;
+    case CellKind::Boolean: setBoolean(at, content.value.isBoolean() && content.value.asBoolean()); return;
+    case CellKind::Error: setErrorValue(at, content.value.isError() ? content.value.asError() : Error::Value); return;
+    }
+}
+
+void Workbook::clearRange(const RangeAddress& range)
+{
+    checkAddress({range.sheet, range.row1, range.col1});
+    checkAddress({range.sheet, range.row2, range.col2});
+    std::vector<CellAddress> filled;
+    sheets_[range.sheet]->cells().forEach(range.row1, range.col1, range.row2, range.col2,
+                                          [&](int row, int col, const CellSlot&) {
+                                              filled.push_back({range.sheet, row, col});
+                                              return true;
+                                          });
+    UndoRecord rec;
+    for (const CellAddress& at : filled) {
+        if (recordUndo_)
+            rec.cells.push_back({at, snapshotAt(at), CellSnapshot{}});
+        putSnapshot(at, CellSnapshot{});
+    }
+    // Recorded even when nothing was there, so that every command the user
+    // gave is one step of undo.
+    record(std::move(rec));
+    afterEdit(range);
+}
+
+void Workbook::copyCells(const RangeAddress& from, const CellAddress& to)
+{
+    checkAddress({from.sheet, from.row1, from.col1});
+    checkAddress({from.sheet, from.row2, from.col2});
+    checkAddress(to);
+    const CellAddress end{to.sheet, to.row + from.rows() - 1, to.col + from.cols() - 1};
+    if (end.row >= kMaxRows || end.col >= kMaxCols)
+        throw EngineError(QStringLiteral("The copy does not fit on the sheet"));
+    const int dRows = to.row - from.row1, dCols = to.col - from.col1;
+    // Read everything first, so that an overlapping target cannot feed the copy.
+    std::vector<std::pair<CellAddress, CellSnapshot>> copies;
+    sheets_[from.sheet]->cells().forEach(from.row1, from.col1, from.row2, from.col2,
+                                         [&](int row, int col, const CellSlot&) {
+                                             CellSnapshot snap = snapshotAt({from.sheet, row, col});
+                                             if (snap.kind == CellKind::Formula)
+                                                 snap.code = translateReferences(*snap.code, dRows, dCols);
+                                             copies.emplace_back(CellAddress{to.sheet, row + dRows, col + dCols},
+                                                                 std::move(snap));
+                                             return true;
+                                         });
+    EditBatch batch(*this);
+    clearRange(RangeAddress::normalised(to.sheet, to.row, to.col, end.row, end.col));
+    for (const auto& [at, snap] : copies)
+        edit(at, snap);
+}
+
+} // namespace sheet
