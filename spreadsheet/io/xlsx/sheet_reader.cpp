@@ -184,7 +184,9 @@ void SheetReader::readCell(const QXmlStreamAttributes& a, int row, int& nextCol)
     int r = row;
     int col = nextCol;
     const QStringView ref = a.value(kR);
-    if (!ref.isEmpty() && (!parseCellReference(ref, r, col) || r != row))
+    if (!ref.isEmpty() && !parseCellReference(ref, r, col))
+        throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" that is not on a sheet").arg(ref.left(20).toString())};
+    if (r != row)
         throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" outside its row").arg(ref.toString())};
     if (col >= kMaxCols)
         throw ReadFailure{QStringLiteral("a worksheet has more columns than a sheet can hold")};

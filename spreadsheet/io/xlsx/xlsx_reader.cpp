@@ -93,7 +93,9 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
         } else if (name == u"workbookPr") {
             wb.date1904 = in.flag(QLatin1StringView("date1904"));
         } else if (name == u"workbookProtection") {
-            context.leftOut(QStringLiteral("workbook protection"));
+            // LibreOffice writes the element even when nothing is locked.
+            if (in.flag(QLatin1StringView("lockStructure")) || in.flag(QLatin1StringView("lockWindows")))
+                context.leftOut(QStringLiteral("workbook protection"));
         } else if (name == u"externalReferences") {
             context.leftOut(QStringLiteral("links to other workbooks"));
         }

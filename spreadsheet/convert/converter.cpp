@@ -1,0 +1,122 @@
+// Reading, computing and writing for the converter, through the control's
+// format registry, so that every format the control knows is offered here
+// too and nothing is computed by any other engine.
+#include "convert/converter.h"
+
+#include "io/format_registry.h"
+#include "io/xlsx/xlsx_format.h"
+#include "model/workbook.h"
+
+#include <QFileInfo>
+
+namespace sheet::convert {
+namespace {
+
+class NoteCollector : public io::TransferObserver {
+public:
+    explicit NoteCollector(QTextStream& err) : err_(err) {}
+    void leftOut(const QString& what) override { err_ << "calcora-convert: left out: " << what << Qt::endl; }
+
+private:
+    QTextStream& err_;
+};
+
+const io::WorkbookFormat* formatNamed(const QString& name)
+{
+    const QString lower = name.toLower();
+    for (const auto& f : io::FormatRegistry::standard().formats())
+        if (f->extensions().contains(lower))
+            return f.get();
+    return nullptr;
+}
+
+io::ReadResult readInput(const QString& path, QTextStream& err)
+{
+    const io::FormatRegistry& registry = io::FormatRegistry::standard();
+    io::FileBytes file = io::readFileBytes(path);
+    if (!file.error.isEmpty())
+        return io::ReadResult::failure(file.error);
+    const io::WorkbookFormat* format = nullptr;
+    for (const auto& f : registry.formats())
+        if (!format && f->recognises(file.bytes))
+            format = f.get();
+    if (!format)
+        format = registry.byExtension(path);
+    if (!format)
+        format = &registry.defaultFormat();
+    NoteCollector notes(err);
+    if (const auto* xlsx = dynamic_cast<const io::XlsxFormat*>(format))
+        return xlsx->read(file.bytes, notes);
+    return format->read(file.bytes);
+}
+
+} // namespace
+
+QString usage()
+{
+    return QStringLiteral("usage: calcora-convert [--to FORMAT] IN OUT\n"
+                          "Reads the workbook IN, recalculates it and writes it to OUT in the format that\n"
+                          "OUT's extension names, or in FORMAT (vwb, csv, txt, xlsx).\n");
+}
+
+std::optional<Options> parseArguments(const QStringList& arguments, QString* error)
+{
+    Options o;
+    QStringList paths;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == u"--to") {
+            if (i + 1 >= arguments.size()) {
+                *error = QStringLiteral("--to needs a format");
+                return std::nullopt;
+            }
+            o.format = arguments[++i];
+        } else if (a.startsWith(u"--to=")) {
+            o.format = a.mid(5);
+        } else if (a.startsWith(u"-") && a.size() > 1) {
+            *error = QStringLiteral("unknown option %1").arg(a);
+            return std::nullopt;
+        } else {
+            paths << a;
+        }
+    }
+    if (paths.size() != 2) {
+        *error = QStringLiteral("give one input and one output file");
+        return std::nullopt;
+    }
+    o.input = paths[0];
+    o.output = paths[1];
+    return o;
+}
+
+int convert(const Options& options, QTextStream& err)
+{
+    const io::WorkbookFormat* target = options.format.isEmpty()
+                                           ? io::FormatRegistry::standard().byExtension(options.output)
+                                           : formatNamed(options.format);
+    if (!target) {
+        err << "calcora-convert: "
+            << (options.format.isEmpty() ? QStringLiteral("the extension of %1 names no format; use --to").arg(options.output)
+                                         : QStringLiteral("there is no format %1").arg(options.format))
+            << Qt::endl;
+        return Usage;
+    }
+    if (QFileInfo(options.input).absoluteFilePath() == QFileInfo(options.output).absoluteFilePath()) {
+        err << "calcora-convert: the output would replace the input" << Qt::endl;
+        return Usage;
+    }
+    io::ReadResult read = readInput(options.input, err);
+    if (!read.ok()) {
+        err << "calcora-convert: cannot read " << options.input << ": " << read.error << Qt::endl;
+        return Failed;
+    }
+    read.workbook->recalculateAll();
+    const QString error = target->writeFile(*read.workbook, options.output);
+    if (!error.isEmpty()) {
+        err << "calcora-convert: cannot write " << options.output << ": " << error << Qt::endl;
+        return Failed;
+    }
+    return Done;
+}
+
+} // namespace sheet::convert

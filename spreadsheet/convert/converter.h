@@ -1,0 +1,31 @@
+// The converter's work without its command line: read a workbook in any
+// format the control knows, compute it, and write it in another. Messages
+// go to the given streams so that tests can read them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+namespace sheet::convert {
+
+struct Options {
+    QString input;
+    QString output;
+    QString format; // empty: from the output's extension
+};
+
+// Exit statuses: 0 done, 1 the input could not be read or the output not
+// written, 2 the command line is wrong.
+enum Status { Done = 0, Failed = 1, Usage = 2 };
+
+// Parses "IN OUT" and "--to FORMAT" in any order; nothing on error, with the
+// message in error.
+std::optional<Options> parseArguments(const QStringList& arguments, QString* error);
+
+int convert(const Options& options, QTextStream& err);
+
+QString usage();
+
+} // namespace sheet::convert

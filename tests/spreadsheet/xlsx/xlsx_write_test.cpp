@@ -1,0 +1,207 @@
+// Writing xlsx: what the workbook holds comes back through our reader, the
+// parts say what other programs need (cached values, prefixes, escapes),
+// and LibreOffice, where installed, opens the file with the same values.
+#include "io/csv_format.h"
+#include "io/xlsx/xlsx_format.h"
+#include "io/xlsx/zip_archive.h"
+#include "libreoffice.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace sheet::io {
+namespace {
+
+CellAddress at(const char* a1, int sheet = 0)
+{
+    return parseCellName(QString::fromLatin1(a1), sheet).value();
+}
+
+std::unique_ptr<Workbook> richWorkbook()
+{
+    auto wb = std::make_unique<Workbook>();
+    wb->setTitle(QStringLiteral("Budget & <plans>"));
+    wb->renameSheet(0, QStringLiteral("Data"));
+    wb->insertSheet(1, QStringLiteral("Bob's Sums"));
+    wb->defineName(QStringLiteral("Rate"), QStringLiteral("Data!$B$1"));
+    {
+        Workbook::EditBatch batch(*wb);
+        wb->setText(at("A1"), QStringLiteral("  padded \u20ac \u4e2d "));
+        wb->setNumber(at("B1"), 0.1);
+        wb->setNumber(at("B2"), 1e300);
+        wb->setNumber(at("B3"), -123456789.125);
+        wb->setBoolean(at("C1"), true);
+        wb->setErrorValue(at("C2"), Error::NA);
+        wb->setText(at("D1"), QStringLiteral("tab\there \"quoted\" <x> & line\nend \x01"));
+        wb->setText(at("D2"), QStringLiteral("  padded \u20ac \u4e2d ")); // shared with A1
+        wb->setFormula(at("E1"), u"B1*Rate");
+        wb->setFormula(at("E2"), u"IFS(B1>1,\"big\",TRUE,\"small\")");
+        wb->setFormula(at("E3"), u"1/0");
+        wb->setFormula(at("E4"), u"B1>0");
+        wb->setFormula(at("A1", 1), u"SUM(Data!B1:B3)");
+        wb->setText({1, kMaxRows - 1, kMaxCols - 1}, QStringLiteral("corner"));
+    }
+    Sheet& s = wb->sheet(0);
+    s.setColumnWidth(1, 3000);
+    s.setColumnWidth(2, 3000);
+    s.setColumnHidden(5, true);
+    s.setRowHeight(0, 600);
+    s.setRowHidden(2, true);
+    s.setRowHeight(9, 400); // a row with a size and no cells
+    s.setActiveCell(3, 4);
+    wb->setActiveSheet(1);
+    return wb;
+}
+
+TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
+{
+    const auto wb = richWorkbook();
+    const EncodeResult written = XlsxFormat().encode(*wb);
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
+    const ReadResult r = XlsxFormat().read(written.bytes);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const Workbook& back = *r.workbook;
+    ASSERT_EQ(back.sheetCount(), 2);
+    EXPECT_EQ(back.sheet(1).name(), QStringLiteral("Bob's Sums"));
+    EXPECT_EQ(back.activeSheet(), 1);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        EXPECT_EQ(back.sheet(sheet).cells().cellCount(), wb->sheet(sheet).cells().cellCount());
+        wb->sheet(sheet).cells().forEach(0, 0, kMaxRows - 1, kMaxCols - 1, [&](int row, int col, const CellSlot&) {
+            const CellAddress a{sheet, row, col};
+            EXPECT_EQ(back.content(a).kind, wb->content(a).kind) << cellName(row, col).toStdString();
+            EXPECT_EQ(back.formulaText(a), wb->formulaText(a));
+            EXPECT_EQ(back.value(a), wb->value(a)) << cellName(row, col).toStdString();
+            return true;
+        });
+    }
+    const Sheet& s = back.sheet(0);
+    EXPECT_NEAR(s.columnWidth(1), 3000, 15);
+    EXPECT_EQ(s.columnWidth(1), s.columnWidth(2));
+    EXPECT_EQ(s.columnWidth(3), kDefaultColumnWidth);
+    EXPECT_TRUE(s.isColumnHidden(5));
+    EXPECT_EQ(s.rowHeight(0), 600);
+    EXPECT_EQ(s.rowHeight(9), 400);
+    EXPECT_TRUE(s.isRowHidden(2));
+    EXPECT_EQ(s.activeCell().row, 3);
+    EXPECT_EQ(s.activeCell().col, 4);
+    ASSERT_EQ(back.definedNames().size(), 1u);
+    EXPECT_EQ(back.definedNames()[0].formula, QStringLiteral("Data!$B$1"));
+}
+
+TEST(XlsxWrite, PartsCarryCachedValuesPrefixesAndOneCopyOfEachText)
+{
+    const auto wb = richWorkbook();
+    xlsx::ZipReader zip;
+    const QByteArray bytes = XlsxFormat().encode(*wb).bytes;
+    ASSERT_EQ(zip.open(bytes).toStdString(), "");
+    EXPECT_TRUE(XlsxFormat().recognises(bytes));
+    QString error;
+    const QByteArray sheet = zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), &error);
+    EXPECT_NE(sheet.indexOf("<f>B1*Rate</f><v>0.010000000000000002</v>"), -1) << sheet.left(1500).toStdString();
+    EXPECT_NE(sheet.indexOf("t=\"str\"><f>_xlfn.IFS(B1&gt;1,&quot;big&quot;,TRUE,&quot;small&quot;)</f><v>small</v>"), -1);
+    EXPECT_NE(sheet.indexOf("t=\"e\"><f>1/0</f><v>#DIV/0!</v>"), -1);
+    EXPECT_NE(sheet.indexOf("t=\"b\"><f>B1&gt;0</f><v>1</v>"), -1);
+    EXPECT_NE(sheet.indexOf("<v>1e+300</v>"), -1);
+    const QByteArray strings = zip.read(QStringLiteral("xl/sharedStrings.xml"), &error);
+    EXPECT_NE(strings.indexOf("uniqueCount=\"3\""), -1) << strings.toStdString();
+    EXPECT_NE(strings.indexOf("<t xml:space=\"preserve\">  padded"), -1);
+    EXPECT_NE(strings.indexOf("_x0001_"), -1);
+    const QByteArray book = zip.read(QStringLiteral("xl/workbook.xml"), &error);
+    EXPECT_NE(book.indexOf("name=\"Bob's Sums\""), -1);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+TEST(XlsxWrite, CancelGivesNoBytes)
+{
+    Workbook wb;
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < 20000; ++r)
+            wb.setNumber({0, r, 0}, r);
+    }
+    struct Cancel : TransferObserver {
+        bool progress(double) override { return false; }
+    } cancel;
+    const EncodeResult r = XlsxFormat().encode(wb, cancel);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, kCancelledMessage);
+}
+
+// The CSV fields here hold no commas, so quotes only mark texts.
+QStringList unquoted(QStringList fields)
+{
+    for (QString& f : fields)
+        if (f.size() >= 2 && f.startsWith(u'"') && f.endsWith(u'"'))
+            f = f.mid(1, f.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return fields;
+}
+
+// The numbers of two CSV texts agree within 1e-9 relative, texts exactly.
+void expectSameCsv(const QString& ours, const QString& theirs)
+{
+    const QStringList a = ours.split(QStringLiteral("\n"));
+    const QStringList b = theirs.split(QStringLiteral("\n"));
+    ASSERT_EQ(a.size(), b.size()) << ours.toStdString() << "\n---\n" << theirs.toStdString();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QStringList fa = unquoted(a[i].split(u','));
+        const QStringList fb = unquoted(b[i].split(u','));
+        ASSERT_EQ(fa.size(), fb.size()) << a[i].toStdString() << " | " << b[i].toStdString();
+        for (qsizetype j = 0; j < fa.size(); ++j) {
+            bool okA = false;
+            bool okB = false;
+            const double x = fa[j].toDouble(&okA);
+            const double y = fb[j].toDouble(&okB);
+            if (okA && okB)
+                EXPECT_LE(std::fabs(x - y), 1e-9 * std::max(1.0, std::fabs(y))) << a[i].toStdString();
+            else
+                EXPECT_EQ(fa[j].toUpper(), fb[j].toUpper()) << "line " << i + 1;
+        }
+    }
+}
+
+QString normalised(QString csv)
+{
+    csv.remove(u'\r');
+    while (csv.endsWith(u'\n'))
+        csv.chop(1);
+    return csv;
+}
+
+TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
+{
+    if (xlsx::test::sofficePath().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    Workbook wb;
+    const char* formulas[] = {"A1*2",          "SUM(A1:A3)",        "AVERAGE(A1:A3)", "IFS(A1>1,\"x\",TRUE,\"y\")",
+                              "CONCAT(\"a\",A2)", "MAXIFS(A1:A3,A1:A3,\"<3\")", "TEXTJOIN(\"-\",TRUE,A1:A3)",
+                              "XOR(TRUE,FALSE)", "ROUND(PI(),5)",  "STDEV.S(A1:A3)",   "IFNA(NA(),\"none\")",
+                              "DAYS(45000,44000)", "A1/0",          "UPPER(\"abc\")",   "VLOOKUP(2,A1:B3,2,FALSE)"};
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < 3; ++r) {
+            wb.setNumber({0, r, 0}, r + 1);
+            wb.setText({0, r, 1}, QStringLiteral("t%1").arg(r + 1));
+        }
+        int row = 0;
+        for (const char* f : formulas)
+            wb.setFormula({0, row++, 2}, QString::fromLatin1(f));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ours.xlsx"));
+    ASSERT_EQ(XlsxFormat().writeFile(wb, path).toStdString(), "");
+    const QString ours = QString::fromUtf8(DelimitedTextFormat::csv()->encode(wb).bytes);
+    for (bool recalculate : {false, true}) {
+        const QString csv = xlsx::test::convertWithLibreOffice(path, dir.path(), recalculate);
+        ASSERT_FALSE(csv.isEmpty()) << "LibreOffice could not convert the file";
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        SCOPED_TRACE(recalculate ? "recalculated by LibreOffice" : "values as stored");
+        expectSameCsv(normalised(ours), normalised(QString::fromUtf8(f.readAll())));
+    }
+}
+
+} // namespace
+} // namespace sheet::io

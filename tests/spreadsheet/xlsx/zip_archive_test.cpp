@@ -1,0 +1,158 @@
+// The zip layer: what it writes reads back, and damaged or hostile archives
+// are refused with a message before they cost memory.
+#include "io/xlsx/zip_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace sheet::xlsx {
+namespace {
+
+QByteArray archiveOf(const std::vector<std::pair<QString, QByteArray>>& entries)
+{
+    ZipWriter w;
+    for (const auto& [name, data] : entries)
+        w.add(name, data);
+    return w.finish();
+}
+
+std::string openError(const QByteArray& archive, ZipLimits limits = {})
+{
+    ZipReader r(limits);
+    return r.open(archive).toStdString();
+}
+
+std::string readError(const QByteArray& archive, const QString& name, ZipLimits limits = {})
+{
+    ZipReader r(limits);
+    const QString opened = r.open(archive);
+    if (!opened.isEmpty())
+        return "open: " + opened.toStdString();
+    QString error;
+    r.read(name, &error);
+    return error.toStdString();
+}
+
+void put32(QByteArray& b, qsizetype at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xff);
+}
+
+qsizetype centralDirectory(const QByteArray& b)
+{
+    return b.lastIndexOf(QByteArray("PK\x01\x02", 4));
+}
+
+TEST(ZipArchive, WrittenEntriesReadBackWhateverTheirNameCaseOrSlash)
+{
+    const QByteArray big = QByteArray("<row>1</row>").repeated(5000);
+    const QByteArray archive = archiveOf({{QStringLiteral("[Content_Types].xml"), "tiny"},
+                                          {QStringLiteral("xl/worksheets/sheet1.xml"), big},
+                                          {QStringLiteral("xl/empty.xml"), {}},
+                                          {QStringLiteral("xl/\u00e9t\u00e9.xml"), "utf8 name"}});
+    ASSERT_LT(archive.size(), big.size() / 10) << "large entries are deflated";
+    ZipReader r;
+    ASSERT_EQ(r.open(archive).toStdString(), "");
+    QString error;
+    EXPECT_EQ(r.read(QStringLiteral("/XL/Worksheets/Sheet1.xml"), &error), big);
+    EXPECT_EQ(r.read(QStringLiteral("[Content_Types].xml"), &error), "tiny");
+    EXPECT_EQ(r.read(QStringLiteral("xl/empty.xml"), &error), QByteArray());
+    EXPECT_EQ(r.read(QStringLiteral("xl/\u00e9t\u00e9.xml"), &error), "utf8 name");
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    r.read(QStringLiteral("xl/missing.xml"), &error);
+    EXPECT_NE(error.toStdString().find("missing"), std::string::npos);
+}
+
+TEST(ZipArchive, RefusesWhatIsNotAWholeArchive)
+{
+    const QByteArray good = archiveOf({{QStringLiteral("a.xml"), QByteArray("x").repeated(1000)}});
+    EXPECT_NE(openError({}), "");
+    EXPECT_NE(openError("PK\x03\x04 not really a zip at all, just text"), "");
+    EXPECT_NE(openError(good.left(good.size() - 10)), "") << "end record cut";
+    EXPECT_NE(openError(good.mid(0, centralDirectory(good)) + good.right(22)), "") << "directory missing";
+    // A body cut short is found when the entry is read.
+    QByteArray cut = good;
+    cut.remove(40, 10);
+    put32(cut, cut.size() - 6, quint32(centralDirectory(cut)));
+    EXPECT_NE(readError(cut, QStringLiteral("a.xml")), "");
+}
+
+TEST(ZipArchive, RefusesDamagedOrLyingEntries)
+{
+    const QByteArray body = QByteArray("0123456789").repeated(500);
+    const QByteArray good = archiveOf({{QStringLiteral("a.xml"), body}});
+    const qsizetype dir = centralDirectory(good);
+
+    QByteArray badCrc = good;
+    put32(badCrc, dir + 16, 0x12345678);
+    EXPECT_NE(readError(badCrc, QStringLiteral("a.xml")).find("checksum"), std::string::npos);
+
+    QByteArray smaller = good; // claims fewer bytes than inflate gives
+    put32(smaller, dir + 24, quint32(body.size() / 2));
+    EXPECT_NE(readError(smaller, QStringLiteral("a.xml")), "");
+
+    QByteArray larger = good;
+    put32(larger, dir + 24, quint32(body.size() * 2));
+    EXPECT_NE(readError(larger, QStringLiteral("a.xml")), "");
+
+    QByteArray offset = good; // local header outside the file
+    put32(offset, dir + 42, 0x7fff0000);
+    EXPECT_NE(openError(offset), "");
+
+    QByteArray method = good;
+    method[dir + 10] = 12; // bzip2
+    EXPECT_NE(readError(method, QStringLiteral("a.xml")).find("method"), std::string::npos);
+
+    QByteArray encrypted = good;
+    encrypted[dir + 8] = char(encrypted[dir + 8] | 1);
+    EXPECT_NE(openError(encrypted).find("encrypted"), std::string::npos);
+
+    QByteArray zip64 = good;
+    put32(zip64, dir + 24, 0xffffffff);
+    EXPECT_NE(openError(zip64).find("ZIP64"), std::string::npos);
+
+    const QByteArray twice = archiveOf({{QStringLiteral("a.xml"), "1"}, {QStringLiteral("A.XML"), "2"}});
+    EXPECT_NE(openError(twice).find("twice"), std::string::npos);
+}
+
+TEST(ZipArchive, CapsStopBombsBeforeInflating)
+{
+    ZipLimits small;
+    small.maxEntryBytes = 100000;
+    small.maxTotalBytes = 150000;
+    small.maxEntries = 3;
+    small.maxRatio = 50;
+    small.ratioFloorBytes = 1000;
+    const QByteArray zeros(90000, '\0'); // shrinks about a thousandfold
+    EXPECT_NE(readError(archiveOf({{QStringLiteral("z"), zeros}}), QStringLiteral("z"), small).find("bomb"),
+              std::string::npos);
+
+    QByteArray noise(90000, '\0');
+    quint32 seed = 1;
+    for (char& c : noise)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    EXPECT_EQ(readError(archiveOf({{QStringLiteral("n"), noise}}), QStringLiteral("n"), small), "");
+    EXPECT_NE(readError(archiveOf({{QStringLiteral("n"), noise + noise}}), QStringLiteral("n"), small)
+                  .find("too large"),
+              std::string::npos);
+
+    ZipReader r(small);
+    ASSERT_EQ(r.open(archiveOf({{QStringLiteral("a"), noise}, {QStringLiteral("b"), noise}})).toStdString(), "");
+    QString error;
+    r.read(QStringLiteral("a"), &error);
+    EXPECT_TRUE(error.isEmpty());
+    r.read(QStringLiteral("b"), &error);
+    EXPECT_NE(error.toStdString().find("more than"), std::string::npos) << "total cap";
+
+    EXPECT_NE(openError(archiveOf({{QStringLiteral("1"), "a"},
+                                   {QStringLiteral("2"), "b"},
+                                   {QStringLiteral("3"), "c"},
+                                   {QStringLiteral("4"), "d"}}),
+                        small),
+              "");
+}
+
+} // namespace
+} // namespace sheet::xlsx
