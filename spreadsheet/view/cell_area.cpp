@@ -29,7 +29,7 @@ CellArea::CellArea(GridView& grid) : QWidget(&grid), grid_(grid), editor_(new QL
     editor_->hide();
     autoScroll_.setInterval(50);
     connect(&autoScroll_, &QTimer::timeout, this, [this] {
-        if (drag_ == Drag::Cells || drag_ == Drag::Rows || drag_ == Drag::Columns)
+        if (drag_ == Drag::Cells || drag_ == Drag::Rows || drag_ == Drag::Columns || drag_ == Drag::Point)
             dragTo(lastDragPos_);
         else
             autoScroll_.stop();
@@ -79,7 +79,7 @@ void CellArea::paintEvent(QPaintEvent*)
     marks.ranges = grid_.selection();
     if (grid_.isPointing()) {
         marks.pointing = true;
-        marks.pointed = grid_.pointedCell();
+        marks.pointed = grid_.pointedRange();
     }
     renderer.paint(p, l, &marks);
 }
@@ -162,8 +162,10 @@ void CellArea::mousePressEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     if (grid_.isEditing() && l.cells.contains(p)) {
         const CellAddress at = cellAt(p, l, false);
-        if (grid_.pointAt(at.row, at.col))
+        if (grid_.pointAt(at.row, at.col, false)) {
+            drag_ = Drag::Point;
             return;
+        }
     }
     setFocus();
     if (grid_.isEditing() && !grid_.endEdit())
@@ -238,6 +240,10 @@ void CellArea::dragTo(const QPoint& p)
 {
     const GridLayout l = layout();
     const CellAddress at = cellAt(p, l, true);
+    if (drag_ == Drag::Point) {
+        grid_.pointAt(at.row, at.col, true);
+        return;
+    }
     SelectionState next = grid_.state_;
     if (drag_ == Drag::Columns) {
         next = pressBase_;

@@ -41,7 +41,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    enum class Drag { None, Cells, Rows, Columns, SizeRow, SizeColumn };
+    enum class Drag { None, Cells, Rows, Columns, SizeRow, SizeColumn, Point };
     struct Border {
         Drag kind = Drag::None;
         int index = -1;

@@ -130,11 +130,12 @@ bool GridView::handleEditorKey(QKeyEvent* e, bool inCell)
     // that awaits a reference, and otherwise finish the entry, as they do in
     // every spreadsheet; after F2 they move the caret.
     if (inCell && typingEdit_ && !(e->modifiers() & Qt::ControlModifier) && arrowStep(e->key(), step)) {
+        const bool extend = pointing_ && (e->modifiers() & Qt::ShiftModifier);
         const CellAddress from = pointing_ ? pointCell_ : editCell_;
         const Sheet& sheet = currentSheet();
         const int row = step.dRow ? AxisMetrics(sheet, Axis::Rows, 100).step(from.row, step.dRow) : from.row;
         const int col = step.dCol ? AxisMetrics(sheet, Axis::Columns, 100).step(from.col, step.dCol) : from.col;
-        if (!pointAt(row, col))
+        if (!pointAt(row, col, extend))
             commitAndMove(step.dRow, step.dCol, false);
         return true;
     }
@@ -155,7 +156,12 @@ bool awaitsReference(const QString& text)
 
 } // namespace
 
-bool GridView::pointAt(int row, int col)
+RangeAddress GridView::pointedRange() const
+{
+    return RangeAddress::normalised(pointCell_.sheet, pointAnchor_.row, pointAnchor_.col, pointCell_.row, pointCell_.col);
+}
+
+bool GridView::pointAt(int row, int col, bool extend)
 {
     if (!editing_ || editCell_.sheet != book_->activeSheet())
         return false;
@@ -168,10 +174,12 @@ bool GridView::pointAt(int row, int col)
         pointStart_ = int(text.size());
         pointLength_ = 0;
     }
-    const QString ref = cellName(row, col);
+    pointCell_ = {editCell_.sheet, row, col};
+    if (!extend)
+        pointAnchor_ = pointCell_;
+    const QString ref = rangeName(pointedRange());
     text.replace(pointStart_, pointLength_, ref);
     pointLength_ = int(ref.size());
-    pointCell_ = {editCell_.sheet, row, col};
     ed->setText(text);
     editBar_->contentEdit()->setText(text);
     ed->setFocus();

@@ -78,11 +78,13 @@ public:
     bool endEdit();
     void cancelEdit();
     // Puts a reference to row, col into the formula being typed when it
-    // awaits one (or replaces the one being pointed at); false otherwise.
-    bool pointAt(int row, int col);
-    // The cell a formula being typed points at, if any.
+    // awaits one (or replaces the one being pointed at); with extend, the
+    // reference becomes a range from where the pointing started. False when
+    // the formula takes no reference there.
+    bool pointAt(int row, int col, bool extend);
+    // The cells a formula being typed points at, if any.
     bool isPointing() const { return editing_ && pointing_; }
-    CellAddress pointedCell() const { return pointCell_; }
+    RangeAddress pointedRange() const;
 
     // Heading sizes in twips at 100 %, as printing and the preview need them.
     int headerWidthTwips() const;
@@ -162,6 +164,7 @@ private:
     QString editOriginal_;
     bool pointing_ = false;
     CellAddress pointCell_;
+    CellAddress pointAnchor_;
     int pointStart_ = 0;  // where the pointed reference stands in the text
     int pointLength_ = 0;
     bool tabsRefreshing_ = false;

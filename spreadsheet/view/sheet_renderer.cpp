@@ -270,7 +270,7 @@ void SheetRenderer::paintSelection(QPainter& p, const GridLayout& l, const Selec
     };
     const QRect active = rectOf(RangeAddress::of(marks.active));
     if (marks.pointing) {
-        if (const QRect pointed = rectOf(RangeAddress::of(marks.pointed)); !pointed.isNull()) {
+        if (const QRect pointed = rectOf(marks.pointed); !pointed.isNull()) {
             p.setPen(QPen(kPointerColor, 1, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(pointed.adjusted(1, 1, -1, -1));

@@ -31,7 +31,7 @@ struct SelectionMarks {
     CellAddress active;
     std::vector<RangeAddress> ranges;
     bool pointing = false; // a formula being typed points at pointed
-    CellAddress pointed;
+    RangeAddress pointed;
 };
 
 // Where everything of one drawing lies, in the painter's coordinates.

@@ -96,17 +96,34 @@ TEST_F(EditingTest, ArrowsAndClicksPointAtCellsForAFormula)
     key(Qt::Key_Return);
     EXPECT_EQ(book.value({0, 1, 0}), Value::number(14));
 
-    // Inside a function's parentheses too.
+    // Inside a function's parentheses too, where Shift and a drag make a
+    // range.
+    grid->setActiveCell(5, 3);
     type(QStringLiteral("=SUM("));
     key(Qt::Key_Left);
-    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=SUM(A3"));
-    key(Qt::Key_Escape);
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=SUM(C4:C6"));
+    EXPECT_EQ(grid->pointedRange(), (RangeAddress{0, 3, 2, 5, 2}));
+    key(Qt::Key_Left); // a plain arrow starts over from the moving end
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=SUM(B4"));
+    QTest::mousePress(grid->cellArea(), Qt::LeftButton, Qt::NoModifier, centreOf(0, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(centreOf(2, 1)), grid->cellArea()->mapToGlobal(QPointF(centreOf(2, 1))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->cellArea(), &move);
+    QTest::mouseRelease(grid->cellArea(), Qt::LeftButton, Qt::NoModifier, centreOf(2, 1));
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("=SUM(A1:B3"));
+    type(QStringLiteral(")"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(edit(5, 3), QStringLiteral("=SUM(A1:B3)"));
+    EXPECT_EQ(book.value({0, 5, 3}), Value::number(12 + 7 + 14 + 5)); // A1, B1, A2, A3
 
     // Where no operand is due, an arrow finishes the entry.
+    grid->setActiveCell(10, 0);
     type(QStringLiteral("=1+2"));
     key(Qt::Key_Down);
-    EXPECT_EQ(book.value({0, 2, 0}), Value::number(3));
-    EXPECT_EQ(active(), (CellAddress{0, 3, 0}));
+    EXPECT_EQ(book.value({0, 10, 0}), Value::number(3));
+    EXPECT_EQ(active(), (CellAddress{0, 11, 0}));
 }
 
 TEST_F(EditingTest, EscapeCancelsAndKeepsTheCell)

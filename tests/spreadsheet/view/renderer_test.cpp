@@ -212,7 +212,7 @@ TEST_F(RendererTest, SelectionShadesRangesAndFramesTheActiveCell)
     EXPECT_EQ(QColor(img.pixel(cell(3, 3).center())), QColor(Qt::white));
     // A formula being typed marks the cell it points at.
     marks.pointing = true;
-    marks.pointed = {0, 3, 3};
+    marks.pointed = RangeAddress{0, 3, 3, 3, 3};
     img = draw({}, &marks);
     const QRect d4 = cell(3, 3);
     int marked = 0;
