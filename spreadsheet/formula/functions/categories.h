@@ -19,6 +19,7 @@ std::span<const FunctionDescriptor> textFunctions();
 std::span<const FunctionDescriptor> textCodeFunctions();
 std::span<const FunctionDescriptor> lookupFunctions();
 std::span<const FunctionDescriptor> referenceFunctions();
+std::span<const FunctionDescriptor> arrayFunctions();
 std::span<const FunctionDescriptor> dateTimeFunctions();
 std::span<const FunctionDescriptor> dateCountingFunctions();
 std::span<const FunctionDescriptor> financialFunctions();

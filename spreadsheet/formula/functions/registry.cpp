@@ -21,7 +21,7 @@ struct Registry {
             fn::mathFunctions(), fn::mathAggregateFunctions(), fn::numberConversionFunctions(),
             fn::logicFunctions(), fn::statisticsFunctions(), fn::statisticsCountingFunctions(),
             fn::statisticsDistributionFunctions(), fn::textFunctions(), fn::textCodeFunctions(),
-            fn::lookupFunctions(), fn::referenceFunctions(), fn::dateTimeFunctions(),
+            fn::lookupFunctions(), fn::referenceFunctions(), fn::arrayFunctions(), fn::dateTimeFunctions(),
             fn::dateCountingFunctions(), fn::financialFunctions(), fn::financialFlowFunctions(),
             fn::informationFunctions()};
         for (auto table : tables)

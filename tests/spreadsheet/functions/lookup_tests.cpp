@@ -187,4 +187,52 @@ TEST(ReferenceFunctions, ShapesPositionsAndOffsets)
     EXPECT_TRUE(sameValue(err(Error::Value), call(s, "TRANSPOSE", {ref("A:C")})));
 }
 
+Matrix matrixOf(const Operand& r)
+{
+    EXPECT_TRUE(std::holds_alternative<Matrix>(r));
+    return std::holds_alternative<Matrix>(r) ? std::get<Matrix>(r) : Matrix{};
+}
+
+TEST(ArrayFunctions, SequenceSortUniqueFilter)
+{
+    FakeSheet s;
+    s.setColumn("A1", {txt("pear"), txt("apple"), txt("Pear"), num(3), Value(), txt("fig")});
+    s.setColumn("B1", {num(1), num(2), num(3), num(4), num(5), num(6)});
+    s.setColumn("C1", {boo(true), boo(false), boo(true), num(0), num(1), txt("x")});
+
+    const Matrix seq = matrixOf(callOperand(s, "SEQUENCE", {2, 3, 10, 5}));
+    EXPECT_EQ(seq.rows, 2);
+    EXPECT_EQ(seq.cells, (std::vector<Value>{num(10), num(15), num(20), num(25), num(30), num(35)}));
+    EXPECT_EQ(matrixOf(callOperand(s, "SEQUENCE", {3})).cells, (std::vector<Value>{num(1), num(2), num(3)}));
+
+    // Numbers before texts, blanks last, equal keys in their first order.
+    EXPECT_EQ(matrixOf(callOperand(s, "SORT", {ref("A1:A6")})).cells,
+              (std::vector<Value>{num(3), txt("apple"), txt("fig"), txt("pear"), txt("Pear"), Value()}));
+    const Matrix byB = matrixOf(callOperand(s, "SORT", {ref("A1:B4"), 2, -1}));
+    EXPECT_EQ(byB.cells, (std::vector<Value>{num(3), num(4), txt("Pear"), num(3), txt("apple"), num(2),
+                                             txt("pear"), num(1)}));
+    EXPECT_EQ(matrixOf(callOperand(s, "SORT", {array(1, 3, {num(3), num(1), num(2)}), 1, 1, true})).cells,
+              (std::vector<Value>{num(1), num(2), num(3)}));
+
+    EXPECT_EQ(matrixOf(callOperand(s, "UNIQUE", {ref("A1:A4")})).cells,
+              (std::vector<Value>{txt("pear"), txt("apple"), num(3)}));  // case-insensitive
+    EXPECT_EQ(matrixOf(callOperand(s, "UNIQUE", {ref("A1:A4"), false, true})).cells,
+              (std::vector<Value>{txt("apple"), num(3)}));
+
+    EXPECT_EQ(matrixOf(callOperand(s, "FILTER", {ref("B1:B5"), ref("C1:C5")})).cells,
+              (std::vector<Value>{num(1), num(3), num(5)}));
+    runCases(s, {
+        {"SUM", {Arg(matrixOf(callOperand(s, "FILTER", {ref("B1:B5"), ref("C1:C5")})))}, num(9)},
+        {"FILTER", {ref("B1:B6"), ref("C1:C6")}, err(Error::Value)},      // "x" is no condition
+        {"FILTER", {ref("A1:B6"), ref("C1:C5")}, err(Error::Value)},      // shapes differ
+        {"FILTER", {ref("B1:B2"), array(2, 1, {boo(false), boo(false)}), "none"}, txt("none")},
+        {"FILTER", {ref("B1:B2"), array(2, 1, {boo(false), boo(false)})}, err(Error::NA)},
+        {"SEQUENCE", {0}, err(Error::Value)},
+        {"SEQUENCE", {2000, 2000}, err(Error::Num)},
+        {"SORT", {ref("A1:A6"), 2}, err(Error::Value)},
+        {"SORT", {ref("A:Z")}, err(Error::Num)},
+        {"UNIQUE", {ref("A1:A2"), false, true}, txt("pear")},
+    });
+}
+
 } // namespace

@@ -1,0 +1,225 @@
+// Functions that build arrays: SEQUENCE, SORT, UNIQUE and FILTER. A cell
+// shows an array's first element; other functions (SUM, COUNTA, INDEX) take
+// the whole of it. Arrays are capped in size, as cell texts are.
+#include "formula/functions/categories.h"
+#include "formula/functions/helpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace sheet::fn {
+
+namespace {
+
+constexpr double kMaxCells = 1 << 20;
+
+// The operand as a dense array; nothing when it is larger than the cap.
+std::optional<Matrix> denseOf(const Operand& op, EvalContext& ctx)
+{
+    const Block b(op, ctx);
+    if (double(b.rows()) * double(b.cols()) > kMaxCells)
+        return std::nullopt;
+    Matrix m;
+    m.rows = b.rows();
+    m.cols = b.cols();
+    m.cells.resize(std::size_t(m.rows) * std::size_t(m.cols));
+    b.forEach([&](int r, int c, const Value& v) {
+        m.at(r, c) = v;
+        return true;
+    });
+    return m;
+}
+
+Matrix transposed(const Matrix& m)
+{
+    Matrix t;
+    t.rows = m.cols;
+    t.cols = m.rows;
+    t.cells.resize(m.cells.size());
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c)
+            t.at(c, r) = m.at(r, c);
+    return t;
+}
+
+Matrix rowsOf(const Matrix& m, const std::vector<int>& rows)
+{
+    Matrix out;
+    out.rows = int(rows.size());
+    out.cols = m.cols;
+    for (int r : rows)
+        for (int c = 0; c < m.cols; ++c)
+            out.cells.push_back(m.at(r, c));
+    return out;
+}
+
+Operand fnSequence(ArgList& a, EvalContext&)
+{
+    double x[4] = {0, 1, 1, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i > 0 && !hasArg(a, i))
+            continue;
+        const Value v = numberArg(a, i);
+        if (v.isError())
+            return v;
+        x[i] = v.asNumber();
+    }
+    const double rows = std::trunc(x[0]), cols = std::trunc(x[1]);
+    if (rows < 1 || cols < 1)
+        return errorResult(Error::Value);
+    if (rows * cols > kMaxCells)
+        return errorResult(Error::Num);
+    Matrix m;
+    m.rows = int(rows);
+    m.cols = int(cols);
+    for (int k = 0; k < m.rows * m.cols; ++k)
+        m.cells.push_back(Value::number(x[2] + k * x[3]));
+    return m;
+}
+
+// Sorting order: numbers, texts, booleans, errors; blanks always last.
+int sortRank(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Error: return 1;
+    case Value::Type::Empty: return 2;
+    default: return 0;
+    }
+}
+
+Operand fnSort(ArgList& a, EvalContext& ctx)
+{
+    auto m = denseOf(a.operand(0), ctx);
+    if (!m)
+        return errorResult(Error::Num);
+    const Value index = numberArgOr(a, 1, 1);
+    if (index.isError())
+        return index;
+    const Value order = numberArgOr(a, 2, 1);
+    if (order.isError())
+        return order;
+    const Value byCol = boolArgOr(a, 3, false);
+    if (byCol.isError())
+        return byCol;
+    Matrix data = byCol.asBoolean() ? transposed(*m) : std::move(*m);
+    int column = 0;
+    const double o = order.asNumber();
+    if (!toInt(index.asNumber(), column) || column < 1 || column > data.cols || (o != 1 && o != -1))
+        return errorResult(Error::Value);
+    const int key = column - 1;
+    std::vector<int> rows(std::size_t(data.rows));
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+        const Value& vx = data.at(x, key);
+        const Value& vy = data.at(y, key);
+        if (sortRank(vx) != sortRank(vy))
+            return sortRank(vx) < sortRank(vy);
+        if (sortRank(vx) != 0)
+            return false;
+        const int c = compareValues(vx, vy);
+        return o > 0 ? c < 0 : c > 0;
+    });
+    Matrix sorted = rowsOf(data, rows);
+    return byCol.asBoolean() ? transposed(sorted) : sorted;
+}
+
+bool sameRow(const Matrix& m, int x, int y)
+{
+    for (int c = 0; c < m.cols; ++c) {
+        const Value& a = m.at(x, c);
+        const Value& b = m.at(y, c);
+        if (a.type() != b.type() || (a.isError() ? a.asError() != b.asError() : compareValues(a, b) != 0))
+            return false;
+    }
+    return true;
+}
+
+Operand fnUnique(ArgList& a, EvalContext& ctx)
+{
+    auto m = denseOf(a.operand(0), ctx);
+    if (!m)
+        return errorResult(Error::Num);
+    const Value byCol = boolArgOr(a, 1, false);
+    if (byCol.isError())
+        return byCol;
+    const Value once = boolArgOr(a, 2, false);
+    if (once.isError())
+        return once;
+    const Matrix data = byCol.asBoolean() ? transposed(*m) : std::move(*m);
+    // Rows keep their first order; equal rows are found next to each other
+    // in a sorted index, so the cost stays n log n.
+    std::vector<int> order(std::size_t(data.rows));
+    std::iota(order.begin(), order.end(), 0);
+    auto less = [&](int x, int y) {
+        for (int c = 0; c < data.cols; ++c) {
+            const Value& vx = data.at(x, c);
+            const Value& vy = data.at(y, c);
+            if (vx.type() != vy.type())
+                return vx.type() < vy.type();
+            const int cmp = vx.isError() ? int(vx.asError()) - int(vy.asError()) : compareValues(vx, vy);
+            if (cmp != 0)
+                return cmp < 0;
+        }
+        return false;
+    };
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<int> firstOf(std::size_t(data.rows), -1), count(std::size_t(data.rows), 0);
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i;
+        while (j < order.size() && sameRow(data, order[i], order[j]))
+            ++j;
+        firstOf[std::size_t(order[i])] = order[i];
+        count[std::size_t(order[i])] = int(j - i);
+        i = j;
+    }
+    std::vector<int> keep;
+    for (int r = 0; r < data.rows; ++r)
+        if (firstOf[std::size_t(r)] == r && (!once.asBoolean() || count[std::size_t(r)] == 1))
+            keep.push_back(r);
+    if (keep.empty())
+        return errorResult(Error::NA);
+    Matrix out = rowsOf(data, keep);
+    return byCol.asBoolean() ? transposed(out) : out;
+}
+
+Operand fnFilter(ArgList& a, EvalContext& ctx)
+{
+    auto m = denseOf(a.operand(0), ctx);
+    if (!m)
+        return errorResult(Error::Num);
+    auto include = denseOf(a.operand(1), ctx);
+    if (!include)
+        return errorResult(Error::Num);
+    // A column of conditions picks rows; a row of them picks columns.
+    const bool byRows = include->cols == 1 && include->rows == m->rows;
+    const bool byCols = include->rows == 1 && include->cols == m->cols;
+    if (!byRows && !byCols)
+        return errorResult(Error::Value);
+    const Matrix data = byRows ? std::move(*m) : transposed(*m);
+    std::vector<int> keep;
+    for (int k = 0; k < data.rows; ++k) {
+        const Value b = toBoolean(include->cells[std::size_t(k)]);
+        if (b.isError())
+            return b;
+        if (b.asBoolean())
+            keep.push_back(k);
+    }
+    if (keep.empty())
+        return hasArg(a, 2) ? a.operand(2) : errorResult(Error::NA);
+    Matrix out = rowsOf(data, keep);
+    return byRows ? out : transposed(out);
+}
+
+const FunctionDescriptor kTable[] = {
+    {"SEQUENCE", 1, 4, fnSequence},
+    {"SORT", 1, 4, fnSort},
+    {"UNIQUE", 1, 3, fnUnique},
+    {"FILTER", 2, 3, fnFilter},
+};
+
+} // namespace
+
+std::span<const FunctionDescriptor> arrayFunctions() { return kTable; }
+
+} // namespace sheet::fn
