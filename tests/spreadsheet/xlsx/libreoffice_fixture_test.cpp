@@ -1,0 +1,150 @@
+// Workbooks that LibreOffice Calc wrote (fixtures/make_fixtures.py), read
+// and recalculated here, against the values LibreOffice computed for them:
+// numbers within 1e-9 relative, texts, booleans and errors exactly.
+#include "io/delimited_text.h"
+#include "io/xlsx/xlsx_format.h"
+#include "package_builder.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace sheet::io {
+namespace {
+
+const QString kFixtures = QStringLiteral(XLSX_FIXTURES);
+
+std::vector<QStringList> readCsv(const QString& name)
+{
+    const QString text = QString::fromUtf8(xlsx::test::fileBytes(kFixtures + u'/' + name));
+    std::vector<QStringList> rows;
+    readDelimited(text, u',', [&](int record, int field, const QString& value) {
+        if (record >= int(rows.size()))
+            rows.resize(record + 1);
+        rows[record].resize(field + 1);
+        rows[record][field] = value;
+        return true;
+    });
+    return rows;
+}
+
+// LibreOffice writes what a cell shows: its own error codes, and dates,
+// times and percentages in their formats. Nothing when the field is a text.
+std::optional<double> shownNumber(const QString& field)
+{
+    bool ok = false;
+    const double d = field.toDouble(&ok);
+    if (ok)
+        return d;
+    if (field.endsWith(u'%')) {
+        const double p = field.chopped(1).toDouble(&ok);
+        if (ok)
+            return p / 100;
+    }
+    const QDate date = QDate::fromString(field, QStringLiteral("MM/dd/yyyy"));
+    if (date.isValid())
+        return double(QDate(1899, 12, 30).daysTo(date));
+    const QTime time = QTime::fromString(field, QStringLiteral("hh:mm:ss AP"));
+    if (time.isValid())
+        return time.msecsSinceStartOfDay() / 86400000.0;
+    return std::nullopt;
+}
+
+QString libreOfficeText(const QString& field)
+{
+    if (field == u"Err:502")
+        return QStringLiteral("#NUM!");
+    return field;
+}
+
+bool agrees(const Value& ours, const QString& theirs)
+{
+    if (ours.isNumber()) {
+        const auto d = shownNumber(theirs);
+        return d && std::fabs(ours.asNumber() - *d) <= 1e-9 * std::max(1.0, std::fabs(*d));
+    }
+    const QString text = ours.isBoolean() ? (ours.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                         : ours.isError() ? errorText(ours.asError())
+                         : ours.isText()  ? ours.asText()
+                                          : QString();
+    return text == libreOfficeText(theirs);
+}
+
+std::string shown(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Number: return QString::number(v.asNumber(), 'g', 17).toStdString();
+    case Value::Type::Text: return "\"" + v.asText().toStdString() + "\"";
+    case Value::Type::Boolean: return v.asBoolean() ? "TRUE" : "FALSE";
+    case Value::Type::Error: return errorText(v.asError()).toStdString();
+    case Value::Type::Empty: return "(empty)";
+    }
+    return {};
+}
+
+ReadResult readFixture(const char* name, TransferObserver& observer)
+{
+    return XlsxFormat().read(xlsx::test::fileBytes(kFixtures + u'/' + QLatin1String(name)), observer);
+}
+
+TEST(LibreOfficeFixtures, FunctionsAgreeWithLibreOffice)
+{
+    TransferObserver quiet;
+    const ReadResult r = readFixture("functions.xlsx", quiet);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    Workbook& wb = *r.workbook;
+    wb.recalculateAll();
+    const auto calc = wb.sheetIndex(u"Calc");
+    ASSERT_TRUE(calc);
+    const auto expected = readCsv(QStringLiteral("functions-Calc.csv"));
+    ASSERT_GT(expected.size(), 150u);
+    int agreeing = 0;
+    for (int row = 0; row < int(expected.size()); ++row) {
+        const CellAddress at{*calc, row, 1};
+        const Value ours = wb.value(at);
+        if (agrees(ours, expected[row].value(1)))
+            ++agreeing;
+        else
+            ADD_FAILURE() << "=" << wb.formulaText(at).toStdString() << ": ours " << shown(ours)
+                          << ", LibreOffice " << expected[row].value(1).toStdString();
+    }
+    std::cout << "LibreOffice fixture: " << agreeing << " of " << expected.size() << " formulas agree\n";
+
+    const auto data = readCsv(QStringLiteral("functions-Data.csv"));
+    for (int row = 0; row < int(data.size()); ++row)
+        for (int col = 0; col < int(data[row].size()); ++col)
+            EXPECT_TRUE(agrees(wb.value({0, row, col}), data[row][col])) << row << "," << col;
+}
+
+TEST(LibreOfficeFixtures, FormatsFileKeepsValuesAndNamesWhatIsLeftOut)
+{
+    struct Notes : TransferObserver {
+        QStringList list;
+        void leftOut(const QString& what) override { list << what; }
+    } notes;
+    const ReadResult r = readFixture("formats.xlsx", notes);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    Workbook& wb = *r.workbook;
+    wb.recalculateAll();
+    const auto expected = readCsv(QStringLiteral("formats-Formats.csv"));
+    for (int row = 0; row < int(expected.size()); ++row)
+        for (int col = 0; col < int(expected[row].size()); ++col)
+            EXPECT_TRUE(agrees(wb.value({0, row, col}), expected[row][col]))
+                << row << "," << col << ": " << shown(wb.value({0, row, col}));
+    const Sheet& s = wb.sheet(0);
+    EXPECT_NEAR(s.columnWidth(0), 2880, 150) << "two inches, within the rounding to character widths";
+    EXPECT_TRUE(s.isColumnHidden(1));
+    EXPECT_TRUE(s.isRowHidden(1));
+    EXPECT_NEAR(s.rowHeight(0), 720, 20) << "half an inch";
+    EXPECT_EQ(wb.formulaText({0, 2, 2}), QStringLiteral("Total*2"));
+    EXPECT_TRUE(notes.list.contains(QStringLiteral("merged cells")));
+    EXPECT_TRUE(notes.list.contains(QStringLiteral("cell formatting (fonts, fills, borders, alignment, number formats)")));
+    EXPECT_EQ(notes.list.size(), QSet<QString>(notes.list.begin(), notes.list.end()).size()) << "each named once";
+}
+
+} // namespace
+} // namespace sheet::io
