@@ -1,5 +1,5 @@
 // The edit bar above the grid: the active cell's reference, which also
-// takes a reference to go to, and its content as the user edits it (the
+// takes a cell or a block to go to, and its content as the user edits it (the
 // formula with "=" for a formula cell).
 #pragma once
 

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <algorithm>
+#include <optional>
 
 namespace sheet::view {
 
@@ -83,16 +84,30 @@ void GridView::build()
         editBar_->contentEdit()->setText(text);
     });
     connect(cellEditor(), &QLineEdit::textChanged, this, [this] { placeEditor(); });
-    connect(editBar_->nameBox(), &QLineEdit::returnPressed, this, [this] {
-        if (auto at = parseCellName(editBar_->nameBox()->text().trimmed())) {
-            if (!editing_ || endEdit())
-                setActiveCell(at->row, at->col);
-        }
-        refreshEditBar();
-        area_->setFocus();
-    });
+    connect(editBar_->nameBox(), &QLineEdit::returnPressed, this, [this] { goToNamedCells(); });
     content->installEventFilter(this);
     cellEditor()->installEventFilter(this);
+}
+
+void GridView::goToNamedCells()
+{
+    // "C250" goes to a cell, "B2:D9" selects a block with its first cell
+    // active; anything else leaves the selection as it was.
+    const QStringList parts = editBar_->nameBox()->text().trimmed().split(QLatin1Char(':'));
+    std::optional<CellAddress> from, to;
+    if (parts.size() <= 2) {
+        from = parseCellName(parts.front());
+        to = parts.size() == 2 ? parseCellName(parts.back()) : from;
+    }
+    if (from && to && (!editing_ || endEdit())) {
+        SelectionState next = state_;
+        next.moveTo(std::min(from->row, to->row), std::min(from->col, to->col));
+        next.extendTo(std::max(from->row, to->row), std::max(from->col, to->col));
+        apply(next);
+        reveal(next.active().row, next.active().col);
+    }
+    refreshEditBar();
+    area_->setFocus();
 }
 
 void GridView::placeTabs()

@@ -119,6 +119,7 @@ private:
 
     void build();
     void placeTabs();
+    void goToNamedCells();
     void listen();
     void onChange(const Change& change);
     void refreshTabs();

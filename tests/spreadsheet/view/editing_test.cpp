@@ -238,10 +238,14 @@ TEST_F(EditingTest, NameBoxGoesToAReference)
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(active(), (CellAddress{0, 249, 2}));
     EXPECT_FALSE(grid->cellArea()->cellRect(249, 2).isEmpty());
+    name->setText(QStringLiteral("d9:b2"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(active(), (CellAddress{0, 1, 1}));
+    EXPECT_EQ(grid->selection(), std::vector{range(1, 1, 8, 3)});
     name->setText(QStringLiteral("not a cell"));
     QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_EQ(active(), (CellAddress{0, 249, 2}));
-    EXPECT_EQ(name->text(), QStringLiteral("C250"));
+    EXPECT_EQ(active(), (CellAddress{0, 1, 1}));
+    EXPECT_EQ(name->text(), QStringLiteral("B2"));
 }
 
 TEST_F(EditingTest, DeleteClearsEveryRangeInOneUndoStep)
