@@ -295,10 +295,16 @@ void Workbook::defineName(const QString& name, const QString& formula)
     const ParseResult parsed = parseFormula(formula, parseEnvironment(activeSheet_));
     if (!parsed.ok())
         throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));
+    // A name belongs to no sheet, so its references always carry theirs: the
+    // text then reads the same whichever sheet is active when it is read back.
+    auto code = std::make_shared<Formula>(*parsed.formula);
+    for (Node& n : code->nodes)
+        if (n.op == Op::Ref || n.op == Op::Area)
+            n.flags |= SheetGiven;
     UndoRecord rec;
     rec.kind = UndoRecord::Kind::Names;
     rec.namesBefore = engine_->names();
-    engine_->setName(name, parsed.formula);
+    engine_->setName(name, std::move(code));
     rec.namesAfter = engine_->names();
     record(std::move(rec));
     modified_ = true;

@@ -248,10 +248,12 @@ TEST_F(WorkbookTest, DefinedNamesListAndPrintWithTheirSheets)
     wb.insertSheet(1, "My Data");
     wb.defineName("Rates", "'My Data'!$A$1:$A$3");
     wb.defineName("big", "1000");
+    wb.defineName("Here", "$B$2");
     const auto names = wb.definedNames();
-    ASSERT_EQ(names.size(), 2u);
+    ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0].name, "big");
-    EXPECT_EQ(names[1].formula, "'My Data'!$A$1:$A$3");
+    EXPECT_EQ(names[1].formula, "Sheet1!$B$2"); // the sheet active when it was defined
+    EXPECT_EQ(names[2].formula, "'My Data'!$A$1:$A$3");
     wb.setNumber({1, 1, 0}, 4);
     put("B1", "=SUM(Rates)+big");
     EXPECT_EQ(val("B1"), "1004");
