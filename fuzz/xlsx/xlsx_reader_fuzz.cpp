@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to the xlsx reader, both as a whole file and as the
+// worksheet part of a valid package (so that the fuzzer reaches the cell
+// parser without having to discover zip first), and writes back and reads
+// again what it accepts.
+#include "io/xlsx/xlsx_format.h"
+#include "io/xlsx/zip_archive.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QByteArray packageAround(QByteArrayView sheet)
+{
+    using sheet::xlsx::ZipWriter;
+    const QByteArray rel = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                           "<Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                           "</Relationships>";
+    const QByteArray bookRel = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                               "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                               "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                               "</Relationships>";
+    ZipWriter w;
+    w.add(QStringLiteral("[Content_Types].xml"), "<Types/>");
+    w.add(QStringLiteral("_rels/.rels"), rel);
+    w.add(QStringLiteral("xl/workbook.xml"),
+          "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets>"
+          "<definedNames><definedName name=\"N\">S!$A$1</definedName></definedNames></workbook>");
+    w.add(QStringLiteral("xl/_rels/workbook.xml.rels"), bookRel);
+    w.add(QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>a</t></si><si><t>b</t></si></sst>");
+    w.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheet);
+    return w.finish();
+}
+
+void check(QByteArrayView bytes)
+{
+    using namespace sheet::io;
+    const XlsxFormat format;
+    const ReadResult r = format.read(bytes);
+    if (!r.ok()) {
+        if (r.error.isEmpty())
+            std::abort();
+        return;
+    }
+    const EncodeResult written = format.encode(*r.workbook);
+    if (!written.ok() || !format.read(written.bytes).ok())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (size > 0 && data[0] == 'P')
+        check(bytes);
+    else
+        check(packageAround(bytes));
+    return 0;
+}
