@@ -188,7 +188,7 @@ Operand withNumbersAndK(ArgList& a, EvalContext& ctx, F f)
 Operand kth(ArgList& a, EvalContext& ctx, bool largest)
 {
     return withNumbersAndK(a, ctx, [largest](std::vector<double>& xs, double k) {
-        const double kk = std::ceil(k);
+        const double kk = std::trunc(k);
         if (kk < 1 || kk > double(xs.size()))
             return errorResult(Error::Num);
         const auto at = std::size_t(kk) - 1;

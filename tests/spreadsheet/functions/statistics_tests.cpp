@@ -45,6 +45,8 @@ TEST(StatisticsFunctions, OverASampleWithTextsAndBlanks)
         {"LARGE", {ref("A1:A11"), 2}, num(7)},
         {"SMALL", {ref("A1:A11"), 1}, num(2)},
         {"LARGE", {ref("A1:A11"), 9}, err(Error::Num)},
+        {"LARGE", {ref("A1:A11"), 2.9}, num(7)},        // k truncated
+        {"SMALL", {ref("A1:A11"), 0.5}, err(Error::Num)},
         {"SMALL", {ref("A1:A11"), 0}, err(Error::Num)},
         {"PERCENTILE", {ref("A1:A11"), 0.25}, num(4)},
         {"PERCENTILE", {array(1, 4, {num(1), num(2), num(3), num(4)}), 0.5}, num(2.5)},
