@@ -7,8 +7,8 @@
 //
 // Rows, columns and sheets are 0-based throughout. A failed edit throws
 // EngineError and leaves the workbook as it was. A formula on a dependency
-// cycle shows #REF! (kCircularError), and so, in turn, do the formulas that
-// read it.
+// cycle shows #REF! (kCircularError in formula/formula.h), and so, in turn,
+// do the formulas that read it.
 #pragma once
 
 #include "formula/value.h"
@@ -54,7 +54,9 @@ struct CellContent {
 
 // Told after every change. Cells: content of range changed (the values of
 // dependents may have changed too; Recalculated follows when they did).
-// Structure: rows, columns or sheets were inserted, deleted or renamed.
+// Structure: rows, columns or sheets were inserted, deleted or renamed, or
+// an undo or redo ran; anything may have changed. Names: defined names
+// changed. Properties: the title changed.
 struct Change {
     enum class Kind { Cells, Recalculated, Structure, Names, Properties };
     Kind kind = Kind::Cells;
