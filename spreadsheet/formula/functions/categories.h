@@ -17,6 +17,7 @@ std::span<const FunctionDescriptor> statisticsCountingFunctions();
 std::span<const FunctionDescriptor> statisticsDistributionFunctions();
 std::span<const FunctionDescriptor> textFunctions();
 std::span<const FunctionDescriptor> textCodeFunctions();
+std::span<const FunctionDescriptor> textSplitFunctions();
 std::span<const FunctionDescriptor> lookupFunctions();
 std::span<const FunctionDescriptor> referenceFunctions();
 std::span<const FunctionDescriptor> arrayFunctions();

@@ -83,6 +83,27 @@ TEST(TextFunctions, JoiningRepeatingAndTheCellLimit)
     });
 }
 
+TEST(TextFunctions, TextBeforeAndAfter)
+{
+    FakeSheet s;
+    runCases(s, {
+        {"TEXTBEFORE", {"Red riding hood's, red hood", "hood"}, txt("Red riding ")},
+        {"TEXTAFTER", {"Red riding hood's, red hood", "hood"}, txt("'s, red hood")},
+        {"TEXTBEFORE", {"a-b-c", "-", 2}, txt("a-b")},
+        {"TEXTAFTER", {"a-b-c", "-", -1}, txt("c")},
+        {"TEXTBEFORE", {"a-b-c", "-", -2}, txt("a")},
+        {"TEXTAFTER", {"a-b-c", "-", 3}, err(Error::NA)},
+        {"TEXTAFTER", {"a-b-c", "-", 3, 0, false, "none"}, txt("none")},
+        {"TEXTBEFORE", {"a-b-c", "-", 3, 0, true}, txt("a-b-c")},   // the end counts
+        {"TEXTAFTER", {"a-b-c", "-", -3, 0, true}, txt("a-b-c")},   // the start counts
+        {"TEXTAFTER", {"aXb", "x"}, err(Error::NA)},
+        {"TEXTAFTER", {"aXb", "x", 1, 1}, txt("b")},
+        {"TEXTBEFORE", {"abc", ""}, txt("")},
+        {"TEXTAFTER", {"abc", "", -1}, txt("")},
+        {"TEXTBEFORE", {"abc", "b", 0}, err(Error::Value)},
+    });
+}
+
 TEST(TextFunctions, ValueFixedAndDollar)
 {
     FakeSheet s;
