@@ -195,6 +195,8 @@ void Workbook::afterEdit(const RangeAddress& range)
 {
     modified_ = true;
     if (batchDepth_ > 0) {
+        if (batchTouched_ && batchRange_.sheet != range.sheet)
+            batchSheets_ = true;
         batchRange_ = batchTouched_ && batchRange_.sheet == range.sheet ? unite(batchRange_, range) : range;
         batchTouched_ = true;
         return;
@@ -225,7 +227,7 @@ void Workbook::recalculateVolatile()
 Workbook::EditBatch::EditBatch(Workbook& wb) : wb_(wb)
 {
     if (wb_.batchDepth_++ == 0)
-        wb_.batchTouched_ = false;
+        wb_.batchTouched_ = wb_.batchSheets_ = false;
     wb_.undo_->beginGroup();
 }
 
@@ -236,7 +238,9 @@ Workbook::EditBatch::~EditBatch()
         return;
     if (wb_.batchTouched_) {
         wb_.batchTouched_ = false;
-        wb_.notify({Change::Kind::Cells, wb_.batchRange_});
+        // Edits on several sheets have no one range to report.
+        wb_.notify(wb_.batchSheets_ ? Change{Change::Kind::Structure, {}} : Change{Change::Kind::Cells, wb_.batchRange_});
+        wb_.batchSheets_ = false;
     }
     wb_.recalculateIfDue();
 }

@@ -234,6 +234,7 @@ private:
     int batchDepth_ = 0;
     bool recordUndo_ = true;
     bool batchTouched_ = false;
+    bool batchSheets_ = false; // the batch touched more than one sheet
     RangeAddress batchRange_;
     QString title_;
     QString applicationName_;

@@ -103,6 +103,20 @@ TEST_F(WorkbookTest, ABatchIsOneUndoStepOneNotificationAndOneRecalculation)
     }
     EXPECT_EQ(cellChanges, 1);
     EXPECT_EQ(val("A3"), "5");
+    std::vector<Change::Kind> kinds;
+    wb.addListener([&](const Change& c) { kinds.push_back(c.kind); });
+    wb.insertSheets(1, 1);
+    kinds.clear();
+    {
+        Workbook::EditBatch batch(wb);
+        put("A1", "7");
+        put("A1", "8", 1);
+    }
+    // Two sheets have no one range: the listener hears "anything changed".
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), Change::Kind::Structure);
+    wb.undo(); // the batch
+    wb.undo(); // the inserted sheet
     wb.undo();
     EXPECT_TRUE(wb.value(at("A1")).isEmpty());
     EXPECT_TRUE(wb.value(at("A3")).isEmpty());
