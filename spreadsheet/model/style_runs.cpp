@@ -1,0 +1,153 @@
+// Runs of style indices: splitting at range edges, merging equal
+// neighbours, and moving runs with inserted and deleted rows and columns.
+#include "model/style_runs.h"
+
+#include "model/address.h"
+
+#include <algorithm>
+
+namespace sheet {
+
+std::uint32_t StyleRuns::at(const Column& c, int row)
+{
+    auto it = std::upper_bound(c.begin(), c.end(), row, [](int r, const Run& run) { return r < run.start; });
+    return it == c.begin() ? 0 : std::prev(it)->style;
+}
+
+std::size_t StyleRuns::split(Column& c, int row)
+{
+    auto it = std::lower_bound(c.begin(), c.end(), row, [](const Run& run, int r) { return run.start < r; });
+    if (it != c.end() && it->start == row)
+        return std::size_t(it - c.begin());
+    const std::uint32_t covering = it == c.begin() ? 0 : std::prev(it)->style;
+    const auto inserted = c.insert(it, Run{row, covering});
+    return std::size_t(inserted - c.begin());
+}
+
+void StyleRuns::tidy(Column& c)
+{
+    // A run that repeats the index before it (0 before the first) adds
+    // nothing.
+    std::size_t out = 0;
+    std::uint32_t previous = 0;
+    for (const Run& run : c) {
+        if (run.style == previous)
+            continue;
+        c[out++] = run;
+        previous = run.style;
+    }
+    c.resize(out);
+    if (c.empty())
+        c.shrink_to_fit();
+}
+
+std::uint32_t StyleRuns::get(int row, int col) const
+{
+    if (col < 0 || col >= int(columns_.size()))
+        return 0;
+    return at(columns_[std::size_t(col)], row);
+}
+
+void StyleRuns::setRange(int row1, int col1, int row2, int col2, std::uint32_t style)
+{
+    transform(row1, col1, row2, col2, [style](std::uint32_t) { return style; });
+}
+
+void StyleRuns::transform(int row1, int col1, int row2, int col2, const Mapping& map)
+{
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, kMaxRows - 1);
+    col2 = std::min(col2, kMaxCols - 1);
+    if (row1 > row2 || col1 > col2)
+        return;
+    // Columns untouched so far hold index 0 throughout: map it once for all.
+    const std::uint32_t fromDefault = map(0);
+    if (fromDefault != 0 && col2 >= int(columns_.size()))
+        columns_.resize(std::size_t(col2) + 1);
+    for (int col = col1; col <= col2 && col < int(columns_.size()); ++col) {
+        Column& c = columns_[std::size_t(col)];
+        if (c.empty() && fromDefault == 0)
+            continue;
+        const std::size_t first = split(c, row1);
+        const std::size_t last = row2 + 1 < kMaxRows ? split(c, row2 + 1) : c.size();
+        for (std::size_t i = first; i < last; ++i)
+            c[i].style = c[i].style == 0 ? fromDefault : map(c[i].style);
+        tidy(c);
+    }
+    while (!columns_.empty() && columns_.back().empty())
+        columns_.pop_back();
+}
+
+void StyleRuns::forEachRun(const RunVisitor& visit) const
+{
+    for (std::size_t col = 0; col < columns_.size(); ++col) {
+        const Column& c = columns_[col];
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            if (c[i].style == 0)
+                continue;
+            const int end = i + 1 < c.size() ? c[i + 1].start - 1 : kMaxRows - 1;
+            visit(int(col), c[i].start, end, c[i].style);
+        }
+    }
+}
+
+void StyleRuns::insertRows(int at, int count)
+{
+    for (Column& c : columns_) {
+        if (c.empty())
+            continue;
+        // The inserted rows start unformatted, as inserted cells start empty.
+        const std::size_t from = split(c, at);
+        for (std::size_t i = from; i < c.size(); ++i)
+            c[i].start += count;
+        c.insert(c.begin() + std::ptrdiff_t(from), Run{at, 0});
+        const std::size_t past = split(c, kMaxRows);
+        c.erase(c.begin() + std::ptrdiff_t(past), c.end());
+        tidy(c);
+    }
+}
+
+void StyleRuns::deleteRows(int at, int count)
+{
+    for (Column& c : columns_) {
+        if (c.empty())
+            continue;
+        const std::size_t from = split(c, at);
+        const std::size_t to = split(c, std::min(at + count, kMaxRows));
+        c.erase(c.begin() + std::ptrdiff_t(from), c.begin() + std::ptrdiff_t(to));
+        for (std::size_t i = from; i < c.size(); ++i)
+            c[i].start -= count;
+        tidy(c);
+    }
+}
+
+void StyleRuns::insertColumns(int at, int count)
+{
+    if (at >= int(columns_.size()))
+        return;
+    columns_.insert(columns_.begin() + at, std::size_t(count), Column{});
+    if (int(columns_.size()) > kMaxCols)
+        columns_.resize(kMaxCols);
+}
+
+void StyleRuns::deleteColumns(int at, int count)
+{
+    if (at >= int(columns_.size()))
+        return;
+    columns_.erase(columns_.begin() + at, columns_.begin() + std::min<int>(at + count, int(columns_.size())));
+    while (!columns_.empty() && columns_.back().empty())
+        columns_.pop_back();
+}
+
+std::size_t StyleRuns::memoryBytes() const
+{
+    std::size_t bytes = columns_.capacity() * sizeof(Column);
+    for (const Column& c : columns_)
+        bytes += c.capacity() * sizeof(Run);
+    return bytes;
+}
+
+bool StyleRuns::empty() const { return columns_.empty(); }
+
+} // namespace sheet

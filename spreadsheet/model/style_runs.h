@@ -1,0 +1,57 @@
+// The style indices of one sheet's cells, kept per column as runs of rows
+// that share an index. Formatting is applied to ranges, so a column of a
+// million formatted cells is one run of eight bytes; a cell costs nothing
+// until its index differs from its neighbour's. Rows and columns move with
+// structural edits the way cell content does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace sheet {
+
+class StyleRuns {
+public:
+    std::uint32_t get(int row, int col) const;
+    void set(int row, int col, std::uint32_t style) { setRange(row, col, row, col, style); }
+    void setRange(int row1, int col1, int row2, int col2, std::uint32_t style);
+    void clear(int row1, int col1, int row2, int col2) { setRange(row1, col1, row2, col2, 0); }
+
+    // Gives every cell of the rectangle the index map returns for its
+    // current one. map is called once per run, not once per cell.
+    using Mapping = std::function<std::uint32_t(std::uint32_t)>;
+    void transform(int row1, int col1, int row2, int col2, const Mapping& map);
+
+    // Visits the runs with a non-zero index: column, first row, last row.
+    using RunVisitor = std::function<void(int col, int row1, int row2, std::uint32_t style)>;
+    void forEachRun(const RunVisitor& visit) const;
+
+    void insertRows(int at, int count);
+    void deleteRows(int at, int count);
+    void insertColumns(int at, int count);
+    void deleteColumns(int at, int count);
+
+    std::size_t memoryBytes() const;
+    bool empty() const;
+
+private:
+    // A run starts at start and lasts until the next run of its column; the
+    // last run of a column with a non-zero index is followed by one with 0.
+    struct Run {
+        int start;
+        std::uint32_t style;
+    };
+    using Column = std::vector<Run>;
+
+    static std::uint32_t at(const Column& c, int row);
+    // Makes a run start at row (splitting the one that covers it) and returns
+    // its position.
+    static std::size_t split(Column& c, int row);
+    static void tidy(Column& c);
+
+    std::vector<Column> columns_;
+};
+
+} // namespace sheet
