@@ -10,11 +10,6 @@ namespace sheet {
 
 namespace {
 
-std::uint64_t styleKey(int row, int col)
-{
-    return (std::uint64_t(std::uint32_t(row)) << 16) | std::uint32_t(col);
-}
-
 // Copies rows [from, to) of a block (absolute rows) into a new block.
 template <typename B>
 B slice(const B& b, int from, int to)
@@ -158,13 +153,7 @@ void CellStore::clear(int row1, int col1, int row2, int col2)
 {
     for (int c = std::max(col1, 0); c <= col2 && c < int(columns_.size()); ++c)
         eraseRows(columns_[c], row1, row2 + 1);
-    for (auto it = styles_.begin(); it != styles_.end();) {
-        const int r = int(it->first >> 16), c = int(it->first & 0xffff);
-        if (r >= row1 && r <= row2 && c >= col1 && c <= col2)
-            it = styles_.erase(it);
-        else
-            ++it;
-    }
+    styles_.clear(row1, col1, row2, col2);
 }
 
 void CellStore::forEachInColumn(const Column& column, int col, int row1, int row2,
@@ -251,16 +240,7 @@ void CellStore::insertRows(int at, int count)
         shiftRows(column, at, count);
         eraseRows(column, kMaxRows, std::numeric_limits<int>::max());
     }
-    std::unordered_map<std::uint64_t, std::uint32_t> moved;
-    for (const auto& [key, style] : styles_) {
-        int r = int(key >> 16);
-        const int c = int(key & 0xffff);
-        if (r >= at)
-            r += count;
-        if (r < kMaxRows)
-            moved[styleKey(r, c)] = style;
-    }
-    styles_.swap(moved);
+    styles_.insertRows(at, count);
 }
 
 void CellStore::deleteRows(int at, int count)
@@ -274,17 +254,7 @@ void CellStore::deleteRows(int at, int count)
         if (it != blocks.begin())
             mergeAround(column, std::size_t(it - blocks.begin()) - 1);
     }
-    std::unordered_map<std::uint64_t, std::uint32_t> moved;
-    for (const auto& [key, style] : styles_) {
-        int r = int(key >> 16);
-        const int c = int(key & 0xffff);
-        if (r >= at && r < at + count)
-            continue;
-        if (r >= at + count)
-            r -= count;
-        moved[styleKey(r, c)] = style;
-    }
-    styles_.swap(moved);
+    styles_.deleteRows(at, count);
 }
 
 void CellStore::insertColumns(int at, int count)
@@ -294,16 +264,7 @@ void CellStore::insertColumns(int at, int count)
         if (int(columns_.size()) > kMaxCols)
             columns_.resize(kMaxCols);
     }
-    std::unordered_map<std::uint64_t, std::uint32_t> moved;
-    for (const auto& [key, style] : styles_) {
-        const int r = int(key >> 16);
-        int c = int(key & 0xffff);
-        if (c >= at)
-            c += count;
-        if (c < kMaxCols)
-            moved[styleKey(r, c)] = style;
-    }
-    styles_.swap(moved);
+    styles_.insertColumns(at, count);
 }
 
 void CellStore::deleteColumns(int at, int count)
@@ -311,17 +272,7 @@ void CellStore::deleteColumns(int at, int count)
     if (at < int(columns_.size()))
         columns_.erase(columns_.begin() + at,
                        columns_.begin() + std::min<int>(at + count, int(columns_.size())));
-    std::unordered_map<std::uint64_t, std::uint32_t> moved;
-    for (const auto& [key, style] : styles_) {
-        const int r = int(key >> 16);
-        int c = int(key & 0xffff);
-        if (c >= at && c < at + count)
-            continue;
-        if (c >= at + count)
-            c -= count;
-        moved[styleKey(r, c)] = style;
-    }
-    styles_.swap(moved);
+    styles_.deleteColumns(at, count);
 }
 
 int CellStore::lastRow() const
@@ -358,21 +309,17 @@ std::size_t CellStore::memoryBytes() const
         for (const auto& b : column.blocks)
             bytes += b.numbers.capacity() * sizeof(double) + b.ids.capacity() * sizeof(std::uint32_t);
     }
-    return bytes + styles_.size() * (sizeof(std::uint64_t) + sizeof(std::uint32_t) + 2 * sizeof(void*));
+    return bytes + styles_.memoryBytes();
 }
 
 std::uint32_t CellStore::styleIndex(int row, int col) const
 {
-    const auto it = styles_.find(styleKey(row, col));
-    return it == styles_.end() ? 0 : it->second;
+    return styles_.get(row, col);
 }
 
 void CellStore::setStyleIndex(int row, int col, std::uint32_t style)
 {
-    if (style == 0)
-        styles_.erase(styleKey(row, col));
-    else
-        styles_[styleKey(row, col)] = style;
+    styles_.set(row, col, style);
 }
 
 } // namespace sheet

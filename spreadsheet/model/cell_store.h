@@ -2,16 +2,16 @@
 // run of blocks; a block covers consecutive rows that all hold the same kind
 // of cell, so that a column of a million numbers is one array of doubles.
 // Texts live in the workbook's string pool and formulas in the engine's
-// formula table; a slot only carries their ids. Style indices are kept in a
-// separate sparse map, since most cells keep the default style.
+// formula table; a slot only carries their ids. Style indices are kept apart
+// as runs of rows (StyleRuns), since formatting comes in ranges.
 #pragma once
 
 #include "model/address.h"
+#include "model/style_runs.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace sheet {
@@ -63,6 +63,8 @@ public:
     // Style index of a cell: 0 is the workbook's default style.
     std::uint32_t styleIndex(int row, int col) const;
     void setStyleIndex(int row, int col, std::uint32_t style);
+    StyleRuns& styleRuns() { return styles_; }
+    const StyleRuns& styleRuns() const { return styles_; }
 
 private:
     struct Block {
@@ -85,7 +87,7 @@ private:
                          bool& go) const;
 
     std::vector<Column> columns_;
-    std::unordered_map<std::uint64_t, std::uint32_t> styles_;
+    StyleRuns styles_;
 };
 
 } // namespace sheet

@@ -37,6 +37,7 @@ public:
     // keeps its style records elsewhere; cells only carry the index.
     std::uint32_t styleIndex(int row, int col) const { return cells_.styleIndex(row, col); }
     void setStyleIndex(int row, int col, std::uint32_t style) { cells_.setStyleIndex(row, col, style); }
+    StyleRuns& styleRuns() { return cells_.styleRuns(); }
 
     bool isRowHidden(int row) const { return hiddenRows_.count(row) != 0; }
     void setRowHidden(int row, bool hidden);

@@ -78,6 +78,7 @@ void Workbook::resetProperties()
     defaultFont_ = QStringLiteral("Arial");
     pageFooter_ = QStringLiteral("Page &P");
     numberFormats_ = initialNumberFormats();
+    styles_.clear();
 }
 
 int Workbook::sheetCount() const { return int(sheets_.size()); }

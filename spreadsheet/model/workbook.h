@@ -13,6 +13,7 @@
 
 #include "formula/value.h"
 #include "model/address.h"
+#include "model/cell_style.h"
 #include "model/sheet.h"
 #include "model/string_pool.h"
 
@@ -186,6 +187,13 @@ public:
     // Appends a format unless present; returns its index in the list.
     int addNumberFormat(const QString& format);
 
+    // The shared style records that the cells' style indices point at.
+    StyleTable& styles() { return styles_; }
+    const StyleTable& styles() const { return styles_; }
+    // Called after style indices of range changed: marks the workbook
+    // modified and tells the listeners, as a content edit does.
+    void formatChanged(const RangeAddress& range) { afterEdit(range); }
+
     // True from the first content change after setModified(false).
     bool isModified() const { return modified_; }
     void setModified(bool m) { modified_ = m; }
@@ -241,6 +249,7 @@ private:
     QString defaultFont_;
     QString pageFooter_;
     QStringList numberFormats_;
+    StyleTable styles_;
     bool modified_ = false;
     std::vector<std::pair<int, std::function<void(const Change&)>>> listeners_;
     int nextListenerId_ = 1;
