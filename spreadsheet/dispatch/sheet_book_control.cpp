@@ -78,11 +78,6 @@ std::optional<FileDialogs::SaveChoice> QtFileDialogs::chooseSavePath(const QStri
     return SaveChoice{dialog.selectedFiles().front(), type};
 }
 
-SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
-{
-    core_.setFileDialogs(&dialogs_);
-}
-
 } // namespace sheet::dispatch
 
 namespace sheet {

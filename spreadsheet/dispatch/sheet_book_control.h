@@ -6,6 +6,12 @@
 #include "dispatch/sheet_book_core.h"
 
 #include <QWidget>
+#include <functional>
+#include <unordered_map>
+
+namespace sheet::view {
+class GridView;
+}
 
 namespace sheet::dispatch {
 
@@ -23,19 +29,38 @@ private:
     QWidget* parent_;
 };
 
+// The control as a host sees it: the grid fills the widget, the members of
+// the view (display settings, zoom, the active cell as the grid shows it) are
+// answered here, and everything else by the window-free core.
 class SheetBookControl : public QWidget, public Component {
 public:
     explicit SheetBookControl(QWidget* parent = nullptr);
+    ~SheetBookControl() override;
 
-    Variant invoke(DispId id, InvokeKind kind, std::span<Arg> args) override { return core_.invoke(id, kind, args); }
-    void setEventSink(EventSink* sink) override { core_.setEventSink(sink); }
+    Variant invoke(DispId id, InvokeKind kind, std::span<Arg> args) override;
+    void setEventSink(EventSink* sink) override
+    {
+        sink_ = sink;
+        core_.setEventSink(sink);
+    }
     QObject* object() override { return this; }
 
     SheetBookCore& core() { return core_; }
+    view::GridView& grid() { return *grid_; }
 
 private:
+    using Handler = std::function<Variant(CallArgs&)>;
+    struct ViewMember {
+        Handler get, put, call;
+    };
+    void installViewMembers();
+    const Handler* viewHandler(DispId id, InvokeKind kind) const;
+
     SheetBookCore core_;
     QtFileDialogs dialogs_{this};
+    view::GridView* grid_ = nullptr;
+    EventSink* sink_ = nullptr;
+    std::unordered_map<DispId, ViewMember> view_;
 };
 
 } // namespace sheet::dispatch

@@ -1,0 +1,122 @@
+// The control's window: the grid that fills it, and the members that belong
+// to the view rather than to the workbook. The grid writes the active cell
+// and the selection through to the sheet, so the core's members that read
+// them stay as they are; members that move them behind the grid's back are
+// followed by a resync.
+#include "dispatch/dispatch_error.h"
+#include "dispatch/sheet_book_control.h"
+#include "model/workbook.h"
+#include "view/grid_view.h"
+
+#include <QVBoxLayout>
+
+namespace sheet::dispatch {
+namespace {
+
+QColor toQColor(Color c)
+{
+    return QColor(int(c.value & 0xff), int((c.value >> 8) & 0xff), int((c.value >> 16) & 0xff));
+}
+
+Color fromQColor(const QColor& c)
+{
+    return Color::rgb(c.red(), c.green(), c.blue());
+}
+
+// Members after which the sheet's active cell or sheet may have moved.
+bool movesTheView(DispId id, InvokeKind kind)
+{
+    return id == id::SetActiveCell || (id == id::Sheet && kind == InvokeKind::PropertyPut);
+}
+
+} // namespace
+
+SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
+{
+    core_.setFileDialogs(&dialogs_);
+    grid_ = new view::GridView(core_.workbook(), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid_);
+    setFocusProxy(grid_);
+    core_.setEditCommitter([this] { grid_->endEdit(); });
+    core_.setWorkbookReplacedHandler([this](Workbook& book) { grid_->setWorkbook(book); });
+    QObject::connect(grid_, &view::GridView::selectionChanged, this, [this] {
+        if (sink_)
+            sink_->fire(event::OnSelChange);
+    });
+    installViewMembers();
+}
+
+SheetBookControl::~SheetBookControl() = default;
+
+const SheetBookControl::Handler* SheetBookControl::viewHandler(DispId id, InvokeKind kind) const
+{
+    const auto it = view_.find(id);
+    if (it == view_.end())
+        return nullptr;
+    const Handler& h = kind == InvokeKind::PropertyGet ? it->second.get
+                       : kind == InvokeKind::PropertyPut ? it->second.put
+                                                 : it->second.call;
+    return h ? &h : nullptr;
+}
+
+Variant SheetBookControl::invoke(DispId id, InvokeKind kind, std::span<Arg> args)
+{
+    if (const Handler* h = viewHandler(id, kind)) {
+        const Member* m = findMember(id);
+        if (!m)
+            throw DispatchError(ErrorCode::UnknownMember, QStringLiteral("Unknown member %1").arg(id));
+        checkCall(*m, kind, args);
+        CallArgs a(*m, kind, args);
+        return (*h)(a);
+    }
+    Variant result = core_.invoke(id, kind, args);
+    if (movesTheView(id, kind))
+        grid_->syncFromModel();
+    return result;
+}
+
+void SheetBookControl::installViewMembers()
+{
+    using GV = view::GridView;
+    struct Flag {
+        DispId id;
+        bool (GV::*get)() const;
+        void (GV::*set)(bool);
+    };
+    const Flag flags[] = {
+        {id::ShowEditBar, &GV::showEditBar, &GV::setShowEditBar},
+        {id::ShowGridLines, &GV::showGridLines, &GV::setShowGridLines},
+        {id::ShowFormulas, &GV::showFormulas, &GV::setShowFormulas},
+        {id::ShowTypeMarkers, &GV::showTypeMarkers, &GV::setShowTypeMarkers},
+        {id::ShowRowHeading, &GV::showRowHeading, &GV::setShowRowHeading},
+        {id::ShowColHeading, &GV::showColHeading, &GV::setShowColHeading},
+    };
+    for (const Flag& f : flags) {
+        view_[f.id].get = [this, f](CallArgs&) { return Variant::wordBool((grid_->*f.get)()); };
+        view_[f.id].put = [this, f](CallArgs& a) {
+            (grid_->*f.set)(a.boolean(a.size() - 1));
+            return Variant();
+        };
+    }
+    view_[id::ViewScale].get = [this](CallArgs&) { return Variant::int16(std::int16_t(grid_->viewScale())); };
+    view_[id::ViewScale].put = [this](CallArgs& a) {
+        grid_->setViewScale(a.int16(a.size() - 1));
+        return Variant();
+    };
+    view_[id::ShowTabs].get = [this](CallArgs&) { return Variant::int16(std::int16_t(grid_->showTabs())); };
+    view_[id::ShowTabs].put = [this](CallArgs& a) {
+        grid_->setShowTabs(a.int16(a.size() - 1));
+        return Variant();
+    };
+    view_[id::BackColor].get = [this](CallArgs&) { return Variant::color(fromQColor(grid_->backColor())); };
+    view_[id::BackColor].put = [this](CallArgs& a) {
+        grid_->setBackColor(toQColor(a.color(a.size() - 1)));
+        return Variant();
+    };
+    view_[id::HdrWidth].get = [this](CallArgs&) { return Variant::int16(std::int16_t(grid_->headerWidthTwips())); };
+    view_[id::HdrHeight].get = [this](CallArgs&) { return Variant::int16(std::int16_t(grid_->headerHeightTwips())); };
+}
+
+} // namespace sheet::dispatch
