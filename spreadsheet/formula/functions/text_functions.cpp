@@ -302,7 +302,10 @@ Operand fnText(ArgList& a, EvalContext&)
     const Value code = textArg(a, 1);
     if (code.isError())
         return code;
-    // Numbers typed as text format as numbers.
+    // Booleans keep their names whatever the code; numbers typed as text
+    // format as numbers.
+    if (v.isBoolean())
+        return toText(v);
     if (v.isText())
         if (auto d = textToNumber(v.asText()))
             v = Value::number(*d);

@@ -162,6 +162,8 @@ TEST(TextFunctions, TextFormatCodes)
         {"TEXT", {"12.5", "0.0"}, txt("12.5")},     // numeric text formats as a number
         {"TEXT", {"abc", "0.00"}, txt("abc")},
         {"TEXT", {5.5, "@"}, txt("5.5")},
+        {"TEXT", {true, "0.00"}, txt("TRUE")},
+        {"TEXT", {ref("Z1"), "0.00"}, txt("0.00")},
         {"TEXT", {1.5, "# ?/?"}, err(Error::Value)},        // fractions are not made here
         {"TEXT", {1.5, "0 ?/4"}, err(Error::Value)},
         {"TEXT", {1.5, "0/."}, txt("2/.")},
