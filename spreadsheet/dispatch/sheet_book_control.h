@@ -1,6 +1,6 @@
 // The spreadsheet control as a widget: the component a window hosts. It
 // answers invoke through its core and brings the desktop's file dialogs for
-// ShowOpenDialog and ShowSaveAsDialog. The grid draws into it later.
+// ShowOpenDialog and ShowSaveAsDialog; the grid fills it (sheet_book_view.cpp).
 #pragma once
 
 #include "dispatch/sheet_book_core.h"
