@@ -99,6 +99,15 @@ public:
     // Nesting of expression evaluation across names and formulas computed
     // out of order; beyond kMaxEvalDepth the evaluator gives #NUM!.
     int& evalDepth() { return evalDepth_; }
+    // Element-wise operators draw the cells of the arrays they build from a
+    // budget renewed for every formula computed from the top, which bounds
+    // the memory one formula can take; false once it is spent.
+    bool chargeArray(long cells)
+    {
+        arrayBudget_ -= cells;
+        return arrayBudget_ >= 0;
+    }
+    static constexpr long kArrayBudget = 16L << 20;
 
 private:
     void registerFormula(std::uint32_t id);
@@ -135,6 +144,7 @@ private:
     std::mt19937_64 rng_{std::random_device{}()};
     int computeDepth_ = 0;
     int evalDepth_ = 0;
+    long arrayBudget_ = kArrayBudget;
 };
 
 } // namespace sheet

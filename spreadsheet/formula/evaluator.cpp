@@ -12,8 +12,9 @@ namespace sheet {
 
 namespace {
 
-// Arrays that element-wise operators build stay below this size; beyond it
-// the result is #NUM!, as for any number too large to compute.
+// Arrays that element-wise operators build stay below this size, and all of
+// one formula's arrays within the engine's budget; beyond them the result is
+// #NUM!, as for any number too large to compute.
 constexpr long kMaxArrayCells = 1 << 20;
 
 Value checked(double d)
@@ -206,7 +207,8 @@ Matrix Evaluator::toMatrix(const Operand& op)
         return out;
     }
     const auto& r = std::get<RangeAddress>(op);
-    if (long(r.rows()) * long(r.cols()) > kMaxArrayCells) {
+    const long cells = long(r.rows()) * long(r.cols());
+    if (cells > kMaxArrayCells || !engine_.chargeArray(cells)) {
         out.rows = out.cols = 1;
         out.cells.push_back(Value::error(Error::Num));
         return out;
@@ -236,7 +238,7 @@ Operand Evaluator::binary(const Formula& f, std::size_t index)
     Matrix out;
     out.rows = std::max(x.rows, y.rows);
     out.cols = std::max(x.cols, y.cols);
-    if (long(out.rows) * long(out.cols) > kMaxArrayCells)
+    if (long(out.rows) * long(out.cols) > kMaxArrayCells || !engine_.chargeArray(long(out.rows) * out.cols))
         return Value::error(Error::Num);
     out.cells.reserve(std::size_t(out.rows) * out.cols);
     auto pick = [](const Matrix& m, int r, int c) -> const Value* {

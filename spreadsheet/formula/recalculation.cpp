@@ -131,6 +131,8 @@ void Engine::compute(std::uint32_t id)
     FormulaCell& c = cells_[id];
     const FormulaPtr code = c.code; // keeps the code alive while it runs
     c.computing = true;
+    if (computeDepth_ == 0)
+        arrayBudget_ = kArrayBudget;
     ++computeDepth_;
     Value v = Evaluator(*this, c.pos).run(*code);
     --computeDepth_;
