@@ -136,6 +136,25 @@ bool isFraction(const std::vector<Token>& tk)
     return false;
 }
 
+// Text goes through the fourth section or a section with @; with neither
+// it stays as it is.
+std::optional<QString> formatText(const QString& text, const QList<QString>& sections)
+{
+    qsizetype textSection = sections.size() == 4 ? 3 : -1;
+    for (qsizetype i = 0; i < sections.size() && textSection < 0; ++i)
+        if (sections[i].contains(u'@'))
+            textSection = i;
+    if (textSection < 0)
+        return text;
+    const auto tk = tokenize(sections[textSection]);
+    if (!tk)
+        return std::nullopt;
+    QString out;
+    for (const Token& t : *tk)
+        out += t.kind == Token::Text ? text : (t.kind == Token::Literal ? t.text : QString());
+    return out;
+}
+
 } // namespace
 
 namespace format {
@@ -160,23 +179,8 @@ std::optional<QString> formatWithCode(const Value& value, QStringView code)
     const QList<QString> sections = splitSections(code);
     if (sections.size() > 4)
         return std::nullopt;
-    if (value.isText()) {
-        // Text goes through the fourth section or a section with @; with
-        // neither it stays as it is.
-        qsizetype textSection = sections.size() == 4 ? 3 : -1;
-        for (qsizetype i = 0; i < sections.size() && textSection < 0; ++i)
-            if (sections[i].contains(u'@'))
-                textSection = i;
-        if (textSection < 0)
-            return value.asText();
-        const auto tk = tokenize(sections[textSection]);
-        if (!tk)
-            return std::nullopt;
-        QString out;
-        for (const Token& t : *tk)
-            out += t.kind == Token::Text ? value.asText() : (t.kind == Token::Literal ? t.text : QString());
-        return out;
-    }
+    if (value.isText())
+        return formatText(value.asText(), sections);
     const double x = value.isNumber() ? value.asNumber() : (value.isBoolean() ? double(value.asBoolean()) : 0);
     qsizetype pick = 0;
     if (x < 0 && sections.size() >= 2)

@@ -11,6 +11,33 @@ namespace sheet::fn {
 
 namespace {
 
+// The n-th delimiter as [start, end), from the end for negative n; with
+// atEnds the text's end (or its start, counting backwards) serves as one
+// more delimiter.
+std::optional<std::pair<qsizetype, qsizetype>> findDelimiter(const QString& s, const QString& delim, int n,
+                                                             Qt::CaseSensitivity cs, bool atEnds)
+{
+    if (delim.isEmpty()) {
+        const qsizetype at = n > 0 ? 0 : s.size();
+        return std::pair(at, at);
+    }
+    std::optional<std::pair<qsizetype, qsizetype>> found;
+    qsizetype from = 0, end = s.size();  // forwards from, backwards before end
+    for (int k = 0; k < std::abs(n); ++k) {
+        const qsizetype at = n > 0 ? s.indexOf(delim, from, cs)
+                             : end < delim.size() ? -1 : s.lastIndexOf(delim, end - delim.size(), cs);
+        if (at < 0) {
+            if (atEnds && k == std::abs(n) - 1)
+                return n > 0 ? std::pair(s.size(), s.size()) : std::pair(qsizetype(0), qsizetype(0));
+            return std::nullopt;
+        }
+        found = std::pair(at, at + delim.size());
+        from = at + delim.size();
+        end = at;
+    }
+    return found;
+}
+
 Operand splitAround(ArgList& a, bool before)
 {
     const Value t = textArg(a, 0);
@@ -28,45 +55,12 @@ Operand splitAround(ArgList& a, bool before)
     const Value matchEnd = boolArgOr(a, 4, false);
     if (matchEnd.isError())
         return matchEnd;
-    int n = 0;
-    if (!toInt(nv.asNumber(), n) || n == 0 || std::abs(double(n)) > double(t.asText().size()) + 1)
-        return errorResult(Error::Value);
     const QString& s = t.asText();
-    const QString& delim = d.asText();
-    const Qt::CaseSensitivity cs = mode.asNumber() != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    // The chosen delimiter as [start, end); with match_end the text's end
-    // (or its start, counting backwards) serves as one more delimiter.
-    std::optional<std::pair<qsizetype, qsizetype>> found;
-    if (delim.isEmpty()) {
-        const qsizetype at = n > 0 ? 0 : s.size();
-        found = {at, at};
-    } else if (n > 0) {
-        qsizetype from = 0;
-        for (int k = 0; k < n; ++k) {
-            const qsizetype at = s.indexOf(delim, from, cs);
-            if (at < 0) {
-                found.reset();
-                if (matchEnd.asBoolean() && k == n - 1)
-                    found = {s.size(), s.size()};
-                break;
-            }
-            found = {at, at + delim.size()};
-            from = at + delim.size();
-        }
-    } else {
-        qsizetype end = s.size();  // the search looks before this
-        for (int k = 0; k < -n; ++k) {
-            const qsizetype at = end < delim.size() ? -1 : s.lastIndexOf(delim, end - delim.size(), cs);
-            if (at < 0) {
-                found.reset();
-                if (matchEnd.asBoolean() && k == -n - 1)
-                    found = {0, 0};
-                break;
-            }
-            found = {at, at + delim.size()};
-            end = at;
-        }
-    }
+    int n = 0;
+    if (!toInt(nv.asNumber(), n) || n == 0 || std::abs(double(n)) > double(s.size()) + 1)
+        return errorResult(Error::Value);
+    const auto found = findDelimiter(s, d.asText(), n, mode.asNumber() != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive,
+                                     matchEnd.asBoolean());
     if (!found)
         return hasArg(a, 5) ? a.operand(5) : errorResult(Error::NA);
     return textResult(before ? s.left(found->first) : s.mid(found->second));
