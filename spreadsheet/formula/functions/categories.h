@@ -15,6 +15,7 @@ std::span<const FunctionDescriptor> logicFunctions();
 std::span<const FunctionDescriptor> statisticsFunctions();
 std::span<const FunctionDescriptor> statisticsCountingFunctions();
 std::span<const FunctionDescriptor> statisticsDistributionFunctions();
+std::span<const FunctionDescriptor> statisticsRegressionFunctions();
 std::span<const FunctionDescriptor> textFunctions();
 std::span<const FunctionDescriptor> textCodeFunctions();
 std::span<const FunctionDescriptor> textSplitFunctions();

@@ -20,7 +20,7 @@ struct Registry {
         const std::span<const FunctionDescriptor> tables[] = {
             fn::mathFunctions(), fn::mathAggregateFunctions(), fn::numberConversionFunctions(),
             fn::logicFunctions(), fn::statisticsFunctions(), fn::statisticsCountingFunctions(),
-            fn::statisticsDistributionFunctions(), fn::textFunctions(), fn::textCodeFunctions(), fn::textSplitFunctions(),
+            fn::statisticsDistributionFunctions(), fn::statisticsRegressionFunctions(), fn::textFunctions(), fn::textCodeFunctions(), fn::textSplitFunctions(),
             fn::lookupFunctions(), fn::referenceFunctions(), fn::arrayFunctions(), fn::dateTimeFunctions(),
             fn::dateCountingFunctions(), fn::financialFunctions(), fn::financialFlowFunctions(),
             fn::informationFunctions()};

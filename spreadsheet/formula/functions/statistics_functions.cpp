@@ -1,6 +1,6 @@
 // Statistics over the numbers of the arguments: means, extremes, spread,
 // order statistics and ranks. Counting and the conditional forms are in
-// statistics_counting.cpp.
+// statistics_counting.cpp, paired data in statistics_regression.cpp.
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
 
@@ -249,69 +249,6 @@ Operand rank(ArgList& a, EvalContext& ctx, bool averageTies)
 Operand fnRank(ArgList& a, EvalContext& ctx) { return rank(a, ctx, false); }
 Operand fnRankAvg(ArgList& a, EvalContext& ctx) { return rank(a, ctx, true); }
 
-// Pairs of numbers from two arrays of one size; pairs where either side is
-// not a number are dropped.
-std::optional<Error> pairs(ArgList& a, EvalContext& ctx, std::vector<double>& ys, std::vector<double>& xs)
-{
-    const Block yb(a.operand(0), ctx), xb(a.operand(1), ctx);
-    if (yb.rows() * yb.cols() != xb.rows() * xb.cols())
-        return Error::NA;
-    std::optional<Error> error;
-    yb.forEach([&](int r, int c, const Value& y) {
-        const int index = r * yb.cols() + c;
-        const Value x = xb.at(index / xb.cols(), index % xb.cols());
-        if (y.isError() || x.isError()) {
-            error = y.isError() ? y.asError() : x.asError();
-            return false;
-        }
-        if (y.isNumber() && x.isNumber()) {
-            ys.push_back(y.asNumber());
-            xs.push_back(x.asNumber());
-        }
-        return true;
-    });
-    return error;
-}
-
-struct Fit {
-    double sxx = 0, syy = 0, sxy = 0, mx = 0, my = 0;
-};
-
-Fit fit(const std::vector<double>& ys, const std::vector<double>& xs)
-{
-    Fit f;
-    f.mx = mean(xs);
-    f.my = mean(ys);
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        f.sxx += (xs[i] - f.mx) * (xs[i] - f.mx);
-        f.syy += (ys[i] - f.my) * (ys[i] - f.my);
-        f.sxy += (xs[i] - f.mx) * (ys[i] - f.my);
-    }
-    return f;
-}
-
-enum class FitResult { Correl, Slope, Intercept };
-
-template <FitResult What>
-Operand fnFit(ArgList& a, EvalContext& ctx)
-{
-    std::vector<double> ys, xs;
-    if (auto e = pairs(a, ctx, ys, xs))
-        return errorResult(*e);
-    if (xs.empty())
-        return errorResult(Error::Div0);
-    const Fit f = fit(ys, xs);
-    switch (What) {
-    case FitResult::Correl:
-        return f.sxx == 0 || f.syy == 0 ? errorResult(Error::Div0) : numberResult(f.sxy / std::sqrt(f.sxx * f.syy));
-    case FitResult::Slope:
-        return f.sxx == 0 ? errorResult(Error::Div0) : numberResult(f.sxy / f.sxx);
-    case FitResult::Intercept:
-        return f.sxx == 0 ? errorResult(Error::Div0) : numberResult(f.my - f.sxy / f.sxx * f.mx);
-    }
-    return errorResult(Error::Value);
-}
-
 const FunctionDescriptor kTable[] = {
     {"AVERAGE", 1, kVariadic, fnAverage},
     {"AVERAGEA", 1, kVariadic, fnAverageA},
@@ -344,9 +281,6 @@ const FunctionDescriptor kTable[] = {
     {"RANK", 2, 3, fnRank},
     {"RANK.EQ", 2, 3, fnRank},
     {"RANK.AVG", 2, 3, fnRankAvg},
-    {"CORREL", 2, 2, fnFit<FitResult::Correl>},
-    {"SLOPE", 2, 2, fnFit<FitResult::Slope>},
-    {"INTERCEPT", 2, 2, fnFit<FitResult::Intercept>},
 };
 
 } // namespace

@@ -73,7 +73,35 @@ TEST(StatisticsFunctions, PairedFits)
         {"CORREL", {ref("A1:A4"), ref("B1:B4")}, num(1)},
         {"CORREL", {ref("A1:A3"), ref("B1:B4")}, err(Error::NA)},
         {"SLOPE", {array(1, 2, {num(1), num(1)}), array(1, 2, {num(2), num(2)})}, err(Error::Div0)},
+        {"FORECAST", {10, ref("B1:B4"), ref("A1:A4")}, num(21)},
+        {"FORECAST.LINEAR", {0, ref("B1:B4"), ref("A1:A4")}, num(1)},
+        {"RSQ", {ref("B1:B4"), ref("A1:A4")}, num(1)},
+        {"COVARIANCE.P", {ref("A1:A4"), ref("B1:B4")}, num(4.0 / 3)},
+        {"COVARIANCE.S", {ref("A1:A4"), ref("B1:B4")}, num(2)},
+        {"COVAR", {ref("A1:A4"), ref("B1:B4")}, num(4.0 / 3)},
+        {"STEYX", {ref("B1:B4"), ref("A1:A4")}, num(0)},
+        {"STEYX", {ref("B1:B2"), ref("A1:A2")}, err(Error::Div0)},
     });
+}
+
+TEST(StatisticsFunctions, FitsMatchPublishedExamples)
+{
+    FakeSheet s;
+    s.setColumn("A1", {num(6), num(7), num(9), num(15), num(21)});
+    s.setColumn("B1", {num(20), num(28), num(31), num(38), num(40)});
+    s.setColumn("C1", {num(2), num(3), num(9), num(1), num(8), num(7), num(5)});
+    s.setColumn("D1", {num(6), num(5), num(11), num(7), num(5), num(4), num(4)});
+    const struct { const char* name; std::vector<Arg> args; double expected; } cases[] = {
+        {"FORECAST", {30, ref("A1:A5"), ref("B1:B5")}, 10.607253},
+        {"PEARSON", {array(1, 5, {num(9), num(7), num(5), num(3), num(1)}),
+                     array(1, 5, {num(10), num(6), num(1), num(5), num(3)})}, 0.699379},
+        {"RSQ", {ref("C1:C7"), ref("D1:D7")}, 0.05795},
+        {"STEYX", {ref("C1:C7"), ref("D1:D7")}, 3.305719},
+        {"SLOPE", {ref("C1:C7"), ref("D1:D7")}, 0.305556},
+        {"COVARIANCE.S", {array(1, 3, {num(2), num(4), num(8)}), array(1, 3, {num(5), num(11), num(12)})}, 9.666667},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(call(s, c.name, c.args).asNumber(), c.expected, 5e-6) << c.name;
 }
 
 TEST(CountingFunctions, CountRules)
