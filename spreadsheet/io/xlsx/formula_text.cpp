@@ -81,12 +81,26 @@ QString mapFunctionNames(QStringView text, Visit visit)
 
 } // namespace
 
-bool parseCellReference(QStringView text, int& row, int& col)
+namespace {
+
+char16_t codeOf(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t codeOf(char c)
+{
+    return char16_t(quint8(c));
+}
+
+template <typename View>
+bool parseReference(View text, int& row, int& col)
 {
     qsizetype i = 0;
     int c = 0;
-    while (i < text.size() && i < 3 && text[i].isLetter() && text[i].unicode() < 128) {
-        c = c * 26 + (text[i].toUpper().unicode() - 'A' + 1);
+    auto code = [&](qsizetype at) { return codeOf(text[at]); };
+    while (i < text.size() && i < 3 && ((code(i) >= 'A' && code(i) <= 'Z') || (code(i) >= 'a' && code(i) <= 'z'))) {
+        c = c * 26 + ((code(i) & ~0x20) - 'A' + 1);
         ++i;
     }
     if (i == 0 || i == text.size())
@@ -94,7 +108,7 @@ bool parseCellReference(QStringView text, int& row, int& col)
     qint64 r = 0;
     const qsizetype digits = i;
     for (; i < text.size(); ++i) {
-        const char16_t d = text[i].unicode();
+        const char16_t d = code(i);
         if (d < '0' || d > '9' || i - digits > 7)
             return false;
         r = r * 10 + (d - '0');
@@ -104,6 +118,18 @@ bool parseCellReference(QStringView text, int& row, int& col)
     row = int(r - 1);
     col = c - 1;
     return true;
+}
+
+} // namespace
+
+bool parseCellReference(QStringView text, int& row, int& col)
+{
+    return parseReference(text, row, col);
+}
+
+bool parseCellReference(QByteArrayView text, int& row, int& col)
+{
+    return parseReference(text, row, col);
 }
 
 QString formulaFromFile(QStringView text)

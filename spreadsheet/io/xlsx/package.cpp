@@ -58,14 +58,14 @@ std::vector<Relationship> Package::relationships(const QString& part, QString* e
     const QString base = partFolder(part);
     if (in.nextChild(0)) {
         while (in.nextChild(1)) {
-            if (in.name() != u"Relationship")
+            if (in.name() != "Relationship")
                 continue;
             Relationship r;
-            r.id = in.attribute(QLatin1StringView("Id")).toString();
-            const QStringView type = in.attribute(QLatin1StringView("Type"));
-            r.type = type.mid(type.lastIndexOf(u'/') + 1).toString();
-            r.external = in.attribute(QLatin1StringView("TargetMode")) == u"External";
-            const QString target = in.attribute(QLatin1StringView("Target")).toString();
+            r.id = in.attribute("Id");
+            const QString type = in.attribute("Type");
+            r.type = type.mid(type.lastIndexOf(u'/') + 1);
+            r.external = in.rawAttribute("TargetMode") == "External";
+            const QString target = in.attribute("Target");
             r.target = r.external ? target : resolveTarget(base, target);
             out.push_back(std::move(r));
         }

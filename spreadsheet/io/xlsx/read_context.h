@@ -38,6 +38,7 @@ struct ReadContext {
 // A cell reference as "r" attributes write it, "B12"; false for anything
 // else. Row and column 0-based.
 bool parseCellReference(QStringView text, int& row, int& col);
+bool parseCellReference(QByteArrayView text, int& row, int& col);
 
 // Formula text from a file: the prefixes that mark newer functions are
 // dropped, outside string literals.

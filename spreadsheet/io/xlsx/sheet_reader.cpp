@@ -8,15 +8,20 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
 namespace sheet::xlsx {
 namespace {
 
-constexpr QLatin1StringView kR("r");
-constexpr QLatin1StringView kS("s");
-constexpr QLatin1StringView kT("t");
+// At most n bytes of outside text, for a message.
+QString shown(QByteArrayView bytes, qsizetype n)
+{
+    return QString::fromUtf8(bytes.first(std::min(n, bytes.size())));
+}
+
+enum class CellType { Number, Shared, String, Inline, Boolean, Error, Date };
 
 // Column widths are counted in widths of the digit "0" of the default font,
 // 7 pixels for Calibri 11 and its metric twins, plus 5 pixels of padding; a
@@ -43,10 +48,10 @@ private:
     void readSheetViews();
     void readColumns();
     void readSheetData();
-    void readCell(const QXmlStreamAttributes& attributes, int row, int& nextCol);
-    void setValue(const CellAddress& at, QStringView type, const QString& v, const QString& inlineText);
+    void readCell(int row, int& nextCol);
+    void setValue(const CellAddress& at, CellType type, QByteArrayView v, const QString& inlineText);
     void applySharedFormulas();
-    void noteStyle(const QXmlStreamAttributes& attributes);
+    void noteStyle();
 
     ReadContext& c_;
     XmlInput in_;
@@ -61,32 +66,32 @@ void SheetReader::run()
     if (!in_.nextChild(0))
         throw ReadFailure{in_.error().isEmpty() ? QStringLiteral("a worksheet part is empty") : in_.error()};
     while (in_.nextChild(1)) {
-        const QStringView name = in_.name();
-        if (name == u"sheetData")
+        const QByteArrayView name = in_.name();
+        if (name == "sheetData")
             readSheetData();
-        else if (name == u"cols")
+        else if (name == "cols")
             readColumns();
-        else if (name == u"sheetViews")
+        else if (name == "sheetViews")
             readSheetViews();
-        else if (name == u"mergeCells")
+        else if (name == "mergeCells")
             c_.leftOut(QStringLiteral("merged cells"));
-        else if (name == u"conditionalFormatting")
+        else if (name == "conditionalFormatting")
             c_.leftOut(QStringLiteral("conditional formatting"));
-        else if (name == u"dataValidations")
+        else if (name == "dataValidations")
             c_.leftOut(QStringLiteral("validation rules"));
-        else if (name == u"hyperlinks")
+        else if (name == "hyperlinks")
             c_.leftOut(QStringLiteral("hyperlinks"));
-        else if (name == u"drawing")
+        else if (name == "drawing")
             c_.leftOut(QStringLiteral("drawings, pictures and charts"));
-        else if (name == u"legacyDrawing")
+        else if (name == "legacyDrawing")
             c_.leftOut(QStringLiteral("comments"));
-        else if (name == u"tableParts")
+        else if (name == "tableParts")
             c_.leftOut(QStringLiteral("tables"));
-        else if (name == u"autoFilter")
+        else if (name == "autoFilter")
             c_.leftOut(QStringLiteral("filters"));
-        else if (name == u"sheetProtection")
+        else if (name == "sheetProtection")
             c_.leftOut(QStringLiteral("sheet protection"));
-        else if (name == u"rowBreaks" || name == u"colBreaks")
+        else if (name == "rowBreaks" || name == "colBreaks")
             c_.leftOut(QStringLiteral("page breaks"));
     }
     if (!in_.error().isEmpty())
@@ -97,14 +102,14 @@ void SheetReader::run()
 void SheetReader::readSheetViews()
 {
     while (in_.nextChild(2)) {
-        if (in_.name() != u"sheetView")
+        if (in_.name() != "sheetView")
             continue;
         while (in_.nextChild(3)) {
-            if (in_.name() != u"selection")
+            if (in_.name() != "selection")
                 continue;
             int row = 0;
             int col = 0;
-            if (parseCellReference(in_.attribute(QLatin1StringView("activeCell")), row, col))
+            if (parseCellReference(in_.attribute("activeCell"), row, col))
                 wb_.sheet(sheet_).setActiveCell(row, col);
         }
     }
@@ -114,16 +119,16 @@ void SheetReader::readColumns()
 {
     Sheet& sheet = wb_.sheet(sheet_);
     while (in_.nextChild(2)) {
-        if (in_.name() != u"col")
+        if (in_.name() != "col")
             continue;
-        const qint64 first = in_.integer(QLatin1StringView("min")).value_or(0);
-        const qint64 last = std::min<qint64>(in_.integer(QLatin1StringView("max")).value_or(first), kMaxCols);
+        const qint64 first = in_.integer("min").value_or(0);
+        const qint64 last = std::min<qint64>(in_.integer("max").value_or(first), kMaxCols);
         if (first < 1 || first > last)
             continue;
-        noteStyle(in_.attributes());
-        const auto width = in_.number(QLatin1StringView("width"));
-        const bool custom = in_.flag(QLatin1StringView("customWidth"), true);
-        const bool hidden = in_.flag(QLatin1StringView("hidden"));
+        noteStyle();
+        const auto width = in_.number("width");
+        const bool custom = in_.flag("customWidth", true);
+        const bool hidden = in_.flag("hidden");
         for (qint64 col = first - 1; col < last; ++col) {
             if (width && custom && *width > 0 && *width < 256)
                 sheet.setColumnWidth(int(col), widthToTwips(*width));
@@ -139,148 +144,173 @@ void SheetReader::readSheetData()
     int nextRow = 0;
     int rowsSeen = 0;
     while (in_.nextChild(2)) {
-        if (in_.name() != u"row")
+        if (in_.name() != "row")
             continue;
-        const QXmlStreamAttributes a = in_.attributes();
-        bool ok = false;
-        const qint64 number = a.value(kR).toLongLong(&ok);
-        if (ok && (number < 1 || number > kMaxRows))
-            throw ReadFailure{QStringLiteral("a worksheet has a row number out of range (%1)").arg(number)};
-        const int row = ok ? int(number - 1) : nextRow;
+        int row = nextRow;
+        if (in_.hasAttribute("r")) {
+            const auto number = in_.integer("r");
+            if (!number || *number < 1 || *number > kMaxRows)
+                throw ReadFailure{QStringLiteral("a worksheet has a row number out of range (%1)")
+                                      .arg(shown(in_.rawAttribute("r"), 20))};
+            row = int(*number - 1);
+        }
         if (row >= kMaxRows)
             throw ReadFailure{QStringLiteral("a worksheet has more rows than a sheet can hold")};
         nextRow = row + 1;
-        const QStringView height = a.value(QLatin1StringView("ht"));
-        const QStringView custom = a.value(QLatin1StringView("customHeight"));
-        if (!height.isEmpty() && (custom == u"1" || custom == u"true")) {
-            const double points = height.toDouble(&ok);
-            if (ok && points > 0 && points < 3277)
-                sheet.setRowHeight(row, int(std::lround(points * 20)));
-        }
-        const QStringView hidden = a.value(QLatin1StringView("hidden"));
-        if (hidden == u"1" || hidden == u"true")
+        if (const auto points = in_.number("ht"); points && in_.flag("customHeight") && *points > 0 && *points < 3277)
+            sheet.setRowHeight(row, int(std::lround(*points * 20)));
+        if (in_.flag("hidden"))
             sheet.setRowHidden(row, true);
-        if (a.hasAttribute(QLatin1StringView("customFormat")))
-            noteStyle(a);
+        if (in_.flag("customFormat"))
+            noteStyle();
         int nextCol = 0;
         while (in_.nextChild(3))
-            if (in_.name() == u"c")
-                readCell(in_.attributes(), row, nextCol);
+            if (in_.name() == "c")
+                readCell(row, nextCol);
         if (++rowsSeen % 1024 == 0)
             c_.progress((sheet_ + in_.position()) / c_.sheetCount);
     }
 }
 
-void SheetReader::noteStyle(const QXmlStreamAttributes& attributes)
+void SheetReader::noteStyle()
 {
-    const QStringView style = attributes.value(kS).isEmpty() ? attributes.value(QLatin1StringView("style"))
-                                                            : attributes.value(kS);
-    if (!style.isEmpty() && style != u"0")
+    const QByteArrayView style = in_.hasAttribute("s") ? in_.rawAttribute("s") : in_.rawAttribute("style");
+    if (!style.isEmpty() && style != "0")
         c_.leftOut(QStringLiteral("cell formatting (fonts, fills, borders, alignment, number formats)"));
 }
 
-void SheetReader::readCell(const QXmlStreamAttributes& a, int row, int& nextCol)
+CellType cellType(QByteArrayView t)
+{
+    if (t.isEmpty() || t == "n")
+        return CellType::Number;
+    if (t == "s")
+        return CellType::Shared;
+    if (t == "str")
+        return CellType::String;
+    if (t == "inlineStr")
+        return CellType::Inline;
+    if (t == "b")
+        return CellType::Boolean;
+    if (t == "e")
+        return CellType::Error;
+    if (t == "d")
+        return CellType::Date;
+    throw ReadFailure{QStringLiteral("a worksheet has a cell of unknown type \"%1\"").arg(shown(t, 20))};
+}
+
+void SheetReader::readCell(int row, int& nextCol)
 {
     int r = row;
     int col = nextCol;
-    const QStringView ref = a.value(kR);
+    const QByteArrayView ref = in_.rawAttribute("r");
     if (!ref.isEmpty() && !parseCellReference(ref, r, col))
-        throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" that is not on a sheet").arg(ref.left(20).toString())};
+        throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" that is not on a sheet")
+                              .arg(shown(ref, 20))};
     if (r != row)
-        throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" outside its row").arg(ref.toString())};
+        throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" outside its row").arg(QString::fromUtf8(ref))};
     if (col >= kMaxCols)
         throw ReadFailure{QStringLiteral("a worksheet has more columns than a sheet can hold")};
     nextCol = col + 1;
-    const QStringView style = a.value(kS);
-    if (!style.isEmpty() && style != u"0")
-        noteStyle(a);
-    const QString type = a.value(kT).toString();
-    QString value;
+    if (in_.hasAttribute("s"))
+        noteStyle();
+    const CellType type = cellType(in_.rawAttribute("t"));
+    QByteArray value;
     QString formula;
     QString inlineText;
-    QString formulaType;
+    QByteArray formulaType;
     int sharedIndex = -1;
     bool hasFormula = false;
     while (in_.nextChild(4)) {
-        const QStringView name = in_.name();
-        if (name == u"v") {
-            value = in_.text();
-        } else if (name == u"f") {
+        const QByteArrayView name = in_.name();
+        if (name == "v") {
+            value = in_.textBytes().toByteArray();
+        } else if (name == "f") {
             hasFormula = true;
-            formulaType = in_.attribute(kT).toString();
-            sharedIndex = int(in_.integer(QLatin1StringView("si")).value_or(-1));
+            formulaType = in_.rawAttribute("t").toByteArray();
+            sharedIndex = int(in_.integer("si").value_or(-1));
             formula = in_.text();
-        } else if (name == u"is") {
+        } else if (name == "is") {
             while (in_.nextChild(5)) {
-                if (in_.name() == u"t")
+                if (in_.name() == "t")
                     inlineText += in_.text();
-                else if (in_.name() == u"r")
+                else if (in_.name() == "r")
                     while (in_.nextChild(6))
-                        if (in_.name() == u"t")
+                        if (in_.name() == "t")
                             inlineText += in_.text();
             }
         }
     }
     const CellAddress at{sheet_, row, col};
-    if (hasFormula && formulaType == u"shared" && sharedIndex >= 0 && formula.isEmpty()) {
+    if (hasFormula && formulaType == "shared" && sharedIndex >= 0 && formula.isEmpty()) {
         setValue(at, type, value, inlineText);
         sharedUses_.emplace_back(at, sharedIndex);
         return;
     }
-    if (hasFormula && !formula.isEmpty() && formulaType != u"dataTable") {
+    if (hasFormula && !formula.isEmpty() && formulaType != "dataTable") {
         try {
             wb_.setFormula(at, formulaFromFile(formula));
-            if (formulaType == u"shared" && sharedIndex >= 0)
+            if (formulaType == "shared" && sharedIndex >= 0)
                 shared_.insert(sharedIndex, {at, true});
-            if (formulaType == u"array")
+            if (formulaType == "array")
                 c_.leftOut(QStringLiteral("array formulas (kept in their first cell)"));
             return;
         } catch (const EngineError&) {
             c_.leftOut(QStringLiteral("formulas this program cannot compute (kept as their values)"));
         }
-    } else if (formulaType == u"dataTable") {
+    } else if (formulaType == "dataTable") {
         c_.leftOut(QStringLiteral("data tables (kept as their values)"));
     }
     setValue(at, type, value, inlineText);
 }
 
-void SheetReader::setValue(const CellAddress& at, QStringView type, const QString& v, const QString& inlineText)
+void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView v, const QString& inlineText)
 {
-    if (type == u"inlineStr") {
+    if (type == CellType::Inline) {
         if (!inlineText.isEmpty())
             wb_.setText(at, decodeEscapes(inlineText));
         return;
     }
-    if (v.isEmpty() && type != u"str")
+    const QByteArrayView trimmed = v.trimmed();
+    if (trimmed.isEmpty() && type != CellType::String)
         return;
-    if (type.isEmpty() || type == u"n") {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok || !std::isfinite(d))
-            throw ReadFailure{QStringLiteral("a worksheet has a number that cannot be read (\"%1\")").arg(v.left(40))};
+    switch (type) {
+    case CellType::Number: {
+        double d = 0;
+        const auto r = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), d);
+        if (r.ec != std::errc() || r.ptr != trimmed.data() + trimmed.size() || !std::isfinite(d))
+            throw ReadFailure{QStringLiteral("a worksheet has a number that cannot be read (\"%1\")")
+                                  .arg(shown(trimmed, 40))};
         wb_.setNumber(at, d);
-    } else if (type == u"s") {
-        bool ok = false;
-        const qint64 index = v.toLongLong(&ok);
-        if (!ok || index < 0 || index >= c_.sharedStrings.size())
+        break;
+    }
+    case CellType::Shared: {
+        long long index = -1;
+        const auto r = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), index);
+        if (r.ec != std::errc() || r.ptr != trimmed.data() + trimmed.size() || index < 0
+            || index >= c_.sharedStrings.size())
             throw ReadFailure{QStringLiteral("a worksheet refers to a shared text that does not exist")};
-        if (!c_.sharedStrings[index].isEmpty())
-            wb_.setText(at, c_.sharedStrings[index]);
-    } else if (type == u"str") {
+        if (!c_.sharedStrings[qsizetype(index)].isEmpty())
+            wb_.setText(at, c_.sharedStrings[qsizetype(index)]);
+        break;
+    }
+    case CellType::String:
         if (!v.isEmpty())
-            wb_.setText(at, decodeEscapes(v));
-    } else if (type == u"b") {
-        wb_.setBoolean(at, v.trimmed() == u"1" || v.trimmed().compare(u"true", Qt::CaseInsensitive) == 0);
-    } else if (type == u"e") {
-        wb_.setErrorValue(at, parseError(v.trimmed()).value_or(Error::NA));
-    } else if (type == u"d") {
-        const QDateTime when = QDateTime::fromString(v, Qt::ISODateWithMs);
+            wb_.setText(at, decodeEscapes(QString::fromUtf8(v)));
+        break;
+    case CellType::Boolean: wb_.setBoolean(at, trimmed == "1" || trimmed == "true" || trimmed == "TRUE"); break;
+    case CellType::Error:
+        wb_.setErrorValue(at, parseError(QString::fromUtf8(trimmed)).value_or(Error::NA));
+        break;
+    case CellType::Date: {
+        const QDateTime when = QDateTime::fromString(QString::fromUtf8(trimmed), Qt::ISODateWithMs);
         if (!when.isValid())
-            throw ReadFailure{QStringLiteral("a worksheet has a date that cannot be read (\"%1\")").arg(v.left(40))};
+            throw ReadFailure{QStringLiteral("a worksheet has a date that cannot be read (\"%1\")")
+                                  .arg(shown(trimmed, 40))};
         const double days = double(QDate(1899, 12, 30).daysTo(when.date()));
         wb_.setNumber(at, days + when.time().msecsSinceStartOfDay() / 86400000.0);
-    } else {
-        throw ReadFailure{QStringLiteral("a worksheet has a cell of unknown type \"%1\"").arg(type.left(20))};
+        break;
+    }
+    case CellType::Inline: break;
     }
 }
 

@@ -64,39 +64,39 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
     if (!in.nextChild(0))
         throw ReadFailure{in.error().isEmpty() ? QStringLiteral("the workbook part is empty") : in.error()};
     while (in.nextChild(1)) {
-        const QStringView name = in.name();
-        if (name == u"sheets") {
+        const QByteArrayView name = in.name();
+        if (name == "sheets") {
             while (in.nextChild(2)) {
-                if (in.name() != u"sheet")
+                if (in.name() != "sheet")
                     continue;
                 SheetEntry s;
-                s.name = in.attribute(QLatin1StringView("name")).toString();
-                s.relationId = in.attribute(QLatin1StringView("r:id")).toString();
-                s.hidden = !in.attribute(QLatin1StringView("state")).isEmpty()
-                           && in.attribute(QLatin1StringView("state")) != u"visible";
+                s.name = in.attribute("name");
+                s.relationId = in.attribute("r:id");
+                s.hidden = !in.rawAttribute("state").isEmpty()
+                           && in.rawAttribute("state") != "visible";
                 wb.sheets.push_back(std::move(s));
             }
-        } else if (name == u"definedNames") {
+        } else if (name == "definedNames") {
             while (in.nextChild(2)) {
-                if (in.name() != u"definedName")
+                if (in.name() != "definedName")
                     continue;
                 NameEntry n;
-                n.name = in.attribute(QLatin1StringView("name")).toString();
-                n.localSheet = int(in.integer(QLatin1StringView("localSheetId")).value_or(-1));
+                n.name = in.attribute("name");
+                n.localSheet = int(in.integer("localSheetId").value_or(-1));
                 n.formula = in.text();
                 wb.names.push_back(std::move(n));
             }
-        } else if (name == u"bookViews") {
+        } else if (name == "bookViews") {
             while (in.nextChild(2))
-                if (in.name() == u"workbookView")
-                    wb.activeTab = int(in.integer(QLatin1StringView("activeTab")).value_or(0));
-        } else if (name == u"workbookPr") {
-            wb.date1904 = in.flag(QLatin1StringView("date1904"));
-        } else if (name == u"workbookProtection") {
+                if (in.name() == "workbookView")
+                    wb.activeTab = int(in.integer("activeTab").value_or(0));
+        } else if (name == "workbookPr") {
+            wb.date1904 = in.flag("date1904");
+        } else if (name == "workbookProtection") {
             // LibreOffice writes the element even when nothing is locked.
-            if (in.flag(QLatin1StringView("lockStructure")) || in.flag(QLatin1StringView("lockWindows")))
+            if (in.flag("lockStructure") || in.flag("lockWindows"))
                 context.leftOut(QStringLiteral("workbook protection"));
-        } else if (name == u"externalReferences") {
+        } else if (name == "externalReferences") {
             context.leftOut(QStringLiteral("links to other workbooks"));
         }
     }
@@ -110,19 +110,19 @@ QStringList parseSharedStrings(const QByteArray& xml, const QString& part)
     QStringList out;
     XmlInput in(xml, part);
     if (in.nextChild(0)) {
-        const qint64 count = in.integer(QLatin1StringView("uniqueCount")).value_or(0);
+        const qint64 count = in.integer("uniqueCount").value_or(0);
         out.reserve(qsizetype(std::clamp<qint64>(count, 0, xml.size() / 8)));
         while (in.nextChild(1)) {
-            if (in.name() != u"si")
+            if (in.name() != "si")
                 continue;
             QString text;
             // Plain text, or rich-text runs; phonetic guides are not text.
             while (in.nextChild(2)) {
-                if (in.name() == u"t")
+                if (in.name() == "t")
                     text += in.text();
-                else if (in.name() == u"r")
+                else if (in.name() == "r")
                     while (in.nextChild(3))
-                        if (in.name() == u"t")
+                        if (in.name() == "t")
                             text += in.text();
             }
             out << decodeEscapes(text);
