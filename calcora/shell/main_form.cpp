@@ -148,6 +148,7 @@ void TForm1::buildSizeBox()
     // The number is only ever stepped, never typed.
     if (auto* edit = sedtSize->findChild<QLineEdit*>())
         edit->setReadOnly(true);
+    connect(sedtSize, &QSpinBox::valueChanged, this, platform::guarded(this, &TForm1::sedtSizeChange));
 }
 
 bool TForm1::event(QEvent* e)

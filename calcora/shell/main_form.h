@@ -3,11 +3,12 @@
 // the state the handlers share (document fields, font cache, zoom tracker).
 // Each command is one handler of this class, implemented in the folder of its
 // subsystem: the frame, status and activation here in shell/, the workbook
-// file commands in documents/. The menus and tool bars are laid out in
-// main_menus.cpp.
+// file commands in documents/, the cell formatting in commands/. The menus
+// and tool bars are laid out in main_menus.cpp.
 #pragma once
 
 #include "calcora/control/t_sheet_book.h"
+#include "calcora/shell/color_dialog.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -63,13 +64,22 @@ public:
     // The current document.
     QString FFileName;
     std::int16_t FFileType = 0;
-    // The selection's font as last read, and the zoom tracker in percent.
+    // The selection's font as last read (the size in whole points; the
+    // flags as the control's 16-bit booleans, -1 or 0, any non-zero read as
+    // true), with the zoom tracker in percent among them. The three further
+    // flags of the control's font record are only ever passed back.
     QString FCellFontName;
-    int FCellFontSize = 10;
-    bool FCellFontBold = false;
-    bool FCellFontItalic = false;
-    bool FCellFontUnderline = false;
+    std::int32_t FCellFontColor = 0;
+    std::int16_t FCellFontSize = 0;
     int FViewScale = 100;
+    std::int16_t FCellFontBold = 0;
+    std::int16_t FCellFontItalic = 0;
+    std::int16_t FCellFontUnderline = 0;
+    std::int16_t FCellFontFlag6 = 0;
+    std::int16_t FCellFontFlag8 = 0;
+    std::int16_t FCellFontFlag9 = 0;
+    // The one colour dialog of the window; it keeps the last colour it held.
+    TColorDialog ColorD;
 
     // The program's arguments without the program itself.
     void setCommandLine(const QStringList& arguments) { FCommandLine = arguments; }
@@ -97,6 +107,30 @@ public:
     bool FormClose();
     void FormShow();
     void DocumentHistory1Click();
+
+    // Cell formatting (commands/).
+    void ReadSelectionFont();
+    void ApplySelectionFont();
+    void btnBoldClick(QObject* sender);
+    void btnItalicClick(QObject* sender);
+    void btnUnderlineClick(QObject* sender);
+    void sedtSizeChange();
+    void Colour1Click();
+    void ToolButton2Click();
+    void btnCenterAcrossClick();
+    void Text1Click();
+    void DefaultFont1Click();
+    void Alignment1Click();
+    void Border1Click();
+    void Number1Click();
+    void Backround1Click();
+    void ToolButton18Click();
+    void ToolButton19Click();
+    void ToolButton20Click();
+    void ToolButton34Click();
+    void FixedClick();
+    void ToolButton36Click();
+    void ToolButton37Click();
 
     // The caption of a named document.
     void setDocumentCaption(const QString& path);

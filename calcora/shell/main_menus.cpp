@@ -17,6 +17,24 @@ constexpr Picture Close{"document-close", "close"};
 constexpr Picture Exit{"application-exit", "exit"};
 // The history picture is the window's own: a page with a chart.
 constexpr Picture History{nullptr, "history"};
+constexpr Picture Font{"preferences-desktop-font", "font"};
+constexpr Picture Bold{"format-text-bold", "bold"};
+constexpr Picture Italic{"format-text-italic", "italic"};
+constexpr Picture Underline{"format-text-underline", "underline"};
+constexpr Picture Alignment{"format-justify-left", "alignment"};
+constexpr Picture CenterAcross{"format-justify-center", "center_across"};
+constexpr Picture FillColour{"format-fill-color", "fill_colour"};
+constexpr Picture TextColour{"format-text-color", "text_colour"};
+constexpr Picture Border{nullptr, "border"};
+constexpr Picture Pattern{nullptr, "pattern"};
+// The number formats have no theme pictures: each shows a sample.
+constexpr Picture Currency{nullptr, "currency"};
+constexpr Picture Fraction{nullptr, "fraction"};
+constexpr Picture Percent{nullptr, "percent"};
+constexpr Picture Decimal{nullptr, "decimal"};
+constexpr Picture Fixed{nullptr, "fixed"};
+constexpr Picture General{nullptr, "general"};
+constexpr Picture Scientific{nullptr, "scientific"};
 } // namespace pic
 
 const MenuEntry kMainMenu[] = {
@@ -56,13 +74,38 @@ const MenuEntry kMainMenu[] = {
         // Summation1 "AutoSum"
     end(),
     submenu("Draw1", "&Draw"),
-        // Line1, Rectangle1, Oval1, Arc1, Polygon submenu, separator, Chart2, separator,
-        // PatternandFill2, LineStyle1, separator, Sendtoback1, Bringtofront1
+        // Line1, Rectangle1, Oval1, Arc1, Polygon submenu
+        separator(),
+        // Chart2
+        separator(),
+        item("PatternandFill2", "Pattern and Fill Colours...", nullptr, nullptr, on<&TForm1::Backround1Click>,
+             pic::Pattern),
+        // LineStyle1
+        separator(),
+        // Sendtoback1, Bringtofront1
     end(),
     submenu("Format1", "F&ormat"),
-        // Text1 "&Font...", Number1 "&Data...", Text submenu, C&ell submenu, &Row and &Column
-        // submenus, &WorkSheet submenu (Tabs: OnTop1, Bottom1, Off1), Protect Worksheet,
-        // Unprotect Worksheet, Protection Status...
+        item("Text1", "&Font...", nullptr, nullptr, on<&TForm1::Text1Click>, pic::Font),
+        item("Number1", "&Data...", nullptr, nullptr, on<&TForm1::Number1Click>),
+        separator(),
+        submenu("Text2", "Text"),
+            item("DefaultFont1", "Default Font...", nullptr, nullptr, on<&TForm1::DefaultFont1Click>),
+            item("Alignment2", "&Alignment...", nullptr, nullptr, on<&TForm1::Alignment1Click>, pic::Alignment),
+            separator(),
+            // The same toggles as the grid's context menu, so that the
+            // shortcuts work wherever the menu bar does.
+            item("Bold2", "Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
+            item("Italic2", "Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),
+            item("Underline2", "Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline),
+        end(),
+        submenu("Cell1", "C&ell"),
+            item("Backround1", "Fill Colour...", nullptr, nullptr, on<&TForm1::ToolButton2Click>, pic::FillColour),
+            item("Border1", "B&order...", nullptr, nullptr, on<&TForm1::Border1Click>, pic::Border),
+        end(),
+        separator(),
+        // &Row and &Column submenus, &WorkSheet submenu (Tabs: OnTop1, Bottom1, Off1)
+        separator(),
+        // Protect Worksheet, Unprotect Worksheet, Protection Status...
     end(),
     submenu("Data1", "D&ata"),
         // Sort1 "Sort Data...", "Calculation...", separator, "Validation Rule...", "Defined Name..."
@@ -86,23 +129,50 @@ const MenuEntry kToolBar1[] = {
     separator(),
     widget("sedtSize"),
     separator(),
-    // ToolButton35 Font, btnBold, btnItalic, btnUnderline
+    button("ToolButton35", "Font|Format the Font of the Selected Cell(s).", on<&TForm1::Text1Click>, pic::Font),
+    button("btnBold", "Bold", on<&TForm1::btnBoldClick>, pic::Bold),
+    button("btnItalic", "Italic", on<&TForm1::btnItalicClick>, pic::Italic),
+    button("btnUnderline", "Underline", on<&TForm1::btnUnderlineClick>, pic::Underline),
     separator(),
-    // ToolButton12 Alignment, Center Across Cells
+    button("ToolButton12", "Alignment|Alignment Option for the Selected Cell(s).", on<&TForm1::Alignment1Click>,
+           pic::Alignment),
+    button("btnCenterAcross", "Center Across Cells|Center Text Across Cells.", on<&TForm1::btnCenterAcrossClick>,
+           pic::CenterAcross),
     separator(),
-    // ToolButton2 Fill Colour, ToolButton3 Text Colour
+    button("ToolButton2", "Fill Colour|Changes the Background Colour of the Selected Cell(s).",
+           on<&TForm1::ToolButton2Click>, pic::FillColour),
+    button("ToolButton3", "Text Colour|Changes the Text Colour.", on<&TForm1::Colour1Click>, pic::TextColour),
     separator(),
-    // ToolButton11 Borderstyle, ToolButton14 Sort Data, Connect to Database, btnQuery Query
+    button("ToolButton11", "Borderstyle|Changes the Borderstyle of the Selected Cell(s).", on<&TForm1::Border1Click>,
+           pic::Border),
+    // ToolButton14 Sort Data, Connect to Database, btnQuery Query
 };
 
 const MenuEntry kToolBar2[] = {
     button("ToolButton16", "Document History|Display Document History.", on<&TForm1::DocumentHistory1Click>,
            pic::History),
-    // Currency, Fraction, Percentage, Decimal, Fixed, General, Scientific Format, ToolButton21 AutoSum
+    button("ToolButton18", "Currency Format|Format Selected Cell(s) to Currency.", on<&TForm1::ToolButton18Click>,
+           pic::Currency),
+    button("ToolButton19", "Fraction Format|Format Selected Cell(s) to Fraction.", on<&TForm1::ToolButton19Click>,
+           pic::Fraction),
+    button("ToolButton20", "Percentage Format|Format Selected Cell(s) to Percentage.",
+           on<&TForm1::ToolButton20Click>, pic::Percent),
+    button("ToolButton34", "Decimal Format|Format Selected Cell(s) as Fixed.", on<&TForm1::ToolButton34Click>,
+           pic::Decimal),
+    button("Fixed", "Fixed Format|Format Selected Cell(s) as Fixed without Decimal Value.", on<&TForm1::FixedClick>,
+           pic::Fixed),
+    button("ToolButton36", "General Format|Format Selected Cell(s) as General.", on<&TForm1::ToolButton36Click>,
+           pic::General),
+    button("ToolButton37", "Scientific Format|Format Selected Cell(s) as Scientific.",
+           on<&TForm1::ToolButton37Click>, pic::Scientific),
+    // ToolButton21 AutoSum
     separator(),
     // ToolButton1 Zoom In, Zoom Out
     separator(),
-    // ToolButton39 Insert Chart, ToolButton38 Pattern and Fill Colours (drop-down PopupMenu2),
+    // ToolButton39 Insert Chart
+    // The arrow of this button drops PopupMenu2 down (see buildMenus).
+    button("ToolButton38", "Pattern and Fill Colours...(Drawing Objects)|Drawing Objects.",
+           on<&TForm1::Backround1Click>, pic::Pattern),
     // ToolButton23 Line, ToolButton24 Rectangle, ToolButton28 Ellipse, ToolButton29 Arc,
     // ToolButton30 Polygon, ToolButton31 Bring To Front, ToolButton32 Send To Back
     separator(),
@@ -112,13 +182,42 @@ const MenuEntry kToolBar2[] = {
 // The grid's context menu: clipboard, insert, delete, clear, print and font
 // commands.
 const MenuEntry kPopupMenu1[] = {
+    // Cut2 "&Cut", Copy2 "C&opy", Paste2 "&Paste"
     separator(),
+    // "Insert" submenu (Row2, Column2, Worksheet2, Chart4), "Delete" submenu (Rows2, Columns2,
+    // Worksheet3), Clear1 "C&lear..."
+    separator(),
+    submenu("Format3", "Format"),
+        submenu("Font1", "Font"),
+            item("Bold1", "&Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
+            item("Italic1", "&Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),
+            item("Underline1", "&Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline),
+            separator(),
+            item("Colour1", "Colour...", nullptr, nullptr, on<&TForm1::Colour1Click>, pic::TextColour),
+        end(),
+        item("Alignment1", "Alignment...", nullptr, nullptr, on<&TForm1::Alignment1Click>, pic::Alignment),
+        item("Format2", "Data...", nullptr, nullptr, on<&TForm1::Number1Click>),
+    end(),
+    separator(),
+    // Print
 };
 
 // The drop-down menu of the Pattern and Fill Colours button: the drawing
 // commands.
 const MenuEntry kPopupMenu2[] = {
+    // Line3, Rectangle3, Oval3, Arc3, Polygon6 submenu
     separator(),
+    // Chart5
+    separator(),
+    // CheckButton1, Listbox1
+    separator(),
+    item("PatternandFill1", "Pattern and Fill Colours...", nullptr, nullptr, on<&TForm1::Backround1Click>,
+         pic::Pattern),
+    // LineStyle2
+    separator(),
+    // SendToBack3, Bringtofront3
+    separator(),
+    // FormatObject1 "Object Properties" (ObjectOptions1, ObjectName1)
 };
 
 } // namespace

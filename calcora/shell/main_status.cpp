@@ -39,12 +39,15 @@ void TForm1::RefreshStatus()
 void TForm1::FBook1SelChange()
 {
     RefreshStatus();
+    // Every click lands here: a control without cell fonts yet keeps the
+    // cache as it was rather than raising an error box per click.
+    unlessNotBuilt([&] { ReadSelectionFont(); });
     // A display update: the size box's own change handler must not run.
     const QSignalBlocker quiet(sedtSize);
-    sedtSize->setValue(std::clamp(FCellFontSize, 6, 500));
-    btnBold->setChecked(FCellFontBold);
-    btnItalic->setChecked(FCellFontItalic);
-    btnUnderline->setChecked(FCellFontUnderline);
+    sedtSize->setValue(std::clamp<int>(FCellFontSize, 6, 500));
+    btnBold->setChecked(FCellFontBold != 0);
+    btnItalic->setChecked(FCellFontItalic != 0);
+    btnUnderline->setChecked(FCellFontUnderline != 0);
 }
 
 void TForm1::FBook1Modified()

@@ -198,4 +198,12 @@ void buildMenus(TForm1& form)
     b.fillMenu(form.PopupMenu1, popupMenu1Table(), pos);
     pos = 0;
     b.fillMenu(form.PopupMenu2, popupMenu2Table(), pos);
+    // The pattern button opens its dialog; its arrow drops the drawing
+    // commands down.
+    QAction* pattern = form.action(QStringLiteral("ToolButton38"));
+    auto* patternButton = pattern ? qobject_cast<QToolButton*>(form.ToolBar2->widgetForAction(pattern)) : nullptr;
+    if (patternButton && !form.PopupMenu2->isEmpty()) {
+        patternButton->setMenu(form.PopupMenu2);
+        patternButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 }

@@ -96,26 +96,53 @@ TEST_F(MainWindowTest, ControlEventsReachTheStatusBarAndTheFontDisplay)
 
     int sizeChanges = 0;
     QObject::connect(form->sedtSize, &QSpinBox::valueChanged, [&] { ++sizeChanges; });
+    // The control reports twentieths of a point; the box shows whole points
+    // within its range.
     const struct {
-        int size;
+        std::int16_t twentieths;
         bool bold;
         int shown;
-    } cases[] = {{3, true, 6}, {800, false, 500}, {14, true, 14}};
+    } cases[] = {{60, true, 6}, {100, false, 6}, {10020, false, 500}, {290, true, 14}, {210, false, 10}};
     for (const auto& c : cases) {
-        form->FCellFontSize = c.size;
-        form->FCellFontBold = c.bold;
-        form->FCellFontUnderline = !c.bold;
+        book->onCall(did::GetCellFont)
+            .fill(1, Variant::int16(c.twentieths))
+            .fill(2, Variant::wordBool(c.bold))
+            .fill(4, Variant::wordBool(!c.bold));
         activeCell(7, 2);
         book->clearLog();
         book->raise(sheet::dispatch::event::OnSelChange);
-        EXPECT_EQ(form->sedtSize->value(), c.shown);
+        EXPECT_EQ(form->sedtSize->value(), c.shown) << c.twentieths;
         EXPECT_EQ(form->btnBold->isChecked(), c.bold);
         EXPECT_EQ(form->btnItalic->isChecked(), false);
         EXPECT_EQ(form->btnUnderline->isChecked(), !c.bold);
         EXPECT_EQ(panel(0), QStringLiteral("Row:   7   Col:   2"));
+        ASSERT_EQ(calls().size(), kRefreshStatus.size() + 1);
+        EXPECT_EQ(calls().mid(0, kRefreshStatus.size()), kRefreshStatus);
+        EXPECT_TRUE(calls().back().startsWith(QStringLiteral("call GetCellFont(")));
     }
+    // Showing the size is no change of the user's: nothing was applied.
     EXPECT_EQ(sizeChanges, 0);
     EXPECT_EQ(panel(1), QString());
+}
+
+TEST_F(MainWindowTest, SelectionChangeIsQuietWhileTheControlHasNoCellFonts)
+{
+    start();
+    using sheet::dispatch::ErrorCode;
+    form->FCellFontSize = 12;
+    form->FCellFontBold = -1;
+    book->onCall(did::GetCellFont).fails(QStringLiteral("GetCellFont is not available yet"), ErrorCode::NotAvailable);
+    activeCell(3, 4);
+    book->raise(sheet::dispatch::event::OnSelChange);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(panel(0), QStringLiteral("Row:   3   Col:   4"));
+    EXPECT_EQ(form->sedtSize->value(), 12);
+    EXPECT_TRUE(form->btnBold->isChecked());
+
+    // A real failure of the same call is reported.
+    book->onCall(did::GetCellFont).fails(QStringLiteral("Broken font"));
+    book->raise(sheet::dispatch::event::OnSelChange);
+    EXPECT_EQ(questions(), QStringList{"Calcora One: Broken font."});
 }
 
 TEST_F(MainWindowTest, HintsTakeOverTheStatusBarWhileCurrent)
@@ -197,7 +224,7 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     QStringList topLevel;
     for (const QAction* a : form->menuBar()->actions())
         topLevel << a->text();
-    EXPECT_EQ(topLevel, QStringList{"&File"});
+    EXPECT_EQ(topLevel, (QStringList{"&File", "&Draw", "F&ormat"}));
     const QMenu* file = form->menuBar()->actions().front()->menu();
     EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-",
                                             "Document History...", "-", "E&xit"}));
@@ -208,9 +235,14 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     for (const auto& s : shortcuts)
         EXPECT_EQ(form->action(QString::fromLatin1(s.name))->shortcut(), QKeySequence(QString::fromLatin1(s.shortcut)));
 
-    EXPECT_EQ(toolBarNames(form->ToolBar1), (QStringList{"ToolButton4", "ToolButton6", "ToolButton7", "|", "sedtSize"}));
-    EXPECT_EQ(toolBarNames(form->ToolBar2), QStringList{"ToolButton16"});
-    EXPECT_TRUE(form->PopupMenu1->isEmpty());
+    EXPECT_EQ(toolBarNames(form->ToolBar1),
+              (QStringList{"ToolButton4", "ToolButton6", "ToolButton7", "|", "sedtSize", "|", "ToolButton35", "btnBold",
+                           "btnItalic", "btnUnderline", "|", "ToolButton12", "btnCenterAcross", "|", "ToolButton2",
+                           "ToolButton3", "|", "ToolButton11"}));
+    EXPECT_EQ(toolBarNames(form->ToolBar2),
+              (QStringList{"ToolButton16", "ToolButton18", "ToolButton19", "ToolButton20", "ToolButton34", "Fixed",
+                           "ToolButton36", "ToolButton37", "|", "ToolButton38"}));
+    EXPECT_FALSE(form->PopupMenu1->isEmpty());
     QAction* save = form->action(QStringLiteral("ToolButton7"));
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save"));
     EXPECT_EQ(save->statusTip(), QStringLiteral("Saves the Current Spreadsheet to Disk."));
