@@ -1,4 +1,5 @@
-// Functions that build arrays: SEQUENCE, SORT, UNIQUE and FILTER. A cell
+// Functions that build arrays: SEQUENCE, SORT, UNIQUE, FILTER, MMULT and
+// FREQUENCY. A cell
 // shows an array's first element; other functions (SUM, COUNTA, INDEX) take
 // the whole of it. Arrays are capped in size, as cell texts are.
 #include "formula/functions/categories.h"
@@ -211,8 +212,78 @@ Operand fnFilter(ArgList& a, EvalContext& ctx)
     return byRows ? out : transposed(out);
 }
 
+// The operand as numbers only; #VALUE! for anything else in it.
+std::optional<Matrix> numericOf(const Operand& op, EvalContext& ctx, Error& error)
+{
+    auto m = denseOf(op, ctx);
+    if (!m) {
+        error = Error::Num;
+        return std::nullopt;
+    }
+    for (const Value& v : m->cells)
+        if (!v.isNumber()) {
+            error = v.isError() ? v.asError() : Error::Value;
+            return std::nullopt;
+        }
+    return m;
+}
+
+Operand fnMmult(ArgList& a, EvalContext& ctx)
+{
+    Error error = Error::Value;
+    const auto x = numericOf(a.operand(0), ctx, error);
+    if (!x)
+        return errorResult(error);
+    const auto y = numericOf(a.operand(1), ctx, error);
+    if (!y)
+        return errorResult(error);
+    if (x->cols != y->rows || double(x->rows) * y->cols > kMaxCells
+        || double(x->rows) * y->cols * x->cols > 1e9)
+        return errorResult(Error::Value);
+    Matrix m;
+    m.rows = x->rows;
+    m.cols = y->cols;
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c) {
+            double sum = 0;
+            for (int k = 0; k < x->cols; ++k)
+                sum += x->at(r, k).asNumber() * y->at(k, c).asNumber();
+            m.cells.push_back(std::isfinite(sum) ? Value::number(sum) : Value::error(Error::Num));
+        }
+    return m;
+}
+
+// FREQUENCY: how many values fall at or below each bin and above the one
+// below it, in the bins' own order, and one count more for values above
+// every bin.
+Operand fnFrequency(ArgList& a, EvalContext& ctx)
+{
+    std::vector<double> data, bins;
+    if (auto e = collectNumbers(a.operand(0), ctx, data))
+        return errorResult(*e);
+    if (auto e = collectNumbers(a.operand(1), ctx, bins))
+        return errorResult(*e);
+    std::vector<std::size_t> order(bins.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return bins[x] < bins[y]; });
+    std::vector<double> counts(bins.size() + 1, 0);
+    for (double d : data) {
+        const auto it = std::lower_bound(order.begin(), order.end(), d,
+                                         [&](std::size_t i, double v) { return bins[i] < v; });
+        ++counts[it == order.end() ? bins.size() : *it];
+    }
+    Matrix m;
+    m.rows = int(counts.size());
+    m.cols = 1;
+    for (double c : counts)
+        m.cells.push_back(Value::number(c));
+    return m;
+}
+
 const FunctionDescriptor kTable[] = {
     {"SEQUENCE", 1, 4, fnSequence},
+    {"MMULT", 2, 2, fnMmult},
+    {"FREQUENCY", 2, 2, fnFrequency},
     {"SORT", 1, 4, fnSort},
     {"UNIQUE", 1, 3, fnUnique},
     {"FILTER", 2, 3, fnFilter},

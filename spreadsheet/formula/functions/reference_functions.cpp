@@ -1,7 +1,7 @@
 // Functions about references and shapes: INDEX and OFFSET return
 // references, so that SUM(INDEX(A:C, 0, 2)) sums a column; CHOOSE passes
-// its choice on as it stands; ROW, COLUMN, ROWS, COLUMNS, ADDRESS and
-// TRANSPOSE.
+// its choice on as it stands; ROW, COLUMN, ROWS, COLUMNS, ADDRESS,
+// TRANSPOSE and HYPERLINK.
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
 
@@ -211,6 +211,15 @@ Operand fnTranspose(ArgList& a, EvalContext& ctx)
     return m;
 }
 
+// The text a link shows: its friendly name, or the address itself. Opening
+// it is the grid's business.
+Operand fnHyperlink(ArgList& a, EvalContext&)
+{
+    if (hasArg(a, 1))
+        return a.value(1);
+    return textArg(a, 0);
+}
+
 const FunctionDescriptor kTable[] = {
     {"INDEX", 2, 4, fnIndex},
     {"CHOOSE", 2, kVariadic, fnChoose},
@@ -221,6 +230,7 @@ const FunctionDescriptor kTable[] = {
     {"OFFSET", 3, 5, fnOffset, Volatile},
     {"ADDRESS", 2, 5, fnAddress},
     {"TRANSPOSE", 1, 1, fnTranspose},
+    {"HYPERLINK", 1, 2, fnHyperlink},
 };
 
 } // namespace

@@ -232,7 +232,20 @@ TEST(ArrayFunctions, SequenceSortUniqueFilter)
         {"SORT", {ref("A1:A6"), 2}, err(Error::Value)},
         {"SORT", {ref("A:Z")}, err(Error::Num)},
         {"UNIQUE", {ref("A1:A2"), false, true}, txt("pear")},
+        {"MMULT", {array(1, 2, {num(1), txt("x")}), array(2, 1, {num(1), num(2)})}, err(Error::Value)},
+        {"MMULT", {array(1, 2, {num(1), num(2)}), array(1, 2, {num(1), num(2)})}, err(Error::Value)},
+        {"HYPERLINK", {"https://example.org", "Example"}, txt("Example")},
+        {"HYPERLINK", {"https://example.org"}, txt("https://example.org")},
     });
+    const Matrix product = matrixOf(callOperand(s, "MMULT", {array(2, 2, {num(1), num(2), num(3), num(4)}),
+                                                             array(2, 1, {num(5), num(6)})}));
+    EXPECT_EQ(product.rows, 2);
+    EXPECT_EQ(product.cells, (std::vector<Value>{num(17), num(39)}));
+    // Bins in their own order, unsorted: counts for <=70, <=79 (above 70), <=89, and above.
+    const Matrix freq = matrixOf(callOperand(s, "FREQUENCY", {array(1, 9, {num(79), num(85), num(78), num(85), num(50),
+                                                                           num(81), num(95), num(88), num(97)}),
+                                                              array(3, 1, {num(89), num(70), num(79)})}));
+    EXPECT_EQ(freq.cells, (std::vector<Value>{num(4), num(1), num(2), num(2)}));
 }
 
 } // namespace
