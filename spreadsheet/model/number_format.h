@@ -1,0 +1,73 @@
+// Number formats in the spreadsheet format-code language. A code has up to
+// four sections separated by semicolons: positive, negative, zero and text,
+// or sections chosen by conditions such as [>100]. A section holds digit
+// placeholders (0 # ?), a decimal point, thousands separators and scaling
+// commas, percent, an exponent (E+ E-), a fraction (# ?/?), text (@),
+// quoted and escaped literals, _x blanks, *x fills, a colour ([Red],
+// [Color7]), and date and time codes (d m y h s, AM/PM, elapsed [h] [m]
+// [s], fractional seconds) over serial numbers of the 1900 date system,
+// whose 1900-02-29 exists. A code is parsed once into a NumberFormat and
+// then formats any number of values.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sheet {
+
+namespace numfmt {
+struct Section;
+}
+
+// A formatted value: its text and, when its section names one, a colour
+// (0x00BBGGRR). overflow is set when the value cannot be shown in its
+// format (a negative date, a date past 9999): a cell then shows ####.
+struct FormattedValue {
+    QString text;
+    std::optional<std::uint32_t> color;
+    bool overflow = false;
+};
+
+class NumberFormat {
+public:
+    // Codes longer than this are refused as malformed.
+    static constexpr qsizetype kMaxCodeLength = 1024;
+
+    NumberFormat(); // General
+    // A malformed code gives a format that is not valid and formats as
+    // General, so that a damaged file still shows its numbers.
+    explicit NumberFormat(QStringView code);
+    ~NumberFormat();
+    NumberFormat(const NumberFormat&);
+    NumberFormat& operator=(const NumberFormat&);
+    NumberFormat(NumberFormat&&) noexcept;
+    NumberFormat& operator=(NumberFormat&&) noexcept;
+
+    bool isValid() const { return valid_; }
+    // Why the code is malformed, for the number format dialog.
+    const QString& error() const { return error_; }
+    // True when the section for positive numbers shows a date or a time.
+    bool isDate() const;
+
+    FormattedValue format(double value) const;
+    FormattedValue formatText(const QString& text) const;
+
+private:
+    const numfmt::Section* sectionFor(double value, bool& addMinus) const;
+
+    std::vector<numfmt::Section> numeric_;
+    std::shared_ptr<numfmt::Section> text_;
+    bool conditional_ = false;
+    bool valid_ = true;
+    QString error_;
+};
+
+// Excel's General display: up to 11 characters, scientific for numbers too
+// large or too small for that.
+QString formatGeneralNumber(double value);
+
+} // namespace sheet

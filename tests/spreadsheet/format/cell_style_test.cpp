@@ -1,0 +1,101 @@
+// Interning of style records and the runs that carry cells' style indices.
+#include "model/cell_store.h"
+#include "model/cell_style.h"
+#include "model/style_runs.h"
+
+#include <gtest/gtest.h>
+
+namespace sheet {
+namespace {
+
+TEST(StyleTable, EqualRecordsShareOneIndexAndZeroIsTheDefault)
+{
+    StyleTable table;
+    EXPECT_EQ(table.intern(CellStyle{}), 0u);
+    CellStyle bold;
+    bold.font.bold = true;
+    const std::uint32_t a = table.intern(bold);
+    CellStyle alsoBold;
+    alsoBold.font.bold = true;
+    EXPECT_EQ(table.intern(alsoBold), a);
+    EXPECT_NE(a, 0u);
+    EXPECT_TRUE(table.style(a).font.bold);
+    EXPECT_EQ(table.style(999), CellStyle{}); // a stale index reads the default
+    table.clear();
+    EXPECT_EQ(table.size(), 1u);
+}
+
+TEST(StyleRuns, RangesSplitAndMergeRuns)
+{
+    StyleRuns runs;
+    runs.setRange(10, 2, 19, 3, 5);
+    runs.setRange(12, 2, 14, 2, 7);
+    EXPECT_EQ(runs.get(9, 2), 0u);
+    EXPECT_EQ(runs.get(10, 2), 5u);
+    EXPECT_EQ(runs.get(13, 2), 7u);
+    EXPECT_EQ(runs.get(15, 2), 5u);
+    EXPECT_EQ(runs.get(19, 3), 5u);
+    EXPECT_EQ(runs.get(20, 3), 0u);
+    runs.setRange(12, 2, 14, 2, 5); // back to one run
+    int count = 0;
+    runs.forEachRun([&](int col, int r1, int r2, std::uint32_t s) {
+        ++count;
+        EXPECT_EQ(r1, 10);
+        EXPECT_EQ(r2, 19);
+        EXPECT_EQ(s, 5u);
+        EXPECT_TRUE(col == 2 || col == 3);
+    });
+    EXPECT_EQ(count, 2);
+    runs.clear(0, 0, kMaxRows - 1, kMaxCols - 1);
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST(StyleRuns, TransformMapsEachRunOnce)
+{
+    StyleRuns runs;
+    runs.setRange(0, 0, 4, 0, 3);
+    int calls = 0;
+    runs.transform(2, 0, 9, 0, [&](std::uint32_t s) {
+        ++calls;
+        return s + 10;
+    });
+    EXPECT_EQ(calls, 2); // the unformatted rows once, the run of 3 once
+    EXPECT_EQ(runs.get(1, 0), 3u);
+    EXPECT_EQ(runs.get(2, 0), 13u);
+    EXPECT_EQ(runs.get(7, 0), 10u);
+    EXPECT_EQ(runs.get(10, 0), 0u);
+}
+
+TEST(StyleRuns, LastRowsAndStructuralEdits)
+{
+    StyleRuns runs;
+    runs.setRange(kMaxRows - 2, 0, kMaxRows - 1, 0, 4);
+    EXPECT_EQ(runs.get(kMaxRows - 1, 0), 4u);
+    runs.insertRows(0, 1); // the last row falls off the sheet
+    EXPECT_EQ(runs.get(kMaxRows - 1, 0), 4u);
+    EXPECT_EQ(runs.get(kMaxRows - 3, 0), 0u);
+    runs.setRange(5, 1, 9, 1, 2);
+    runs.deleteRows(6, 2);
+    EXPECT_EQ(runs.get(7, 1), 2u);
+    EXPECT_EQ(runs.get(8, 1), 0u);
+    runs.insertRows(6, 3); // inserted rows start unformatted
+    EXPECT_EQ(runs.get(5, 1), 2u);
+    EXPECT_EQ(runs.get(6, 1), 0u);
+    EXPECT_EQ(runs.get(9, 1), 2u);
+    runs.insertColumns(1, 2);
+    EXPECT_EQ(runs.get(5, 3), 2u);
+    runs.deleteColumns(0, 3);
+    EXPECT_EQ(runs.get(5, 0), 2u);
+}
+
+TEST(StyleRuns, AFormattedColumnCostsOneRunNotOneEntryPerCell)
+{
+    CellStore store;
+    const std::size_t before = store.memoryBytes();
+    store.styleRuns().setRange(0, 0, 999999, 0, 1);
+    EXPECT_LT(store.memoryBytes() - before, 100u);
+    EXPECT_EQ(store.styleIndex(999999, 0), 1u);
+}
+
+} // namespace
+} // namespace sheet
