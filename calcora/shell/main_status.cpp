@@ -39,9 +39,16 @@ void TForm1::RefreshStatus()
 void TForm1::FBook1SelChange()
 {
     RefreshStatus();
-    // Every click lands here: a control without cell fonts yet keeps the
-    // cache as it was rather than raising an error box per click.
-    unlessNotBuilt([&] { ReadSelectionFont(); });
+    // Every click lands here: a control without cell fonts yet leaves the
+    // cache and its display as they were rather than raising an error box
+    // per click.
+    bool read = false;
+    unlessNotBuilt([&] {
+        ReadSelectionFont();
+        read = true;
+    });
+    if (!read)
+        return;
     // A display update: the size box's own change handler must not run.
     const QSignalBlocker quiet(sedtSize);
     sedtSize->setValue(std::clamp<int>(FCellFontSize, 6, 500));

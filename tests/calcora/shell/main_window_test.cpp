@@ -129,14 +129,16 @@ TEST_F(MainWindowTest, SelectionChangeIsQuietWhileTheControlHasNoCellFonts)
 {
     start();
     using sheet::dispatch::ErrorCode;
-    form->FCellFontSize = 12;
-    form->FCellFontBold = -1;
+    // Nothing was read, so the box and buttons keep what they showed
+    // instead of the empty cache.
+    form->FCellFontSize = 0;
+    form->btnBold->setChecked(true);
     book->onCall(did::GetCellFont).fails(QStringLiteral("GetCellFont is not available yet"), ErrorCode::NotAvailable);
     activeCell(3, 4);
     book->raise(sheet::dispatch::event::OnSelChange);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(panel(0), QStringLiteral("Row:   3   Col:   4"));
-    EXPECT_EQ(form->sedtSize->value(), 12);
+    EXPECT_EQ(form->sedtSize->value(), 10);
     EXPECT_TRUE(form->btnBold->isChecked());
 
     // A real failure of the same call is reported.
