@@ -4,6 +4,7 @@
 #include "convert/converter.h"
 
 #include "io/format_registry.h"
+#include "io/xlsx/observed_transfer.h"
 #include "io/xlsx/xlsx_format.h"
 #include "model/workbook.h"
 
@@ -32,22 +33,8 @@ const io::WorkbookFormat* formatNamed(const QString& name)
 
 io::ReadResult readInput(const QString& path, QTextStream& err)
 {
-    const io::FormatRegistry& registry = io::FormatRegistry::standard();
-    io::FileBytes file = io::readFileBytes(path);
-    if (!file.error.isEmpty())
-        return io::ReadResult::failure(file.error);
-    const io::WorkbookFormat* format = nullptr;
-    for (const auto& f : registry.formats())
-        if (!format && f->recognises(file.bytes))
-            format = f.get();
-    if (!format)
-        format = registry.byExtension(path);
-    if (!format)
-        format = &registry.defaultFormat();
     NoteCollector notes(err);
-    if (const auto* xlsx = dynamic_cast<const io::XlsxFormat*>(format))
-        return xlsx->read(file.bytes, notes);
-    return format->read(file.bytes);
+    return io::readFileObserved(io::FormatRegistry::standard(), path, notes);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The control widget, its file dialogs and its class registration.
+// The control widget, its file dialogs, its progress window and its class
+// registration.
 #include "dispatch/sheet_book_control.h"
 
 #include "dispatch/dispatch_error.h"
@@ -6,6 +7,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
 
 namespace sheet::dispatch {
 namespace {
@@ -76,6 +79,53 @@ std::optional<FileDialogs::SaveChoice> QtFileDialogs::chooseSavePath(const QStri
         if (t.filter() == filter)
             type = t.type;
     return SaveChoice{dialog.selectedFiles().front(), type};
+}
+
+QtFileProgress::~QtFileProgress()
+{
+    delete dialog_;
+}
+
+void QtFileProgress::begin(const QString& path, bool reading)
+{
+    delete dialog_;
+    const QString name = QFileInfo(path).fileName();
+    dialog_ = new QProgressDialog(reading ? QStringLiteral("Opening %1...").arg(name)
+                                          : QStringLiteral("Saving %1...").arg(name),
+                                  QStringLiteral("Cancel"), 0, 1000, parent_);
+    dialog_->setWindowTitle(reading ? QStringLiteral("Open") : QStringLiteral("Save"));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(500);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setValue(0);
+}
+
+bool QtFileProgress::advance(double fraction)
+{
+    if (!dialog_)
+        return true;
+    // setValue lets the window paint and take the click on Cancel.
+    dialog_->setValue(int(fraction * 1000));
+    return !dialog_->wasCanceled();
+}
+
+void QtFileProgress::end()
+{
+    delete dialog_;
+    dialog_ = nullptr;
+}
+
+void QtFileProgress::leftOut(const QString& path, const QStringList& what)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"),
+                                QStringLiteral("%1 was opened, but this workbook cannot keep everything it holds. "
+                                               "Left out:\n\n- %2")
+                                    .arg(QFileInfo(path).fileName(), what.join(QStringLiteral("\n- "))),
+                                QMessageBox::Ok, parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    notice_ = box;
 }
 
 } // namespace sheet::dispatch

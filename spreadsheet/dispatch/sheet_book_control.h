@@ -5,7 +5,10 @@
 
 #include "dispatch/sheet_book_core.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QProgressDialog;
 #include <functional>
 #include <unordered_map>
 
@@ -32,6 +35,27 @@ private:
 // The control as a host sees it: the grid fills the widget, the members of
 // the view (display settings, zoom, the active cell as the grid shows it) are
 // answered here, and everything else by the window-free core.
+// A progress window with Cancel that appears only when a transfer takes
+// more than a moment, and a notice (not modal, so nothing waits on it)
+// naming what a read left out.
+class QtFileProgress : public FileProgress {
+public:
+    explicit QtFileProgress(QWidget* parent) : parent_(parent) {}
+    ~QtFileProgress() override;
+    void begin(const QString& path, bool reading) override;
+    bool advance(double fraction) override;
+    void end() override;
+    void leftOut(const QString& path, const QStringList& what) override;
+
+    // The notice last shown, for tests; null once it is closed.
+    QWidget* notice() const { return notice_; }
+
+private:
+    QWidget* parent_;
+    QProgressDialog* dialog_ = nullptr;
+    QPointer<QWidget> notice_;
+};
+
 class SheetBookControl : public QWidget, public Component {
 public:
     explicit SheetBookControl(QWidget* parent = nullptr);
@@ -46,6 +70,7 @@ public:
     QObject* object() override { return this; }
 
     SheetBookCore& core() { return core_; }
+    QtFileProgress& fileProgress() { return progress_; }
     view::GridView& grid() { return *grid_; }
 
 private:
@@ -58,6 +83,7 @@ private:
 
     SheetBookCore core_;
     QtFileDialogs dialogs_{this};
+    QtFileProgress progress_{this};
     view::GridView* grid_ = nullptr;
     EventSink* sink_ = nullptr;
     std::unordered_map<DispId, ViewMember> view_;

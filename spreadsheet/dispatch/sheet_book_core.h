@@ -44,6 +44,21 @@ public:
                                                      io::FileType startType, const std::vector<FileTypeInfo>& types) = 0;
 };
 
+// Long reads and writes report through this, so that the widget can show
+// its progress window with Cancel; the core itself shows nothing.
+class FileProgress {
+public:
+    virtual ~FileProgress() = default;
+    // A transfer starts; reading is false for a write.
+    virtual void begin(const QString& path, bool reading) = 0;
+    // fraction from 0 to 1; false when the user cancelled.
+    virtual bool advance(double fraction) = 0;
+    virtual void end() = 0;
+    // After a successful read: what the file held that the workbook could
+    // not take, each kind once. Not called when nothing was left out.
+    virtual void leftOut(const QString& path, const QStringList& what) = 0;
+};
+
 class SheetBookCore : public Component {
 public:
     SheetBookCore();
@@ -55,6 +70,7 @@ public:
     QObject* object() override { return nullptr; }
 
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
+    void setFileProgress(FileProgress* progress) { progress_ = progress; }
     // Run by PrepareForSave: the grid ends an edit in progress through it.
     void setEditCommitter(std::function<void()> commit) { commitEdit_ = std::move(commit); }
 
@@ -97,6 +113,7 @@ private:
     int listener_ = 0;
     EventSink* sink_ = nullptr;
     FileDialogs* dialogs_ = nullptr;
+    FileProgress* progress_ = nullptr;
     std::function<void()> commitEdit_;
     std::function<void(Workbook&)> replaced_;
     std::unordered_map<DispId, Handlers> handlers_;

@@ -1,10 +1,14 @@
 // Reading and writing workbook files and the file dialogs' part of it. A
 // read builds a new workbook and takes it over only when it succeeded, so a
 // damaged file leaves the open workbook as it was. A cancelled dialog fails
-// with ErrorCode::Cancelled, which callers tell apart from a failure.
+// with ErrorCode::Cancelled, which callers tell apart from a failure; so does
+// a read or write the user cancelled in the progress window, which leaves
+// the open workbook and the file on disk as they were.
 #include "dispatch/dispatch_error.h"
 #include "dispatch/sheet_book_core.h"
 #include "io/format_registry.h"
+#include "io/xlsx/observed_transfer.h"
+#include "io/xlsx/xlsx_format.h"
 #include "model/workbook.h"
 
 #include <QFileInfo>
@@ -37,6 +41,34 @@ const FileTypeInfo* typeOfExtension(const QString& path, const std::vector<FileT
         if (!suffix.isEmpty() && t.extensions.contains(suffix))
             return &t;
     return nullptr;
+}
+
+// Passes a transfer's progress on to the window and gathers what a read
+// left out, to be told once at the end.
+class ProgressRelay : public io::TransferObserver {
+public:
+    ProgressRelay(FileProgress* progress, const QString& path, bool reading) : progress_(progress)
+    {
+        if (progress_)
+            progress_->begin(path, reading);
+    }
+    ~ProgressRelay() override
+    {
+        if (progress_)
+            progress_->end();
+    }
+    bool progress(double fraction) override { return !progress_ || progress_->advance(fraction); }
+    void leftOut(const QString& what) override { leftOut_ << what; }
+    const QStringList& leftOutList() const { return leftOut_; }
+
+private:
+    FileProgress* progress_;
+    QStringList leftOut_;
+};
+
+[[noreturn]] void cancelled(const QString& what)
+{
+    throw DispatchError(ErrorCode::Cancelled, what);
 }
 
 } // namespace
@@ -83,12 +115,22 @@ void SheetBookCore::readWorkbook(CallArgs& a)
     requirePath(a.member(), path);
     if (!QFileInfo::exists(path))
         fail(QStringLiteral("The file %1 does not exist").arg(path));
-    io::ReadResult result = registry().readFile(path);
+    QStringList leftOut;
+    io::ReadResult result;
+    {
+        ProgressRelay relay(progress_, path, true);
+        result = io::readFileObserved(registry(), path, relay);
+        leftOut = relay.leftOutList();
+    }
+    if (!result.ok() && result.error == io::kCancelledMessage)
+        cancelled(QStringLiteral("Reading %1 was cancelled").arg(path));
     if (!result.ok())
         fail(QStringLiteral("%1 cannot be read: %2").arg(path, result.error));
     result.workbook->setModified(false);
     adopt(std::move(result.workbook));
     a.fill(1, Variant::int16(std::int16_t(result.fileType)));
+    if (progress_ && !leftOut.isEmpty())
+        progress_->leftOut(path, leftOut);
 }
 
 void SheetBookCore::writeWorkbook(CallArgs& a)
@@ -98,7 +140,13 @@ void SheetBookCore::writeWorkbook(CallArgs& a)
     const std::int16_t type = a.int16(1);
     if (type < 0 || !registry().byFileType(io::FileType(type)))
         fail(QStringLiteral("WriteWorkbook: %1 is not a file type this control writes").arg(type));
-    const QString error = registry().writeFile(*book_, path, io::FileType(type));
+    QString error;
+    {
+        ProgressRelay relay(progress_, path, false);
+        error = io::writeFileObserved(registry(), *book_, path, io::FileType(type), relay);
+    }
+    if (error == io::kCancelledMessage)
+        cancelled(QStringLiteral("Writing %1 was cancelled").arg(path));
     if (!error.isEmpty())
         fail(QStringLiteral("%1 cannot be written: %2").arg(path, error));
 }

@@ -34,6 +34,7 @@ bool movesTheView(DispId id, InvokeKind kind)
 SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
 {
     core_.setFileDialogs(&dialogs_);
+    core_.setFileProgress(&progress_);
     grid_ = new view::GridView(core_.workbook(), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,124 @@
+// Long reads and writes through the control: progress reaches the window's
+// interface, Cancel leaves the open workbook and the file on disk as they
+// were, and what a read left out is told once, in one notice.
+#include "dispatch/dispatch_error.h"
+#include "dispatch/sheet_book_control.h"
+#include "invoker.h"
+#include "io/xlsx/xlsx_format.h"
+#include "model/workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+using namespace sheet;
+using namespace sheet::dispatch;
+using sheet::dispatch::testing::errorOf;
+using sheet::dispatch::testing::Invoker;
+
+namespace {
+
+class RecordingProgress : public FileProgress {
+public:
+    int begins = 0, ends = 0, advances = 0;
+    int cancelAt = -1; // the advance that answers Cancel
+    std::vector<QStringList> notes;
+    void begin(const QString&, bool) override { ++begins; }
+    bool advance(double) override { return advances++ != cancelAt; }
+    void end() override { ++ends; }
+    void leftOut(const QString&, const QStringList& what) override { notes.push_back(what); }
+};
+
+// 9,000 rows, so that the reader and the writer report progress on the way.
+QByteArray bigXlsx()
+{
+    Workbook wb;
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < 9000; ++r)
+            wb.setNumber({0, r, 0}, r);
+    }
+    return io::XlsxFormat().encode(wb).bytes;
+}
+
+class FileProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core.setFileProgress(&progress);
+        QFile f(dir.filePath(QStringLiteral("big.xlsx")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bigXlsx());
+    }
+    std::int16_t read(const QString& file)
+    {
+        std::vector<Arg> args{Arg::in(Variant::string(file)), Arg::ref(Variant::int16(0))};
+        ctl.call(id::ReadWorkbook, args);
+        return *args[1].value.toInt16();
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    SheetBookCore core;
+    Invoker ctl{core};
+    RecordingProgress progress;
+    QTemporaryDir dir;
+};
+
+TEST_F(FileProgressTest, ReadReportsProgressAndCancelKeepsTheOpenWorkbook)
+{
+    ctl.setFormula(1, 1, QStringLiteral("\"mine\""));
+    progress.cancelAt = 1;
+    EXPECT_EQ(errorOf([&] { read(path("big.xlsx")); }), ErrorCode::Cancelled);
+    EXPECT_EQ(ctl.formula(1, 1), QStringLiteral("mine"));
+    EXPECT_EQ(progress.begins, 1);
+    EXPECT_EQ(progress.ends, 1) << "the window closes after a cancel too";
+
+    progress.cancelAt = -1;
+    EXPECT_EQ(read(path("big.xlsx")), io::kXlsxFileType);
+    EXPECT_GT(progress.advances, 3);
+    EXPECT_EQ(core.workbook().value({0, 8999, 0}), Value::number(8999));
+    EXPECT_TRUE(progress.notes.empty()) << "nothing was left out";
+}
+
+TEST_F(FileProgressTest, CancelledWriteLeavesTheOldFile)
+{
+    read(path("big.xlsx"));
+    QFile::copy(path("big.xlsx"), path("copy.xlsx"));
+    ctl.setFormula(1, 1, QStringLiteral("\"changed\""));
+    progress.advances = 0;
+    progress.cancelAt = 0;
+    EXPECT_EQ(errorOf([&] {
+                  ctl.call(id::WriteWorkbook, {Arg::in(Variant::string(path("copy.xlsx"))),
+                                               Arg::in(Variant::int16(std::int16_t(io::kXlsxFileType)))});
+              }),
+              ErrorCode::Cancelled);
+    QFile original(path("big.xlsx"));
+    QFile kept(path("copy.xlsx"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), original.readAll());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+TEST_F(FileProgressTest, WhatAReadLeftOutIsToldOnceInOneNotice)
+{
+    QFile f(QStringLiteral(XLSX_FIXTURES "/formats.xlsx"));
+    ASSERT_TRUE(f.exists());
+    read(f.fileName());
+    ASSERT_EQ(progress.notes.size(), 1u);
+    EXPECT_TRUE(progress.notes[0].contains(QStringLiteral("merged cells")));
+
+    SheetBookControl control;
+    Invoker widget{control};
+    std::vector<Arg> args{Arg::in(Variant::string(f.fileName())), Arg::ref(Variant::int16(0))};
+    widget.call(id::ReadWorkbook, args);
+    auto* box = qobject_cast<QMessageBox*>(control.fileProgress().notice());
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->text().indexOf(QStringLiteral("merged cells")), -1) << box->text().toStdString();
+    EXPECT_FALSE(box->isModal() && box->windowModality() == Qt::ApplicationModal) << "nothing waits on it";
+    box->close();
+}
+
+} // namespace
