@@ -145,6 +145,8 @@ void TForm1::buildSizeBox()
     sedtSize->setFixedSize(52, 28);
     sedtSize->setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
     sedtSize->setStyleSheet(QStringLiteral("QSpinBox { background: white; }"));
+    sedtSize->setToolTip(QStringLiteral("Text Size"));
+    sedtSize->setStatusTip(QStringLiteral("Changes the Text size."));
     // The number is only ever stepped, never typed.
     if (auto* edit = sedtSize->findChild<QLineEdit*>())
         edit->setReadOnly(true);

@@ -5,6 +5,7 @@
 #include "format_fixture.h"
 
 #include <QMenu>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -183,6 +184,8 @@ TEST_F(FormatTest, ComponentsCarryTheirHintsAndShortcuts)
             }
         }
     }
+    EXPECT_EQ(form->sedtSize->toolTip(), QStringLiteral("Text Size"));
+    EXPECT_EQ(form->sedtSize->statusTip(), QStringLiteral("Changes the Text size."));
     // The pattern button's arrow drops the drawing-objects menu down.
     auto* pattern = qobject_cast<QToolButton*>(form->ToolBar2->widgetForAction(form->action("ToolButton38")));
     ASSERT_NE(pattern, nullptr);
