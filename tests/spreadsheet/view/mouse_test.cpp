@@ -42,8 +42,9 @@ TEST_F(MouseTest, ADragHeldBelowTheViewKeepsScrolling)
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area(), &move);
     const int first = grid->topRow();
-    QTest::qWait(300);
-    EXPECT_GT(grid->topRow(), first);
+    // The scrolling runs on a timer; a loaded machine gives it fewer ticks,
+    // so wait for the outcome rather than for a fixed time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->topRow() > first + 30; }, 10000));
     QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, below);
     const int stopped = grid->topRow();
     QTest::qWait(150);
