@@ -1,0 +1,82 @@
+// Style changes over selections and formatted cell values.
+#include "model/cell_formatting.h"
+
+#include "model/workbook.h"
+
+#include <unordered_map>
+
+namespace sheet {
+
+const CellStyle& cellStyle(const Workbook& book, const CellAddress& at)
+{
+    return book.styles().style(book.sheet(at.sheet).styleIndex(at.row, at.col));
+}
+
+void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
+                  const std::function<void(CellStyle&)>& change)
+{
+    if (ranges.empty())
+        return;
+    StyleTable& table = book.styles();
+    // Every cell that held style a before now holds mapped[a]: the change
+    // runs once per distinct style, however many cells share it.
+    std::unordered_map<std::uint32_t, std::uint32_t> mapped;
+    auto map = [&](std::uint32_t old) {
+        const auto it = mapped.find(old);
+        if (it != mapped.end())
+            return it->second;
+        CellStyle s = table.style(old);
+        change(s);
+        const std::uint32_t id = table.intern(s);
+        mapped.emplace(old, id);
+        return id;
+    };
+    RangeAddress bounds = ranges.front();
+    for (const RangeAddress& r : ranges) {
+        book.sheet(r.sheet).styleRuns().transform(r.row1, r.col1, r.row2, r.col2, map);
+        if (r.sheet == bounds.sheet) {
+            bounds.row1 = std::min(bounds.row1, r.row1);
+            bounds.col1 = std::min(bounds.col1, r.col1);
+            bounds.row2 = std::max(bounds.row2, r.row2);
+            bounds.col2 = std::max(bounds.col2, r.col2);
+        }
+    }
+    book.formatChanged(bounds);
+}
+
+const NumberFormat& NumberFormatCache::format(const QString& code)
+{
+    auto it = formats_.find(code);
+    if (it == formats_.end()) {
+        // The cache only grows with the codes a workbook lists; a reader
+        // caps that list.
+        it = formats_.insert(code, NumberFormat(code));
+    }
+    return it.value();
+}
+
+const NumberFormat& NumberFormatCache::format(const Workbook& book, std::uint16_t index)
+{
+    const QStringList& list = book.numberFormats();
+    static const QString general = QStringLiteral("General");
+    return format(index < list.size() ? list[index] : general);
+}
+
+FormattedValue formatValue(const Value& value, const NumberFormat& format)
+{
+    switch (value.type()) {
+    case Value::Type::Number:
+        return format.format(value.asNumber());
+    case Value::Type::Text:
+        return format.formatText(value.asText());
+    case Value::Type::Boolean:
+        return {value.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), {}, false};
+    case Value::Type::Error:
+        return {errorText(value.asError()), {}, false};
+    case Value::Type::Empty:
+        break;
+    }
+    return {};
+}
+
+} // namespace sheet
