@@ -13,6 +13,7 @@ SheetBookCore::SheetBookCore()
     installSheetMembers();
     installWorkbookMembers();
     installFileMembers();
+    installFormatMembers();
 }
 
 SheetBookCore::~SheetBookCore()

@@ -18,9 +18,12 @@
 
 namespace sheet {
 class Workbook;
+struct CellStyle;
 }
 
 namespace sheet::dispatch {
+
+class FormatDialogs;
 
 // A file type as the dialogs offer it.
 struct FileTypeInfo {
@@ -70,6 +73,7 @@ public:
     QObject* object() override { return nullptr; }
 
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
+    void setFormatDialogs(FormatDialogs* dialogs) { formatDialogs_ = dialogs; }
     void setFileProgress(FileProgress* progress) { progress_ = progress; }
     // Run by PrepareForSave: the grid ends an edit in progress through it.
     void setEditCommitter(std::function<void()> commit) { commitEdit_ = std::move(commit); }
@@ -95,6 +99,11 @@ private:
     void installSheetMembers();
     void installWorkbookMembers();
     void installFileMembers();
+    void installFormatMembers();
+    void installFormatDialogMembers();
+    FormatDialogs& formatDialogs(const Member& m);
+    void changeSelection(const std::function<void(CellStyle&)>& change);
+    void applyNumberFormat(const QString& code);
     Handlers& on(DispId id) { return handlers_[id]; }
 
     void adopt(std::unique_ptr<Workbook> book);
@@ -113,6 +122,7 @@ private:
     int listener_ = 0;
     EventSink* sink_ = nullptr;
     FileDialogs* dialogs_ = nullptr;
+    FormatDialogs* formatDialogs_ = nullptr;
     FileProgress* progress_ = nullptr;
     std::function<void()> commitEdit_;
     std::function<void(Workbook&)> replaced_;

@@ -54,7 +54,13 @@ TEST_F(CoreTest, MembersNotBuiltYetFailWithTheirName)
     const std::set<DispId> built = {id::Modified, id::TableName, id::Formula, id::GetActiveCell, id::SetActiveCell,
                                     id::GetSelectionRange, id::CellRefText, id::NewWorkbook, id::ReadWorkbook,
                                     id::WriteWorkbook, id::ShowOpenDialog, id::ShowSaveAsDialog,
-                                    id::PrepareForSave, id::ReleaseWorkbook, id::Sheet, id::NumSheets, id::LastRow};
+                                    id::PrepareForSave, id::ReleaseWorkbook, id::Sheet, id::NumSheets, id::LastRow,
+                                    id::GetCellFont, id::SetCellFont, id::GetCellPattern, id::SetCellPattern,
+                                    id::GetCellAlignment, id::SetCellAlignment, id::ApplyCurrencyFormat,
+                                    id::ApplyFixedFormat, id::ApplyDecimalFormat, id::ApplyFractionFormat,
+                                    id::ApplyGeneralFormat, id::ApplyPercentFormat, id::ApplyScientificFormat,
+                                    id::ShowFontDialog, id::ShowDefaultFontDialog, id::ShowAlignmentDialog,
+                                    id::ShowBorderDialog, id::ShowNumberFormatDialog, id::ShowPatternDialog};
     int checked = 0;
     for (const Member& m : members()) {
         if (built.count(m.id))
