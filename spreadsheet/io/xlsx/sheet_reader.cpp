@@ -57,6 +57,7 @@ private:
     XmlInput in_;
     int sheet_;
     Workbook& wb_;
+    qint64 columnWork_ = 0;
     QHash<int, SharedFormula> shared_;
     std::vector<std::pair<CellAddress, int>> sharedUses_;
 };
@@ -125,6 +126,11 @@ void SheetReader::readColumns()
         const qint64 last = std::min<qint64>(in_.integer("max").value_or(first), kMaxCols);
         if (first < 1 || first > last)
             continue;
+        // Overlapping ranges are allowed, so without a cap a few kilobytes
+        // of them could keep the reader busy for minutes.
+        columnWork_ += last - first + 1;
+        if (columnWork_ > 16 * qint64(kMaxCols))
+            throw ReadFailure{QStringLiteral("a worksheet repeats its column settings too often")};
         noteStyle();
         const auto width = in_.number("width");
         const bool custom = in_.flag("customWidth", true);

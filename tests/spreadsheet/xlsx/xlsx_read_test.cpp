@@ -233,6 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                 QByteArray("<workbook ") + xlsx::test::kMain
                     + "><sheets><sheet name=\"a/b\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
                 "a/b"},
+        Refusal{"column settings repeated", kSheetPart,
+                worksheet("<cols>" + QByteArray("<col min=\"1\" max=\"16384\" hidden=\"1\"/>").repeated(17)
+                          + "</cols><sheetData/>"),
+                "too often"},
         Refusal{"no worksheet", QStringLiteral("xl/workbook.xml"),
                 QByteArray("<workbook ") + xlsx::test::kMain + "><sheets/></workbook>", "no worksheet"}),
     [](const auto& info) {
