@@ -111,7 +111,11 @@ Operand fnSort(ArgList& a, EvalContext& ctx)
     const int key = column - 1;
     std::vector<int> rows(std::size_t(data.rows));
     std::iota(rows.begin(), rows.end(), 0);
-    std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+    // Blank keys go last in their order; a whole column is mostly blanks,
+    // so only the rest is sorted.
+    const auto blanks = std::stable_partition(rows.begin(), rows.end(),
+                                              [&](int r) { return !data.at(r, key).isEmpty(); });
+    std::stable_sort(rows.begin(), blanks, [&](int x, int y) {
         const Value& vx = data.at(x, key);
         const Value& vy = data.at(y, key);
         if (sortRank(vx) != sortRank(vy))
@@ -150,8 +154,19 @@ Operand fnUnique(ArgList& a, EvalContext& ctx)
     const Matrix data = byCol.asBoolean() ? transposed(*m) : std::move(*m);
     // Rows keep their first order; equal rows are found next to each other
     // in a sorted index, so the cost stays n log n.
-    std::vector<int> order(std::size_t(data.rows));
-    std::iota(order.begin(), order.end(), 0);
+    // Blank rows are all alike: the first of them stands for the rest, and
+    // only the others are sorted (a whole column is mostly blanks).
+    std::vector<int> order;
+    int firstBlank = -1, blankCount = 0;
+    for (int r = 0; r < data.rows; ++r) {
+        bool blank = true;
+        for (int c = 0; c < data.cols && blank; ++c)
+            blank = data.at(r, c).isEmpty();
+        if (!blank)
+            order.push_back(r);
+        else if (blankCount++ == 0)
+            firstBlank = r;
+    }
     auto less = [&](int x, int y) {
         for (int c = 0; c < data.cols; ++c) {
             const Value& vx = data.at(x, c);
@@ -173,6 +188,10 @@ Operand fnUnique(ArgList& a, EvalContext& ctx)
         firstOf[std::size_t(order[i])] = order[i];
         count[std::size_t(order[i])] = int(j - i);
         i = j;
+    }
+    if (firstBlank >= 0) {
+        firstOf[std::size_t(firstBlank)] = firstBlank;
+        count[std::size_t(firstBlank)] = blankCount;
     }
     std::vector<int> keep;
     for (int r = 0; r < data.rows; ++r)

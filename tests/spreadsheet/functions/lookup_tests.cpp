@@ -218,6 +218,10 @@ TEST(ArrayFunctions, SequenceSortUniqueFilter)
               (std::vector<Value>{txt("pear"), txt("apple"), num(3)}));  // case-insensitive
     EXPECT_EQ(matrixOf(callOperand(s, "UNIQUE", {ref("A1:A4"), false, true})).cells,
               (std::vector<Value>{txt("apple"), num(3)}));
+    // A whole column: its values, then one blank for all the empty cells.
+    const Matrix column = matrixOf(callOperand(s, "UNIQUE", {ref("A:A")}));
+    EXPECT_EQ(column.cells, (std::vector<Value>{txt("pear"), txt("apple"), num(3), Value(), txt("fig")}));
+    EXPECT_EQ(matrixOf(callOperand(s, "SORT", {ref("B:B"), 1, -1})).cells[0], num(6));
 
     EXPECT_EQ(matrixOf(callOperand(s, "FILTER", {ref("B1:B5"), ref("C1:C5")})).cells,
               (std::vector<Value>{num(1), num(3), num(5)}));
