@@ -86,7 +86,11 @@ void TForm1::btnUnderlineClick(QObject* sender)
 void TForm1::sedtSizeChange()
 {
     // The rest of the cache is what the last refresh left: a font changed
-    // since then by a dialog is not read again here.
+    // since then by a dialog is not read again here. A cache that was never
+    // filled holds no font at all (every font has a name); written as it is
+    // it would give the selection a nameless black font, so it is read once.
+    if (FCellFontName.isEmpty())
+        ReadSelectionFont();
     FCellFontSize = std::int16_t(sedtSize->value());
     ApplySelectionFont();
     if (auto* grid = qobject_cast<QWidget*>(FBook1->control().object()))

@@ -207,6 +207,8 @@ TEST_F(FormatTest, SizeBoxStepsWithTheArrowKeysButTakesNoTypedNumber)
     form->show();
     QApplication::setActiveWindow(form.get());
     form->sedtSize->setFocus();
+    selectionFont({"Arial", 200});
+    book->raise(sheet::dispatch::event::OnSelChange);
     book->clearLog();
     QKeyEvent digit(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
     QApplication::sendEvent(form->sedtSize, &digit);
@@ -216,7 +218,18 @@ TEST_F(FormatTest, SizeBoxStepsWithTheArrowKeysButTakesNoTypedNumber)
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(form->sedtSize, &up);
     EXPECT_EQ(form->sedtSize->value(), 12);
-    EXPECT_EQ(calls(), QStringList{applyFont({"", 12})});
+    EXPECT_EQ(calls(), QStringList{applyFont({"Arial", 12})});
+}
+
+TEST_F(FormatTest, ASizeStepBeforeAnyRefreshReadsTheFontOnce)
+{
+    start();
+    // The bold, red selection keeps its name, style and colour.
+    selectionFont({"Arial", 240, -1, 0, 0, 0, 0x0000ff});
+    form->sedtSize->stepBy(1);
+    form->sedtSize->stepBy(1);
+    EXPECT_EQ(calls(), (QStringList{readFont({""}), applyFont({"Arial", 12, -1, 0, 0, 0, 0x0000ff}),
+                                    applyFont({"Arial", 14, -1, 0, 0, 0, 0x0000ff})}));
 }
 
 TEST_F(FormatTest, TextColourOpensOnTheDialogsLastColour)
