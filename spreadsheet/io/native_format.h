@@ -19,6 +19,7 @@
 //         (Text), count u8 0/1 (Boolean), count u8 error code (Error), or
 //         count times t formula and a stored value (Formula)
 // A stored value is u8 tag (ValueTag) followed by f64, t, u8 or u8.
+// Version 1.1 adds the formatting sections STYL and SRUN (native_styles.h).
 #pragma once
 
 #include "io/chunk_file.h"

@@ -4,6 +4,7 @@
 // in the file. Every count is checked against what is left of its section
 // and against the sheet's limits before anything is allocated for it.
 #include "io/native_format.h"
+#include "io/native_styles.h"
 
 #include "model/workbook.h"
 
@@ -320,6 +321,8 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb)
             throw Damage{QStringLiteral("it holds cells of a sheet it does not name")};
         readCells(payload, wb, index);
     }
+    if (const QString e = readStyleSections(file.chunks, wb); !e.isEmpty())
+        throw Damage{e};
 }
 
 } // namespace

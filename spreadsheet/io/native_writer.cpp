@@ -2,6 +2,7 @@
 // first, then the number formats and defined names, then per sheet its
 // settings and its cells as runs.
 #include "io/native_format.h"
+#include "io/native_styles.h"
 
 #include "model/workbook.h"
 
@@ -198,6 +199,8 @@ EncodeResult NativeFormat::encode(const Workbook& wb) const
     file.end();
     writeFormats(file.begin(kFormatsTag), wb);
     file.end();
+    writeStyles(file.begin(kStylesTag), wb);
+    file.end();
     writeNames(file.begin(kNamesTag), wb);
     file.end();
     for (int i = 0; i < wb.sheetCount(); ++i) {
@@ -206,6 +209,11 @@ EncodeResult NativeFormat::encode(const Workbook& wb) const
         writeCells(file.begin(kCellsTag), wb, i);
         if (!file.end())
             return tooLarge;
+        if (hasStyleRuns(wb, i)) {
+            writeStyleRuns(file.begin(kStyleRunsTag), wb, i);
+            if (!file.end())
+                return tooLarge;
+        }
     }
     QByteArray bytes = file.finish();
     if (bytes.size() > kMaxFileBytes) // no reader here would open it again

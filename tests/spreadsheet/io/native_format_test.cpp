@@ -355,7 +355,7 @@ TEST(NativeFormat, SkipsSectionsOfANewerMinorVersion)
     ASSERT_EQ(parsed.error, QString());
     // Rebuild the file with an unknown section first and a known section
     // that carries a field this version does not know at its end.
-    std::vector<Section> sections{{chunkTag("STYL"), QByteArray(300, '\x07')}};
+    std::vector<Section> sections{{chunkTag("ZZZZ"), QByteArray(300, '\x07')}};
     for (const Chunk& c : parsed.chunks) {
         QByteArray payload = c.payload.toByteArray();
         if (c.tag == kBookTag)

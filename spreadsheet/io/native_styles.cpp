@@ -1,0 +1,170 @@
+// Writing and reading the style table and the style runs of each sheet.
+#include "io/native_styles.h"
+
+#include "model/address.h"
+#include "model/workbook.h"
+
+#include <set>
+
+namespace sheet::io::native {
+namespace {
+
+std::uint8_t fontFlags(const CellFont& f)
+{
+    return std::uint8_t(f.bold | f.italic << 1 | f.underline << 2 | f.strikeOut << 3 | f.outline << 4
+                        | f.shadow << 5);
+}
+
+void writeStyle(ByteWriter& out, const CellStyle& s)
+{
+    out.text(s.font.name);
+    out.varint(std::uint16_t(s.font.twips));
+    out.u8(fontFlags(s.font));
+    out.u32(s.font.color);
+    out.varint(std::uint16_t(s.fill.pattern));
+    out.u32(s.fill.foreground);
+    out.u32(s.fill.background);
+    out.varint(std::uint16_t(s.alignment.horizontal));
+    out.u8(s.alignment.wrap ? 1 : 0);
+    out.varint(std::uint16_t(s.alignment.vertical));
+    out.varint(std::uint16_t(s.alignment.orientation));
+    for (const CellBorder& b : s.borders) {
+        out.u8(b.line);
+        out.u32(b.color);
+    }
+    out.varint(s.numberFormat);
+}
+
+// One record, with every field checked against what the control accepts.
+bool readStyle(ByteReader& in, CellStyle& s, int formatCount)
+{
+    s.font.name = in.text();
+    const auto twips = in.count(10000);
+    const std::uint8_t flags = in.u8();
+    s.font.twips = std::int16_t(twips);
+    s.font.bold = flags & 1;
+    s.font.italic = flags & 2;
+    s.font.underline = flags & 4;
+    s.font.strikeOut = flags & 8;
+    s.font.outline = flags & 16;
+    s.font.shadow = flags & 32;
+    s.font.color = in.u32();
+    s.fill.pattern = std::int16_t(in.count(std::uint64_t(kLastPattern)));
+    s.fill.foreground = in.u32();
+    s.fill.background = in.u32();
+    s.alignment.horizontal = std::int16_t(in.count(kAlignCenterAcross));
+    s.alignment.wrap = in.u8() != 0;
+    s.alignment.vertical = std::int16_t(in.count(kAlignBottom));
+    s.alignment.orientation = std::int16_t(std::uint16_t(in.count(0xFFFF)));
+    for (CellBorder& b : s.borders) {
+        b.line = in.u8();
+        b.color = in.u32();
+        if (b.line > kLastBorderLine)
+            return false;
+    }
+    s.numberFormat = std::uint16_t(in.count(std::uint64_t(std::max(formatCount - 1, 0))));
+    return in.ok() && twips >= 20 && !s.font.name.isEmpty() && s.alignment.horizontal >= kAlignGeneral
+        && s.alignment.vertical >= kAlignTop;
+}
+
+QString readStyles(QByteArrayView payload, Workbook& wb, std::vector<std::uint32_t>& ids)
+{
+    ByteReader in(payload);
+    const auto count = in.count(kMaxStyles);
+    if (!in.ok() || count == 0)
+        return QStringLiteral("the cell styles cannot be read");
+    StyleTable& table = wb.styles();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        CellStyle s;
+        if (!readStyle(in, s, int(wb.numberFormats().size())))
+            return QStringLiteral("cell style %1 cannot be read").arg(i);
+        if (i == 0) {
+            table.setDefault(s);
+            ids.push_back(0);
+        } else {
+            ids.push_back(table.intern(s));
+        }
+    }
+    return {};
+}
+
+QString readRuns(QByteArrayView payload, Workbook& wb, const std::vector<std::uint32_t>& ids, std::set<int>& seen)
+{
+    ByteReader in(payload);
+    const int sheet = int(in.count(std::uint64_t(wb.sheetCount() - 1)));
+    if (!in.ok())
+        return QStringLiteral("it holds formatting of a sheet it does not name");
+    if (!seen.insert(sheet).second)
+        return QStringLiteral("it holds the formatting of sheet %1 twice").arg(sheet + 1);
+    const QString what = QStringLiteral("the formatting of sheet \"%1\" cannot be read").arg(wb.sheet(sheet).name());
+    // Each run takes at least four bytes, which bounds the count.
+    const auto count = in.count(std::uint64_t(in.remaining() / 4));
+    StyleRuns& runs = wb.sheet(sheet).styleRuns();
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
+        const int col = int(in.count(kMaxCols - 1));
+        const int row1 = int(in.count(kMaxRows - 1));
+        const int row2 = int(in.count(kMaxRows - 1));
+        const auto style = in.count(ids.size() - 1);
+        if (!in.ok() || row2 < row1)
+            return what;
+        runs.setRange(row1, col, row2, col, ids[style]);
+    }
+    return in.ok() ? QString() : what;
+}
+
+} // namespace
+
+void writeStyles(ByteWriter& out, const Workbook& wb)
+{
+    const StyleTable& table = wb.styles();
+    out.varint(table.size());
+    for (std::uint32_t i = 0; i < table.size(); ++i)
+        writeStyle(out, table.style(i));
+}
+
+bool hasStyleRuns(const Workbook& wb, int sheet)
+{
+    return !wb.sheet(sheet).cells().styleRuns().empty();
+}
+
+void writeStyleRuns(ByteWriter& out, const Workbook& wb, int sheet)
+{
+    const StyleRuns& runs = wb.sheet(sheet).cells().styleRuns();
+    std::uint64_t count = 0;
+    runs.forEachRun([&](int, int, int, std::uint32_t) { ++count; });
+    out.varint(std::uint64_t(sheet));
+    out.varint(count);
+    runs.forEachRun([&](int col, int row1, int row2, std::uint32_t style) {
+        out.varint(std::uint64_t(col));
+        out.varint(std::uint64_t(row1));
+        out.varint(std::uint64_t(row2));
+        out.varint(style);
+    });
+}
+
+QString readStyleSections(const std::vector<Chunk>& chunks, Workbook& wb)
+{
+    std::vector<std::uint32_t> ids;
+    bool stylesRead = false;
+    for (const Chunk& c : chunks) {
+        if (c.tag != kStylesTag)
+            continue;
+        if (stylesRead)
+            return QStringLiteral("it holds the cell styles twice");
+        stylesRead = true;
+        if (QString e = readStyles(c.payload, wb, ids); !e.isEmpty())
+            return e;
+    }
+    std::set<int> seen;
+    for (const Chunk& c : chunks) {
+        if (c.tag != kStyleRunsTag)
+            continue;
+        if (!stylesRead)
+            return QStringLiteral("it holds formatted cells but no cell styles");
+        if (QString e = readRuns(c.payload, wb, ids, seen); !e.isEmpty())
+            return e;
+    }
+    return {};
+}
+
+} // namespace sheet::io::native

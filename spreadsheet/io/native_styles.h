@@ -1,0 +1,41 @@
+// The formatting sections of the native workbook format, added in version
+// 1.1; readers of 1.0 skip them and show the cells unformatted.
+//   STYL  v count, then per record (index 0 first, the default style):
+//         t font name, v size in twentieths of a point, u8 font flags
+//         (bold 1, italic 2, underline 4, strike-out 8, outline 16,
+//         shadow 32), u32 font colour, v pattern, u32 foreground,
+//         u32 background, v horizontal, u8 wrap, v vertical,
+//         v orientation (as 16 bits), four times u8 line and u32 colour
+//         (left, right, top, bottom), v number-format index
+//   SRUN  v sheet, v count, then per run: v column, v first row,
+//         v last row, v style index
+#pragma once
+
+#include "io/byte_stream.h"
+#include "io/chunk_file.h"
+
+#include <QString>
+
+namespace sheet {
+class Workbook;
+}
+
+namespace sheet::io::native {
+
+inline constexpr ChunkTag kStylesTag = chunkTag("STYL");
+inline constexpr ChunkTag kStyleRunsTag = chunkTag("SRUN");
+
+// More records than this make a file damaged: no workbook needs them and a
+// reader must not be made to intern millions.
+inline constexpr std::uint64_t kMaxStyles = 1u << 20;
+
+void writeStyles(ByteWriter& out, const Workbook& wb);
+// False when the sheet has no formatted cells (nothing to write).
+bool hasStyleRuns(const Workbook& wb, int sheet);
+void writeStyleRuns(ByteWriter& out, const Workbook& wb, int sheet);
+
+// Read the formatting sections of a file whose cells are already read; an
+// empty text when they are whole, else what is wrong with them.
+QString readStyleSections(const std::vector<Chunk>& chunks, Workbook& wb);
+
+} // namespace sheet::io::native
