@@ -90,7 +90,9 @@ void TForm1::buildWindow()
         bar->setStyleSheet(QStringLiteral("QToolBar { border: none; spacing: 0px; padding: 0px;"
                                           " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                                           " stop:0 #f4f8ff, stop:1 #d8e4f8); }"
-                                          "QToolButton { border: none; } QToolButton:hover { background: white; }"));
+                                          "QToolButton { border: none; } QToolButton:hover { background: white; }"
+                                          // The style buttons show the selection's font as pressed.
+                                          "QToolButton:checked { background: #c4d6f4; border: 1px solid #5f84c4; }"));
     }
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     addToolBarBreak(Qt::TopToolBarArea);
