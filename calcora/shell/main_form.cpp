@@ -146,7 +146,9 @@ void TForm1::buildSizeBox()
     sedtSize->setValue(10);
     sedtSize->setFixedSize(52, 28);
     sedtSize->setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
-    sedtSize->setStyleSheet(QStringLiteral("QSpinBox { background: white; }"));
+    // Nothing is typed into the number, so stepping leaves it unmarked.
+    sedtSize->setStyleSheet(QStringLiteral(
+        "QSpinBox { background: white; selection-background-color: white; selection-color: black; }"));
     sedtSize->setToolTip(QStringLiteral("Text Size"));
     sedtSize->setStatusTip(QStringLiteral("Changes the Text size."));
     // The number is only ever stepped, never typed.
