@@ -3,6 +3,7 @@
 // ShowOpenDialog and ShowSaveAsDialog; the grid fills it (sheet_book_view.cpp).
 #pragma once
 
+#include "dialogs/qt_format_dialogs.h"
 #include "dispatch/sheet_book_core.h"
 
 #include <QPointer>
@@ -84,6 +85,7 @@ private:
     SheetBookCore core_;
     QtFileDialogs dialogs_{this};
     QtFileProgress progress_{this};
+    dialogs::QtFormatDialogs formatDialogs_{this};
     view::GridView* grid_ = nullptr;
     EventSink* sink_ = nullptr;
     std::unordered_map<DispId, ViewMember> view_;
