@@ -50,7 +50,12 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
     installViewMembers();
 }
 
-SheetBookControl::~SheetBookControl() = default;
+// The grid listens to the workbook that the core owns, so it goes first,
+// before the members and before QWidget would delete its children.
+SheetBookControl::~SheetBookControl()
+{
+    delete grid_;
+}
 
 const SheetBookControl::Handler* SheetBookControl::viewHandler(DispId id, InvokeKind kind) const
 {
