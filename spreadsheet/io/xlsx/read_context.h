@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace sheet::xlsx {
 
@@ -22,6 +23,8 @@ struct ReadContext {
     io::TransferObserver& observer;
     QStringList sharedStrings;
     QSet<QString> noted;
+    // The workbook's style index per cellXfs entry of the file.
+    std::vector<std::uint32_t> styleOfXf;
     int sheetCount = 1;
 
     void leftOut(const QString& what)

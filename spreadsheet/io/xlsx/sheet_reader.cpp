@@ -51,13 +51,15 @@ private:
     void readCell(int row, int& nextCol);
     void setValue(const CellAddress& at, CellType type, QByteArrayView v, const QString& inlineText);
     void applySharedFormulas();
-    void noteStyle();
+    // The workbook's style index for the cellXfs entry an attribute names.
+    std::uint32_t styleOf(const char* attribute) const;
 
     ReadContext& c_;
     XmlInput in_;
     int sheet_;
     Workbook& wb_;
     qint64 columnWork_ = 0;
+    int formattedRows_ = 0;
     QHash<int, SharedFormula> shared_;
     std::vector<std::pair<CellAddress, int>> sharedUses_;
 };
@@ -131,7 +133,9 @@ void SheetReader::readColumns()
         columnWork_ += last - first + 1;
         if (columnWork_ > 16 * qint64(kMaxCols))
             throw ReadFailure{QStringLiteral("a worksheet repeats its column settings too often")};
-        noteStyle();
+        const std::uint32_t style = styleOf("style");
+        if (style != 0)
+            sheet.styleRuns().setRange(0, int(first - 1), kMaxRows - 1, int(last - 1), style);
         const auto width = in_.number("width");
         const bool custom = in_.flag("customWidth", true);
         const bool hidden = in_.flag("hidden");
@@ -167,8 +171,12 @@ void SheetReader::readSheetData()
             sheet.setRowHeight(row, int(std::lround(*points * 20)));
         if (in_.flag("hidden"))
             sheet.setRowHidden(row, true);
-        if (in_.flag("customFormat"))
-            noteStyle();
+        // A formatted row is formatted to its last column; the cap keeps a
+        // file of a million such rows from costing minutes.
+        if (in_.flag("customFormat") && ++formattedRows_ <= 10000) {
+            if (const std::uint32_t style = styleOf("s"))
+                sheet.styleRuns().setRange(row, 0, row, kMaxCols - 1, style);
+        }
         int nextCol = 0;
         while (in_.nextChild(3))
             if (in_.name() == "c")
@@ -178,11 +186,10 @@ void SheetReader::readSheetData()
     }
 }
 
-void SheetReader::noteStyle()
+std::uint32_t SheetReader::styleOf(const char* attribute) const
 {
-    const QByteArrayView style = in_.hasAttribute("s") ? in_.rawAttribute("s") : in_.rawAttribute("style");
-    if (!style.isEmpty() && style != "0")
-        c_.leftOut(QStringLiteral("cell formatting (fonts, fills, borders, alignment, number formats)"));
+    const qint64 xf = in_.integer(attribute).value_or(0);
+    return xf > 0 && xf < qint64(c_.styleOfXf.size()) ? c_.styleOfXf[size_t(xf)] : 0;
 }
 
 CellType cellType(QByteArrayView t)
@@ -217,8 +224,8 @@ void SheetReader::readCell(int row, int& nextCol)
     if (col >= kMaxCols)
         throw ReadFailure{QStringLiteral("a worksheet has more columns than a sheet can hold")};
     nextCol = col + 1;
-    if (in_.hasAttribute("s"))
-        noteStyle();
+    if (const std::uint32_t style = styleOf("s"))
+        wb_.sheet(sheet_).setStyleIndex(row, col, style);
     const CellType type = cellType(in_.rawAttribute("t"));
     QByteArray value;
     QString formula;

@@ -127,11 +127,16 @@ void appendFormulaCell(QByteArray& out, const Workbook& wb, const CellAddress& a
 }
 
 void appendCell(QByteArray& out, const Workbook& wb, int sheet, int row, int col, const CellSlot& slot,
-                SharedStrings& strings)
+                SharedStrings& strings, StyleWriter& styles)
 {
     out += "<c r=\"";
     appendRef(out, row, col);
     out += '"';
+    if (const std::uint32_t style = wb.sheet(sheet).styleIndex(row, col)) {
+        out += " s=\"";
+        appendInt(out, styles.xfOf(style));
+        out += '"';
+    }
     switch (slot.kind) {
     case CellKind::Number:
         out += "><v>";
@@ -208,8 +213,8 @@ void appendRowStart(QByteArray& out, const Sheet& s, int row, bool empty)
 
 } // namespace
 
-bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, io::TransferObserver& observer,
-                    double done, double share, QByteArray& out)
+bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, StyleWriter& styles,
+                    io::TransferObserver& observer, double done, double share, QByteArray& out)
 {
     const Sheet& s = wb.sheet(index);
     const CellStore& cells = s.cells();
@@ -257,7 +262,7 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, io::T
                     return false;
                 }
             }
-            appendCell(out, wb, index, row, col, slot, strings);
+            appendCell(out, wb, index, row, col, slot, strings, styles);
             return true;
         });
     }

@@ -5,6 +5,7 @@
 #include "io/xlsx/package.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/xlsx_format.h"
+#include "io/xlsx/xlsx_styles.h"
 #include "io/xlsx/xml_input.h"
 
 #include <QSet>
@@ -207,13 +208,15 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
 
     auto wb = std::make_unique<Workbook>();
     wb->setUndoRecording(false);
-    ReadContext c{*wb, observer, {}, {}, 1};
+    ReadContext c{*wb, observer, {}, {}, {}, 1};
     const WorkbookPart book = parseWorkbook(readPart(package, workbookPart), workbookPart, c);
     if (book.date1904)
         c.leftOut(QStringLiteral("the 1904 date system (dates show four years early)"));
     const auto rels = relationshipsOf(package, workbookPart);
     if (const Relationship* sst = findType(rels, u"sharedStrings"))
         c.sharedStrings = parseSharedStrings(readPart(package, sst->target), sst->target);
+    if (const Relationship* styles = findType(rels, u"styles"))
+        c.styleOfXf = readStyles(c, readPart(package, styles->target), styles->target);
     if (findType(rels, u"vbaProject"))
         c.leftOut(QStringLiteral("macros (never run)"));
 

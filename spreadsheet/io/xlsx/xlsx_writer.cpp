@@ -1,8 +1,8 @@
-// Writing a workbook as an xlsx package: the worksheets first (they fill the
-// shared-string table), then the workbook part with sheet names, the active
-// tab and defined names, the shared strings, a minimal style sheet, the
-// document properties, and the content types and relationships that tie
-// the parts together.
+// Writing a workbook as an xlsx package: the workbook part with sheet
+// names, the active tab and defined names, the worksheets (which fill the
+// shared-string table and the list of formats in use), then the shared
+// strings, the styles, the document properties, and the content types and
+// relationships that tie the parts together.
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/xlsx_format.h"
 #include "io/xlsx/xml_output.h"
@@ -114,25 +114,6 @@ QByteArray sharedStringsPart(const Workbook& wb, const SharedStrings& strings)
     return out;
 }
 
-// The one style every cell has: the default font at 10 points, no fill, no
-// border, the General format.
-QByteArray stylesPart(const Workbook& wb)
-{
-    QByteArray out = kXmlHead;
-    out += QByteArray("<styleSheet xmlns=\"") + kMainNs + "\">";
-    out += "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"";
-    appendEscaped(out, wb.defaultFontName().isEmpty() ? QStringLiteral("Arial") : wb.defaultFontName());
-    out += "\"/></font></fonts>"
-           "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-           "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-           "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-           "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
-           "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-           "</styleSheet>";
-    return out;
-}
-
 QByteArray coreProperties(const Workbook& wb)
 {
     QByteArray out = kXmlHead;
@@ -177,17 +158,18 @@ EncodeResult XlsxFormat::encode(const Workbook& wb, TransferObserver& observer) 
         zip.add(QStringLiteral("docProps/app.xml"), appProperties(wb));
         zip.add(QStringLiteral("xl/workbook.xml"), workbookPart(wb));
         zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships(sheets));
-        zip.add(QStringLiteral("xl/styles.xml"), stylesPart(wb));
         SharedStrings strings;
+        StyleWriter styles(wb);
         for (int i = 0; i < sheets; ++i) {
             QByteArray xml;
-            if (!writeWorksheet(wb, i, strings, observer, double(i) / sheets, 1.0 / sheets, xml))
+            if (!writeWorksheet(wb, i, strings, styles, observer, double(i) / sheets, 1.0 / sheets, xml))
                 return {{}, kCancelledMessage};
             zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), xml);
             if (!observer.progress(double(i + 1) / sheets))
                 return {{}, kCancelledMessage};
         }
         zip.add(QStringLiteral("xl/sharedStrings.xml"), sharedStringsPart(wb, strings));
+        zip.add(QStringLiteral("xl/styles.xml"), styles.part());
         QByteArray bytes = zip.finish();
         if (bytes.isEmpty())
             return {{}, QStringLiteral("The workbook is too large for an Excel workbook file.")};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "io/xlsx/transfer_observer.h"
+#include "io/xlsx/xlsx_styles.h"
 #include "model/workbook.h"
 
 #include <QByteArray>
@@ -28,9 +29,10 @@ struct SharedStrings {
 };
 
 // Worksheet part of sheet index. Fails (returns false) only when observer
-// cancels; done and total place the sheet in the progress.
-bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, io::TransferObserver& observer,
-                    double done, double share, QByteArray& out);
+// cancels; done and share place the sheet in the progress.
+// Cells carry the cellXfs entry that styles assigns to their formatting.
+bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, StyleWriter& styles,
+                    io::TransferObserver& observer, double done, double share, QByteArray& out);
 
 // Twips to the character widths columns are measured in, and back.
 double twipsToWidth(int twips);

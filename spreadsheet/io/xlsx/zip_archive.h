@@ -30,6 +30,7 @@ public:
     explicit ZipReader(ZipLimits limits = {}) : limits_(limits) {}
 
     // Reads the central directory. Empty on success, else what is wrong.
+    // The reader keeps a view of archive, which must outlive it.
     QString open(QByteArrayView archive);
 
     // Part names are compared without regard to letter case, as packages

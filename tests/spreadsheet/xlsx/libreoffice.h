@@ -18,16 +18,13 @@ inline QString sofficePath()
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-// Converts input to CSV in folder; the CSV's path, or empty on failure.
-// recalculate makes LibreOffice compute every formula itself instead of
-// showing the values stored in the file.
-inline QString convertWithLibreOffice(const QString& input, const QString& folder, bool recalculate)
+inline bool runLibreOffice(const QString& folder, bool recalculate, const QStringList& arguments)
 {
     const QString profile = folder + QStringLiteral("/lo-profile");
     QDir().mkpath(profile + QStringLiteral("/user"));
     QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
     if (!settings.open(QIODevice::WriteOnly))
-        return {};
+        return false;
     settings.write(QByteArray(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
@@ -37,12 +34,33 @@ inline QString convertWithLibreOffice(const QString& input, const QString& folde
     settings.close();
     QProcess p;
     p.setProgram(sofficePath());
-    p.setArguments({QStringLiteral("-env:UserInstallation=file://") + profile, QStringLiteral("--headless"),
-                    QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                    QStringLiteral("--outdir"), folder, input});
+    p.setArguments(QStringList{QStringLiteral("-env:UserInstallation=file://") + profile, QStringLiteral("--headless")}
+                   + arguments);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start();
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Has LibreOffice open input and save it as xlsx in folder; the new file's
+// path, or empty on failure.
+inline QString saveWithLibreOffice(const QString& input, const QString& folder)
+{
+    QDir().mkpath(folder);
+    if (!runLibreOffice(folder, false, {QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
+                                        QStringLiteral("--outdir"), folder, input}))
+        return {};
+    const QString out = folder + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QStringLiteral(".xlsx");
+    return QFile::exists(out) ? out : QString();
+}
+
+// Converts input to CSV in folder; the CSV's path, or empty on failure.
+// recalculate makes LibreOffice compute every formula itself instead of
+// showing the values stored in the file.
+inline QString convertWithLibreOffice(const QString& input, const QString& folder, bool recalculate)
+{
+    if (!runLibreOffice(folder, recalculate,
+                        {QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                         QStringLiteral("--outdir"), folder, input}))
         return {};
     const QString csv = folder + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QStringLiteral(".csv");
     return QFile::exists(csv) ? csv : QString();

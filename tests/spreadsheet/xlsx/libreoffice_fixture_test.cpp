@@ -3,6 +3,7 @@
 // numbers within 1e-9 relative, texts, booleans and errors exactly.
 #include "io/delimited_text.h"
 #include "io/xlsx/xlsx_format.h"
+#include "model/cell_style.h"
 #include "package_builder.h"
 
 #include <QDate>
@@ -142,7 +143,17 @@ TEST(LibreOfficeFixtures, FormatsFileKeepsValuesAndNamesWhatIsLeftOut)
     EXPECT_NEAR(s.rowHeight(0), 720, 20) << "half an inch";
     EXPECT_EQ(wb.formulaText({0, 2, 2}), QStringLiteral("Total*2"));
     EXPECT_TRUE(notes.list.contains(QStringLiteral("merged cells")));
-    EXPECT_TRUE(notes.list.contains(QStringLiteral("cell formatting (fonts, fills, borders, alignment, number formats)")));
+    const CellStyle& bold = wb.styles().style(s.styleIndex(0, 0));
+    EXPECT_TRUE(bold.font.bold);
+    EXPECT_EQ(bold.font.color, 0x0000C0u) << "#C00000 as 0x00BBGGRR";
+    const CellStyle& filled = wb.styles().style(s.styleIndex(0, 1));
+    EXPECT_EQ(filled.fill.pattern, kPatternSolid);
+    EXPECT_EQ(filled.fill.foreground, 0x00FFFFu) << "yellow";
+    EXPECT_EQ(filled.alignment.horizontal, kAlignCenter);
+    for (const CellBorder& b : filled.borders)
+        EXPECT_EQ(b.line, kBorderHair) << "LibreOffice saves a 0.5 pt line as a hair line";
+    EXPECT_EQ(wb.numberFormats().value(filled.numberFormat), QStringLiteral("0.0%"));
+    EXPECT_EQ(s.styleIndex(0, 2), 0u);
     EXPECT_EQ(notes.list.size(), QSet<QString>(notes.list.begin(), notes.list.end()).size()) << "each named once";
 }
 

@@ -137,8 +137,7 @@ TEST(XlsxRead, TakesEveryKindOfCellAndTheSheetSettings)
     EXPECT_THAT(notes.leftOutList,
                 ::testing::UnorderedElementsAre(
                     QStringLiteral("merged cells"), QStringLiteral("print areas and print titles"),
-                    QStringLiteral("formulas this program cannot compute (kept as their values)"),
-                    QStringLiteral("cell formatting (fonts, fills, borders, alignment, number formats)")));
+                    QStringLiteral("formulas this program cannot compute (kept as their values)")));
 }
 
 TEST(XlsxRead, ResolvesRelativeTargetsAndSkipsSheetsWithoutCells)

@@ -5,6 +5,7 @@
 #include "io/xlsx/xlsx_format.h"
 #include "io/xlsx/zip_archive.h"
 #include "libreoffice.h"
+#include "package_builder.h"
 
 #include <QTemporaryDir>
 
@@ -53,7 +54,46 @@ std::unique_ptr<Workbook> richWorkbook()
     s.setRowHeight(9, 400); // a row with a size and no cells
     s.setActiveCell(3, 4);
     wb->setActiveSheet(1);
+    CellStyle heading;
+    heading.font = {QStringLiteral("Times New Roman"), 290, true, true, true, true, 0x0000FF};
+    heading.fill = {kPatternSolid, 0x00FFFF, kWhite};
+    heading.alignment = {kAlignCenter, true, kAlignTop, 0};
+    heading.borders[kBorderBottom] = {kBorderDouble, 0xFF0000};
+    heading.borders[kBorderLeft] = {kBorderDashed, kBlack};
+    heading.numberFormat = std::uint16_t(wb->addNumberFormat(QStringLiteral("0.000\" kg\"")));
+    s.setStyleIndex(0, 0, wb->styles().intern(heading));
+    CellStyle hatched;
+    hatched.fill = {13, 0x008000, 0xC0C0C0};
+    hatched.numberFormat = std::uint16_t(wb->numberFormats().indexOf(QStringLiteral("0.00%")));
+    s.setStyleIndex(0, 1, wb->styles().intern(hatched));
+    s.setStyleIndex(0, 4, wb->styles().intern(hatched));
     return wb;
+}
+
+// The formatting of a cell, with its number format as text (the indices
+// differ between workbooks).
+std::pair<CellStyle, QString> formatAt(const Workbook& wb, int row, int col, int sheet = 0)
+{
+    CellStyle s = wb.styles().style(wb.sheet(sheet).styleIndex(row, col));
+    const QString format = wb.numberFormats().value(s.numberFormat);
+    s.numberFormat = 0;
+    // A solid fill shows no background, so programs write any there.
+    if (s.fill.pattern == kPatternSolid)
+        s.fill.background = kWhite;
+    return {s, format};
+}
+
+std::string describe(const std::pair<CellStyle, QString>& f)
+{
+    const CellStyle& s = f.first;
+    QString text = QStringLiteral("font %1 %2 b%3 i%4 u%5 s%6 #%7; fill %8 #%9 #%10; align %11 %12 w%13; format %14;")
+                       .arg(s.font.name).arg(s.font.twips).arg(s.font.bold).arg(s.font.italic).arg(s.font.underline)
+                       .arg(s.font.strikeOut).arg(s.font.color, 6, 16).arg(s.fill.pattern).arg(s.fill.foreground, 6, 16)
+                       .arg(s.fill.background, 6, 16).arg(s.alignment.horizontal).arg(s.alignment.vertical)
+                       .arg(s.alignment.wrap).arg(f.second);
+    for (const CellBorder& b : s.borders)
+        text += QStringLiteral(" border %1 #%2").arg(b.line).arg(b.color, 6, 16);
+    return text.toStdString();
 }
 
 TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
@@ -89,6 +129,10 @@ TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
     EXPECT_EQ(s.activeCell().col, 4);
     ASSERT_EQ(back.definedNames().size(), 1u);
     EXPECT_EQ(back.definedNames()[0].formula, QStringLiteral("Data!$B$1"));
+    for (int col : {0, 1, 2, 4})
+        EXPECT_TRUE(formatAt(back, 0, col) == formatAt(*wb, 0, col))
+            << "column " << col << "\n" << describe(formatAt(back, 0, col)) << "\n" << describe(formatAt(*wb, 0, col));
+    EXPECT_EQ(formatAt(back, 0, 0).second, QStringLiteral("0.000\" kg\""));
 }
 
 TEST(XlsxWrite, PartsCarryCachedValuesPrefixesAndOneCopyOfEachText)
@@ -153,7 +197,9 @@ void expectSameCsv(const QString& ours, const QString& theirs)
             bool okA = false;
             bool okB = false;
             const double x = fa[j].toDouble(&okA);
-            const double y = fb[j].toDouble(&okB);
+            // LibreOffice writes a number as its format shows it.
+            const bool percent = fb[j].endsWith(u'%');
+            const double y = (percent ? fb[j].chopped(1) : fb[j]).toDouble(&okB) / (percent ? 100 : 1);
             if (okA && okB)
                 EXPECT_LE(std::fabs(x - y), 1e-9 * std::max(1.0, std::fabs(y))) << a[i].toStdString();
             else
@@ -193,6 +239,24 @@ TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
     const QString path = dir.filePath(QStringLiteral("ours.xlsx"));
     ASSERT_EQ(XlsxFormat().writeFile(wb, path).toStdString(), "");
     const QString ours = QString::fromUtf8(DelimitedTextFormat::csv()->encode(wb).bytes);
+    CellStyle styled;
+    styled.font.bold = true;
+    styled.font.color = 0x0000FF;
+    styled.fill = {kPatternSolid, 0xFFCC99, kWhite};
+    styled.borders[kBorderTop] = {kBorderThick, kBlack};
+    styled.alignment.horizontal = kAlignRight;
+    styled.numberFormat = std::uint16_t(wb.numberFormats().indexOf(QStringLiteral("0.00%")));
+    wb.sheet(0).setStyleIndex(1, 0, wb.styles().intern(styled));
+    ASSERT_EQ(XlsxFormat().writeFile(wb, path).toStdString(), "");
+    const QString saved = xlsx::test::saveWithLibreOffice(path, dir.path() + QStringLiteral("/again"));
+    ASSERT_FALSE(saved.isEmpty()) << "LibreOffice could not save the file again";
+    const ReadResult again = XlsxFormat().read(xlsx::test::fileBytes(saved));
+    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    EXPECT_TRUE(formatAt(*again.workbook, 1, 0) == formatAt(wb, 1, 0))
+        << "formats as LibreOffice keeps them:\n" << describe(formatAt(*again.workbook, 1, 0)) << "\n"
+        << describe(formatAt(wb, 1, 0));
+    EXPECT_EQ(again.workbook->formulaText({0, 0, 2}), QStringLiteral("A1*2"));
+    EXPECT_EQ(again.workbook->formulaText({0, 4, 2}), QStringLiteral("CONCAT(\"a\",A2)"));
     for (bool recalculate : {false, true}) {
         const QString csv = xlsx::test::convertWithLibreOffice(path, dir.path(), recalculate);
         ASSERT_FALSE(csv.isEmpty()) << "LibreOffice could not convert the file";

@@ -139,7 +139,8 @@ TEST(ZipArchive, CapsStopBombsBeforeInflating)
               std::string::npos);
 
     ZipReader r(small);
-    ASSERT_EQ(r.open(archiveOf({{QStringLiteral("a"), noise}, {QStringLiteral("b"), noise}})).toStdString(), "");
+    const QByteArray two = archiveOf({{QStringLiteral("a"), noise}, {QStringLiteral("b"), noise}});
+    ASSERT_EQ(r.open(two).toStdString(), "");
     QString error;
     r.read(QStringLiteral("a"), &error);
     EXPECT_TRUE(error.isEmpty());
