@@ -12,17 +12,6 @@
 
 namespace sheet::dialogs {
 
-Qt::BrushStyle patternBrush(std::int16_t pattern)
-{
-    static const Qt::BrushStyle kBrushes[] = {
-        Qt::NoBrush,         Qt::SolidPattern,   Qt::Dense1Pattern,   Qt::Dense2Pattern,  Qt::Dense3Pattern,
-        Qt::Dense4Pattern,   Qt::Dense5Pattern,  Qt::Dense6Pattern,   Qt::Dense7Pattern,  Qt::HorPattern,
-        Qt::VerPattern,      Qt::CrossPattern,   Qt::BDiagPattern,    Qt::FDiagPattern,   Qt::DiagCrossPattern,
-        Qt::HorPattern,      Qt::VerPattern,     Qt::BDiagPattern,    Qt::FDiagPattern,
-    };
-    return pattern >= 0 && pattern <= kLastPattern ? kBrushes[pattern] : Qt::NoBrush;
-}
-
 PatternDialog::PatternDialog(QWidget* parent)
     : QDialog(parent), pattern_(new QComboBox(this)), foreground_(new ColorButton(tr("&Foreground..."), this)),
       background_(new ColorButton(tr("&Background..."), this)), sample_(new QLabel(this))

@@ -2,6 +2,7 @@
 // its foreground and background colours, and a sample of the fill.
 #pragma once
 
+#include "dialogs/pattern_brush.h"
 #include "model/cell_style.h"
 
 #include <QDialog>
@@ -12,9 +13,6 @@ class QLabel;
 namespace sheet::dialogs {
 
 class ColorButton;
-
-// The brush a pattern code draws with (foreground colour), or NoBrush.
-Qt::BrushStyle patternBrush(std::int16_t pattern);
 
 class PatternDialog : public QDialog {
     Q_OBJECT
