@@ -87,6 +87,9 @@ Variant SheetBookControl::invoke(DispId id, InvokeKind kind, std::span<Arg> args
 void SheetBookControl::installViewMembers()
 {
     using GV = view::GridView;
+    // The grid outlives every call, so the members hold it rather than the
+    // control.
+    GV* grid = grid_;
     struct Flag {
         DispId id;
         bool (GV::*get)() const;
@@ -101,29 +104,29 @@ void SheetBookControl::installViewMembers()
         {id::ShowColHeading, &GV::showColHeading, &GV::setShowColHeading},
     };
     for (const Flag& f : flags) {
-        view_[f.id].get = [this, f](CallArgs&) { return Variant::wordBool((grid_->*f.get)()); };
-        view_[f.id].put = [this, f](CallArgs& a) {
-            (grid_->*f.set)(a.boolean(a.size() - 1));
+        view_[f.id].get = [grid, f](CallArgs&) { return Variant::wordBool((grid->*f.get)()); };
+        view_[f.id].put = [grid, f](CallArgs& a) {
+            (grid->*f.set)(a.boolean(a.size() - 1));
             return Variant();
         };
     }
-    view_[id::ViewScale].get = [this](CallArgs&) { return Variant::int16(std::int16_t(grid_->viewScale())); };
-    view_[id::ViewScale].put = [this](CallArgs& a) {
-        grid_->setViewScale(a.int16(a.size() - 1));
+    view_[id::ViewScale].get = [grid](CallArgs&) { return Variant::int16(std::int16_t(grid->viewScale())); };
+    view_[id::ViewScale].put = [grid](CallArgs& a) {
+        grid->setViewScale(a.int16(a.size() - 1));
         return Variant();
     };
-    view_[id::ShowTabs].get = [this](CallArgs&) { return Variant::int16(std::int16_t(grid_->showTabs())); };
-    view_[id::ShowTabs].put = [this](CallArgs& a) {
-        grid_->setShowTabs(a.int16(a.size() - 1));
+    view_[id::ShowTabs].get = [grid](CallArgs&) { return Variant::int16(std::int16_t(grid->showTabs())); };
+    view_[id::ShowTabs].put = [grid](CallArgs& a) {
+        grid->setShowTabs(a.int16(a.size() - 1));
         return Variant();
     };
-    view_[id::BackColor].get = [this](CallArgs&) { return Variant::color(fromQColor(grid_->backColor())); };
-    view_[id::BackColor].put = [this](CallArgs& a) {
-        grid_->setBackColor(toQColor(a.color(a.size() - 1)));
+    view_[id::BackColor].get = [grid](CallArgs&) { return Variant::color(fromQColor(grid->backColor())); };
+    view_[id::BackColor].put = [grid](CallArgs& a) {
+        grid->setBackColor(toQColor(a.color(a.size() - 1)));
         return Variant();
     };
-    view_[id::HdrWidth].get = [this](CallArgs&) { return Variant::int16(std::int16_t(grid_->headerWidthTwips())); };
-    view_[id::HdrHeight].get = [this](CallArgs&) { return Variant::int16(std::int16_t(grid_->headerHeightTwips())); };
+    view_[id::HdrWidth].get = [grid](CallArgs&) { return Variant::int16(std::int16_t(grid->headerWidthTwips())); };
+    view_[id::HdrHeight].get = [grid](CallArgs&) { return Variant::int16(std::int16_t(grid->headerHeightTwips())); };
 }
 
 } // namespace sheet::dispatch
