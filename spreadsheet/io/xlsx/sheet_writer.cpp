@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace sheet::xlsx {
 
@@ -159,41 +161,164 @@ void appendCell(QByteArray& out, const Workbook& wb, int sheet, int row, int col
     }
 }
 
-void appendColumns(QByteArray& out, const Sheet& s)
+struct ColumnLook {
+    int twips = kDefaultColumnWidth;
+    bool hidden = false;
+    int xf = 0;
+    friend bool operator==(const ColumnLook&, const ColumnLook&) = default;
+};
+
+// Widths, hidden columns and whole-column formats; neighbours that look the
+// same share one element.
+void appendColumns(QByteArray& out, const Sheet& s, const std::map<int, int>& columnXf)
 {
-    std::map<int, std::pair<int, bool>> cols; // width in twips, hidden
+    std::set<int> cols;
     for (const auto& [col, twips] : s.columnWidths())
-        cols[col].first = twips;
-    for (int col : s.hiddenColumns())
-        cols[col].second = true;
+        cols.insert(col);
+    cols.insert(s.hiddenColumns().begin(), s.hiddenColumns().end());
+    for (const auto& [col, xf] : columnXf)
+        cols.insert(col);
     if (cols.empty())
         return;
+    auto lookOf = [&](int col) {
+        const auto xf = columnXf.find(col);
+        return ColumnLook{s.columnWidth(col), s.isColumnHidden(col), xf == columnXf.end() ? 0 : xf->second};
+    };
     out += "<cols>";
     for (auto it = cols.begin(); it != cols.end();) {
-        // Neighbours that look the same share one element.
+        const ColumnLook look = lookOf(*it);
         auto last = it;
-        for (auto next = std::next(it); next != cols.end() && next->first == last->first + 1; ++next) {
-            const int w1 = last->second.first ? last->second.first : s.columnWidth(last->first);
-            const int w2 = next->second.first ? next->second.first : s.columnWidth(next->first);
-            if (w1 != w2 || last->second.second != next->second.second)
-                break;
+        for (auto next = std::next(it); next != cols.end() && *next == *last + 1 && lookOf(*next) == look; ++next)
             last = next;
-        }
         out += "<col min=\"";
-        appendInt(out, it->first + 1);
+        appendInt(out, *it + 1);
         out += "\" max=\"";
-        appendInt(out, last->first + 1);
+        appendInt(out, *last + 1);
         out += "\" width=\"";
-        appendNumber(out, twipsToWidth(s.columnWidth(it->first)));
+        appendNumber(out, twipsToWidth(look.twips));
         out += '"';
-        if (s.columnWidth(it->first) != kDefaultColumnWidth)
+        if (look.twips != kDefaultColumnWidth)
             out += " customWidth=\"1\"";
-        if (it->second.second)
+        if (look.hidden)
             out += " hidden=\"1\"";
+        if (look.xf) {
+            out += " style=\"";
+            appendInt(out, look.xf);
+            out += '"';
+        }
         out += "/>";
         it = std::next(last);
     }
     out += "</cols>";
+}
+
+// Formatting without content: whole columns become column formats; other
+// formatted empty cells are written as empty cells, up to a budget, within
+// the first 256 columns or the columns in use, whichever reach further.
+struct EmptyFormats {
+    std::map<int, int> columnXf;
+    std::vector<std::tuple<int, int, int>> cells; // row, column, xf; by row
+};
+
+EmptyFormats emptyFormats(const Sheet& s, StyleWriter& styles)
+{
+    constexpr std::size_t kBudget = 1 << 20;
+    EmptyFormats out;
+    const CellStore& cells = s.cells();
+    const int lastCol = std::max(cells.lastColumn(), 255);
+    cells.styleRuns().forEachRun([&](int col, int row1, int row2, std::uint32_t style) {
+        const int xf = styles.xfOf(style);
+        if (row1 == 0 && row2 == kMaxRows - 1) {
+            out.columnXf[col] = xf;
+            return;
+        }
+        if (col > lastCol)
+            return;
+        for (int row = row1; row <= row2 && out.cells.size() < kBudget; ++row)
+            if (cells.get(row, col).isEmpty())
+                out.cells.emplace_back(row, col, xf);
+    });
+    std::sort(out.cells.begin(), out.cells.end());
+    return out;
+}
+
+void appendEmptyCell(QByteArray& out, int row, int col, int xf);
+void appendRowStart(QByteArray& out, const Sheet& s, int row, bool empty);
+
+// Opens and closes the row elements around the cells, in row order: rows
+// with content, rows with only formatted empty cells, and rows with a size
+// or hidden but no cells, which still need an element of their own.
+class RowEmitter {
+public:
+    RowEmitter(QByteArray& out, const Sheet& s, const std::vector<std::tuple<int, int, int>>& empties)
+        : out_(out), s_(s), empties_(empties)
+    {
+        for (const auto& [row, twips] : s.rowHeights())
+            bare_.insert(row);
+        bare_.insert(s.hiddenRows().begin(), s.hiddenRows().end());
+    }
+    void beforeCell(int row, int col)
+    {
+        emptiesBefore(row, col);
+        if (open_ != row)
+            openRow(row);
+    }
+    void finish()
+    {
+        emptiesBefore(kMaxRows, 0);
+        closeRow();
+        flushBare(kMaxRows);
+    }
+
+private:
+    void emptiesBefore(int row, int col)
+    {
+        for (; next_ < empties_.size(); ++next_) {
+            const auto& [r, c, xf] = empties_[next_];
+            if (r > row || (r == row && c >= col))
+                break;
+            if (open_ != r)
+                openRow(r);
+            appendEmptyCell(out_, r, c, xf);
+        }
+    }
+    void openRow(int row)
+    {
+        closeRow();
+        flushBare(row);
+        bare_.erase(row);
+        appendRowStart(out_, s_, row, false);
+        open_ = row;
+    }
+    void closeRow()
+    {
+        if (open_ >= 0)
+            out_ += "</row>";
+        open_ = -1;
+    }
+    void flushBare(int upTo)
+    {
+        while (!bare_.empty() && *bare_.begin() < upTo) {
+            appendRowStart(out_, s_, *bare_.begin(), true);
+            bare_.erase(bare_.begin());
+        }
+    }
+
+    QByteArray& out_;
+    const Sheet& s_;
+    const std::vector<std::tuple<int, int, int>>& empties_;
+    std::size_t next_ = 0;
+    std::set<int> bare_;
+    int open_ = -1;
+};
+
+void appendEmptyCell(QByteArray& out, int row, int col, int xf)
+{
+    out += "<c r=\"";
+    appendRef(out, row, col);
+    out += "\" s=\"";
+    appendInt(out, xf);
+    out += "\"/>";
 }
 
 void appendRowStart(QByteArray& out, const Sheet& s, int row, bool empty)
@@ -231,46 +356,29 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     out += "\" defaultRowHeight=\"";
     appendNumber(out, kDefaultRowHeight / 20.0);
     out += "\"/>";
-    appendColumns(out, s);
+    const EmptyFormats empties = emptyFormats(s, styles);
+    appendColumns(out, s, empties.columnXf);
     out += "<sheetData>";
-    // Rows with a size or hidden but no cells still need an element.
-    std::set<int> bare;
-    for (const auto& [row, twips] : s.rowHeights())
-        bare.insert(row);
-    bare.insert(s.hiddenRows().begin(), s.hiddenRows().end());
-    auto flushBare = [&](int upTo) {
-        while (!bare.empty() && *bare.begin() < upTo) {
-            appendRowStart(out, s, *bare.begin(), true);
-            bare.erase(bare.begin());
-        }
-    };
-    int openRow = -1;
-    int rows = 0;
+    RowEmitter rows(out, s, empties.cells);
+    int rowsSeen = 0;
+    int lastSeen = -1;
     bool cancelled = false;
     const int lastRow = cells.lastRow();
     if (lastRow >= 0) {
         cells.forEachByRow(0, 0, lastRow, cells.lastColumn(), [&](int row, int col, const CellSlot& slot) {
-            if (row != openRow) {
-                if (openRow >= 0)
-                    out += "</row>";
-                flushBare(row);
-                bare.erase(row);
-                appendRowStart(out, s, row, false);
-                openRow = row;
-                if (++rows % 4096 == 0 && !observer.progress(done + share * row / (lastRow + 1))) {
-                    cancelled = true;
-                    return false;
-                }
+            rows.beforeCell(row, col);
+            if (row != lastSeen && ++rowsSeen % 4096 == 0 && !observer.progress(done + share * row / (lastRow + 1))) {
+                cancelled = true;
+                return false;
             }
+            lastSeen = row;
             appendCell(out, wb, index, row, col, slot, strings, styles);
             return true;
         });
     }
     if (cancelled)
         return false;
-    if (openRow >= 0)
-        out += "</row>";
-    flushBare(kMaxRows);
+    rows.finish();
     out += "</sheetData></worksheet>";
     return true;
 }

@@ -67,6 +67,13 @@ std::unique_ptr<Workbook> richWorkbook()
     hatched.numberFormat = std::uint16_t(wb->numberFormats().indexOf(QStringLiteral("0.00%")));
     s.setStyleIndex(0, 1, wb->styles().intern(hatched));
     s.setStyleIndex(0, 4, wb->styles().intern(hatched));
+    // Formatted cells without content: after the content of a row, in a
+    // row of their own, on a row with a size, and a whole column.
+    s.setStyleIndex(0, 9, wb->styles().intern(heading));
+    s.setStyleIndex(1, 6, wb->styles().intern(hatched));
+    s.setStyleIndex(6, 0, wb->styles().intern(hatched));
+    s.setStyleIndex(9, 2, wb->styles().intern(heading));
+    s.styleRuns().setRange(0, 7, kMaxRows - 1, 7, wb->styles().intern(heading));
     return wb;
 }
 
@@ -129,9 +136,12 @@ TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
     EXPECT_EQ(s.activeCell().col, 4);
     ASSERT_EQ(back.definedNames().size(), 1u);
     EXPECT_EQ(back.definedNames()[0].formula, QStringLiteral("Data!$B$1"));
-    for (int col : {0, 1, 2, 4})
-        EXPECT_TRUE(formatAt(back, 0, col) == formatAt(*wb, 0, col))
-            << "column " << col << "\n" << describe(formatAt(back, 0, col)) << "\n" << describe(formatAt(*wb, 0, col));
+    const std::pair<int, int> formatted[] = {{0, 0}, {0, 1}, {0, 2}, {0, 4}, {0, 9}, {1, 6},
+                                             {6, 0}, {9, 2}, {0, 7}, {kMaxRows - 1, 7}};
+    for (const auto& [row, col] : formatted)
+        EXPECT_TRUE(formatAt(back, row, col) == formatAt(*wb, row, col))
+            << cellName(row, col).toStdString() << "\n" << describe(formatAt(back, row, col)) << "\n"
+            << describe(formatAt(*wb, row, col));
     EXPECT_EQ(formatAt(back, 0, 0).second, QStringLiteral("0.000\" kg\""));
 }
 
