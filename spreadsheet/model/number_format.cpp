@@ -242,7 +242,9 @@ FormattedValue NumberFormat::format(double value) const
         out.overflow = true;
         return out;
     }
-    out.text = addMinus ? u'-' + *text : *text;
+    out.text = std::move(*text);
+    if (addMinus)
+        out.text.prepend(u'-');
     return out;
 }
 

@@ -4,8 +4,10 @@
 // digits, so that halves round away from zero as a user reads them.
 #include "model/number_format_parts.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace sheet::numfmt {
 
@@ -13,23 +15,23 @@ void roundedDigits(double x, int decimals, QString& whole, QString& fraction)
 {
     whole.clear();
     fraction = QString(decimals, u'0');
-    if (!(x > 0) || !std::isfinite(x))
+    if (!(x > 0) || !std::isfinite(x) || decimals > 1024)
         return;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14e", x);
-    // buf: d.dddddddddddddde[+-]XX
-    QByteArray digits;
-    digits.append(buf[0]);
-    digits.append(buf + 2, 14);
-    const int exp10 = std::atoi(buf + 17);
-    // Position of the decimal point within digits: after exp10 + 1 digits.
-    int point = exp10 + 1;
-    int keep = point + decimals; // digits kept
+    char buf[40];
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
+    *written.ptr = 0;
+    // buf is d.dddddddddddddde[+-]XX: 15 digits and the power of ten.
+    char digits[1400];
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 14);
+    int size = 15;
+    int point = std::atoi(buf + 17) + 1; // digits before the decimal point
+    int keep = point + decimals;
     if (keep < 0)
         return;
-    if (keep < digits.size()) {
+    if (keep < size) {
         const bool up = digits[keep] >= '5';
-        digits.truncate(keep);
+        size = keep;
         if (up) {
             int i = keep - 1;
             while (i >= 0 && digits[i] == '9')
@@ -37,24 +39,30 @@ void roundedDigits(double x, int decimals, QString& whole, QString& fraction)
             if (i >= 0) {
                 ++digits[i];
             } else {
-                digits.prepend('1');
+                std::memmove(digits + 1, digits, std::size_t(size));
+                digits[0] = '1';
+                ++size;
                 ++point;
                 ++keep;
             }
         }
     }
-    while (digits.size() < keep)
-        digits.append('0');
+    while (size < keep)
+        digits[size++] = '0';
+    int lead = 0; // zeros between the point and the first digit
     if (point <= 0) {
-        digits.prepend(QByteArray(-point, '0'));
+        lead = -point;
         point = 0;
     }
-    QString all = QString::fromLatin1(digits);
-    whole = all.left(point);
-    while (whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    const QString dec = all.mid(point);
-    fraction.replace(0, std::min(dec.size(), qsizetype(decimals)), dec.left(decimals));
+    int first = 0;
+    while (first < point && digits[first] == '0')
+        ++first;
+    whole = QString::fromLatin1(digits + first, point - first);
+    for (int i = 0; i < decimals; ++i) {
+        const int at = i - lead;
+        if (at >= 0 && point + at < size)
+            fraction[i] = QLatin1Char(digits[point + at]);
+    }
 }
 
 namespace {
@@ -104,27 +112,28 @@ void fillInteger(const Tokens& tk, std::size_t from, std::size_t to, const QStri
 // ? become blanks.
 void fillDecimals(const Tokens& tk, std::size_t from, std::size_t to, const QString& fraction, QString& out)
 {
-    std::vector<QString> shown;
-    for (std::size_t i = from; i < to; ++i)
-        if (tk[i].kind == Token::Digit)
-            shown.push_back(QString(fraction[qsizetype(shown.size())]));
-    std::size_t d = shown.size();
+    // shown[d] is the character of decimal d; 0 marks one that vanishes.
+    QString shown = fraction;
+    qsizetype d = shown.size();
     for (std::size_t i = to; i-- > from && d > 0;) {
         if (tk[i].kind != Token::Digit)
             continue;
         --d;
-        if (tk[i].ch == u'0' || shown[d] != u"0")
+        if (tk[i].ch == u'0' || shown[d] != u'0')
             break;
-        shown[d] = tk[i].ch == u'?' ? QStringLiteral(" ") : QString();
+        shown[d] = tk[i].ch == u'?' ? QChar(u' ') : QChar(0);
     }
     d = 0;
     for (std::size_t i = from; i < to; ++i) {
-        if (tk[i].kind == Token::Digit)
-            out += shown[d++];
-        else if (tk[i].kind == Token::Literal)
+        if (tk[i].kind == Token::Digit) {
+            if (d < shown.size() && shown[d] != QChar(0))
+                out += shown[d];
+            ++d;
+        } else if (tk[i].kind == Token::Literal) {
             out += tk[i].text;
-        else if (tk[i].kind == Token::Percent)
+        } else if (tk[i].kind == Token::Percent) {
             out += u'%';
+        }
     }
 }
 
@@ -301,6 +310,7 @@ std::optional<QString> formatNumberSection(double x, const Section& s)
     if (s.hasFraction)
         return formatFraction(x, s);
     QString out;
+    out.reserve(32);
     fillPlain(s.tokens, s.tokens.size(), x, s.thousands, out);
     return out;
 }
