@@ -17,6 +17,21 @@ namespace {
 
 constexpr int kRecordLines = 7;
 
+// The line as the list orders it: case-folded, with a quick path for the
+// ASCII that most lines are made of. The file's code page holds no
+// characters outside the basic plane, so folding unit by unit is exact.
+QString sortKey(const QString& line)
+{
+    QString key(line.size(), Qt::Uninitialized);
+    QChar* dst = key.data();
+    const QChar* src = line.constData();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = src[i].unicode();
+        dst[i] = c < 128 ? QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : src[i].toCaseFolded();
+    }
+    return key;
+}
+
 // Closes the slot when a routine leaves early; an unfinished write is
 // dropped, so the file keeps its old content.
 struct SlotCloser {
@@ -54,7 +69,7 @@ QString TMainForm::NameKey() const
 
 // Adds lines at their places in the list's order (ignoring case, equal lines
 // all kept, older lines first) in one pass, instead of one sorted insertion
-// each. Each line is case-folded once, not at every comparison.
+// each. Each line is folded once, not at every comparison.
 void TMainForm::addSortedLines(QStringList lines)
 {
     struct Keyed {
@@ -65,11 +80,11 @@ void TMainForm::addSortedLines(QStringList lines)
     all.reserve(size_t(ListBox1->count() + lines.size()));
     for (int i = 0; i < ListBox1->count(); ++i) {
         QString text = ListBox1->item(i)->text();
-        all.push_back({text.toCaseFolded(), std::move(text)});
+        all.push_back({sortKey(text), std::move(text)});
     }
     const auto existing = std::ptrdiff_t(all.size());
     for (QString& line : lines)
-        all.push_back({line.toCaseFolded(), std::move(line)});
+        all.push_back({sortKey(line), std::move(line)});
     const auto less = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
     std::stable_sort(all.begin() + existing, all.end(), less);
     std::inplace_merge(all.begin(), all.begin() + existing, all.end(), less);

@@ -42,12 +42,19 @@ QString fromAnsi(const char* data, qsizetype size)
 
 QByteArray toAnsi(const QString& text)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* dst = out.data();
+    QByteArray out;
+    appendAnsi(out, text);
+    return out;
+}
+
+void appendAnsi(QByteArray& out, const QString& text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* dst = out.data() + start;
     const QChar* src = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i)
         dst[i] = encodeOne(src[i].unicode());
-    return out;
 }
 
 } // namespace platform

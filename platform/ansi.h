@@ -12,5 +12,7 @@ QString fromAnsi(const char* data, qsizetype size);
 inline QString fromAnsi(const QByteArray& bytes) { return fromAnsi(bytes.constData(), bytes.size()); }
 // Characters that the code page lacks become '?', as the system does.
 QByteArray toAnsi(const QString& text);
+// The same, appended to out.
+void appendAnsi(QByteArray& out, const QString& text);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,12 +33,18 @@ int openForReading(const QString& path)
 TextFile::~TextFile()
 {
     closeReader();
-    writer_.reset();
+    dropWriter();
 }
 
 void TextFile::assign(const QString& path)
 {
     path_ = path;
+}
+
+void TextFile::dropWriter() noexcept
+{
+    writer_.reset();
+    pending_.clear();
 }
 
 void TextFile::closeReader()
@@ -53,7 +60,7 @@ void TextFile::closeReader()
 void TextFile::reset()
 {
     closeReader();
-    writer_.reset();
+    dropWriter();
     mode_ = Mode::Closed;
     fd_ = openForReading(path_);
     mode_ = Mode::Reading;
@@ -62,7 +69,7 @@ void TextFile::reset()
 void TextFile::rewrite()
 {
     closeReader();
-    writer_.reset();
+    dropWriter();
     mode_ = Mode::Closed;
     auto writer = std::make_unique<SafeFileWriter>();
     writer->open(path_);
@@ -73,7 +80,7 @@ void TextFile::rewrite()
 void TextFile::append()
 {
     closeReader();
-    writer_.reset();
+    dropWriter();
     mode_ = Mode::Closed;
     const int fd = openForReading(path_);
     auto writer = std::make_unique<SafeFileWriter>();
@@ -143,6 +150,16 @@ bool TextFile::eof()
 QString TextFile::readLine()
 {
     requireMode(Mode::Reading);
+    // Most lines lie whole in the buffer and hold no CR: they are decoded
+    // straight from it.
+    if (pos_ < buffer_.size()) {
+        const char* start = buffer_.constData() + pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(buffer_.size() - pos_)));
+        if (lf && !std::memchr(start, '\r', size_t(lf - start))) {
+            pos_ += (lf - start) + 1;
+            return fromAnsi(start, lf - start);
+        }
+    }
     QByteArray line;
     for (;;) {
         if (pos_ >= buffer_.size() && !fill())
@@ -164,15 +181,18 @@ QString TextFile::readLine()
 void TextFile::writeLine(const QString& text)
 {
     requireMode(Mode::Writing);
-    QByteArray bytes = toAnsi(text);
-    bytes.append("\r\n", 2);
-    writer_->write(bytes);
+    appendAnsi(pending_, text);
+    pending_.append("\r\n", 2);
+    if (pending_.size() >= kChunk) {
+        writer_->write(pending_);
+        pending_.clear();
+    }
 }
 
 void TextFile::discard() noexcept
 {
     closeReader();
-    writer_.reset();
+    dropWriter();
     mode_ = Mode::Closed;
 }
 
@@ -183,6 +203,9 @@ void TextFile::close()
         // already left the old file in place.
         mode_ = Mode::Closed;
         auto writer = std::move(writer_);
+        QByteArray rest = std::move(pending_);
+        pending_.clear();
+        writer->write(rest);
         writer->commit();
         return;
     }

@@ -59,6 +59,7 @@ private:
     enum class Mode { Closed, Reading, Writing };
 
     void closeReader();
+    void dropWriter() noexcept;
     bool fill();
     void requireMode(Mode mode) const;
 
@@ -69,6 +70,7 @@ private:
     qsizetype pos_ = 0;
     bool contentEnded_ = false;  // end of file or a Ctrl-Z was reached
     std::unique_ptr<SafeFileWriter> writer_;
+    QByteArray pending_;  // written lines not yet handed to the writer
 };
 
 } // namespace platform
