@@ -195,6 +195,26 @@ void defineNames(ReadContext& c, const std::vector<NameEntry>& names)
     }
 }
 
+// The document's title from its core properties; a damaged properties part
+// costs only the title.
+QString readTitle(Package& package, const std::vector<Relationship>& rootRels)
+{
+    const Relationship* core = findType(rootRels, u"core-properties");
+    if (!core)
+        return {};
+    QString error;
+    const QByteArray xml = package.read(core->target, &error);
+    if (!error.isEmpty())
+        return {};
+    XmlInput in(xml, core->target);
+    QString title;
+    if (in.nextChild(0))
+        while (in.nextChild(1))
+            if (in.name() == "title")
+                title = in.text();
+    return in.error().isEmpty() ? title : QString();
+}
+
 std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver& observer)
 {
     Package package;
@@ -210,6 +230,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     wb->setUndoRecording(false);
     ReadContext c{*wb, observer, {}, {}, {}, 1};
     const WorkbookPart book = parseWorkbook(readPart(package, workbookPart), workbookPart, c);
+    wb->setTitle(readTitle(package, rootRels));
     if (book.date1904)
         c.leftOut(QStringLiteral("the 1904 date system (dates show four years early)"));
     const auto rels = relationshipsOf(package, workbookPart);

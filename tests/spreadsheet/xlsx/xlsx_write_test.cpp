@@ -111,6 +111,7 @@ TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
     const ReadResult r = XlsxFormat().read(written.bytes);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     const Workbook& back = *r.workbook;
+    EXPECT_EQ(back.title(), QStringLiteral("Budget & <plans>"));
     ASSERT_EQ(back.sheetCount(), 2);
     EXPECT_EQ(back.sheet(1).name(), QStringLiteral("Bob's Sums"));
     EXPECT_EQ(back.activeSheet(), 1);
