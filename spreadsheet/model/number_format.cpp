@@ -199,12 +199,16 @@ const Section* NumberFormat::sectionFor(double value, bool& addMinus) const
     }
     if (value < 0)
         return &numeric_[1];
-    return &numeric_[2];
+    return &numeric_[std::min<std::size_t>(2, n - 1)];
 }
 
 FormattedValue NumberFormat::format(double value) const
 {
     FormattedValue out;
+    if (std::isnan(value)) {
+        out.overflow = true;
+        return out;
+    }
     if (value == 0)
         value = 0; // negative zero is zero
     if (numeric_.empty()) {

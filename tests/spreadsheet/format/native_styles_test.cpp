@@ -83,7 +83,8 @@ QByteArray withSections(const QByteArray& styles, const QByteArray& runs)
 {
     Workbook wb;
     NativeFormat native;
-    const ChunkFile parsed = parseChunkFile(native.encode(wb).bytes);
+    const QByteArray bytes = native.encode(wb).bytes; // the chunks point into it
+    const ChunkFile parsed = parseChunkFile(bytes);
     ChunkFileWriter file;
     for (const Chunk& c : parsed.chunks) {
         if (c.tag == native::kStylesTag)

@@ -190,6 +190,7 @@ TEST(NumberFormat, ValuesThatCannotBeShownOverflow)
     EXPECT_TRUE(NumberFormat(u"yyyy-mm-dd").format(2958466).overflow);
     EXPECT_TRUE(NumberFormat(u"[>100]0;[<-100]0").format(5).overflow);
     EXPECT_TRUE(NumberFormat(u"0").format(std::numeric_limits<double>::infinity()).overflow);
+    EXPECT_TRUE(NumberFormat(u"0;-0").format(std::numeric_limits<double>::quiet_NaN()).overflow);
     // A negative date in a section of its own is shown from its size.
     EXPECT_EQ(NumberFormat(u"0;yyyy").format(-1).text, QStringLiteral("1900"));
 }
