@@ -150,4 +150,26 @@ std::size_t StyleRuns::memoryBytes() const
 
 bool StyleRuns::empty() const { return columns_.empty(); }
 
+StyleRuns::Saved StyleRuns::save(int col1, int col2) const
+{
+    Saved out;
+    for (int c = std::max(col1, 0); c <= col2 && c < int(columns_.size()); ++c)
+        if (!columns_[std::size_t(c)].empty())
+            out.push_back({c, columns_[std::size_t(c)]});
+    return out;
+}
+
+void StyleRuns::restore(int col1, int col2, const Saved& saved)
+{
+    for (int c = std::max(col1, 0); c <= col2 && c < int(columns_.size()); ++c)
+        Column().swap(columns_[std::size_t(c)]);
+    for (const SavedColumn& s : saved) {
+        if (s.col >= int(columns_.size()))
+            columns_.resize(std::size_t(s.col) + 1);
+        columns_[std::size_t(s.col)] = s.runs;
+    }
+    while (!columns_.empty() && columns_.back().empty())
+        columns_.pop_back();
+}
+
 } // namespace sheet

@@ -36,7 +36,6 @@ public:
     std::size_t memoryBytes() const;
     bool empty() const;
 
-private:
     // A run starts at start and lasts until the next run of its column; the
     // last run of a column with a non-zero index is followed by one with 0.
     struct Run {
@@ -44,6 +43,18 @@ private:
         std::uint32_t style;
     };
     using Column = std::vector<Run>;
+
+    // The runs of columns col1 to col2, for undo: restore puts exactly
+    // these back (columns missing from saved become unformatted).
+    struct SavedColumn {
+        int col;
+        Column runs;
+    };
+    using Saved = std::vector<SavedColumn>;
+    Saved save(int col1, int col2) const;
+    void restore(int col1, int col2, const Saved& saved);
+
+private:
 
     static std::uint32_t at(const Column& c, int row);
     // Makes a run start at row (splitting the one that covers it) and returns

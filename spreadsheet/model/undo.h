@@ -41,7 +41,7 @@ struct SheetSettings {
 };
 
 struct UndoRecord {
-    enum class Kind { Cells, Structure, Rename, Names, Group };
+    enum class Kind { Cells, Structure, Rename, Names, Group, Styles };
     Kind kind = Kind::Cells;
 
     std::vector<CellChange> cells;                          // Cells
@@ -54,8 +54,11 @@ struct UndoRecord {
     QHash<QString, Engine::NameEntry> namesBefore;          // Structure and Names
     QHash<QString, Engine::NameEntry> namesAfter;           // Names
 
-    int sheet = 0;                                          // Rename
+    int sheet = 0;                                          // Rename, Styles
     QString oldName, newName;
+
+    int styleCol1 = 0, styleCol2 = 0;                       // Styles
+    StyleRuns::Saved stylesBefore, stylesAfter;
 
     std::vector<UndoRecord> children;                       // Group
 };

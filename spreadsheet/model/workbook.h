@@ -193,6 +193,10 @@ public:
     // Called after style indices of range changed: marks the workbook
     // modified and tells the listeners, as a content edit does.
     void formatChanged(const RangeAddress& range) { afterEdit(range); }
+    // An undo step for a change of the style runs of columns col1 to col2
+    // (defined with the formatting, cell_formatting.cpp).
+    void recordStyleChange(int sheet, int col1, int col2, StyleRuns::Saved before, StyleRuns::Saved after);
+    bool isRecordingUndo() const { return recordUndo_; }
 
     // True from the first content change after setModified(false).
     bool isModified() const { return modified_; }

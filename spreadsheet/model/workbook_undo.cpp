@@ -39,6 +39,9 @@ void Workbook::revert(const UndoRecord& rec)
     case UndoRecord::Kind::Rename:
         sheets_[rec.sheet]->name_ = rec.oldName;
         return;
+    case UndoRecord::Kind::Styles:
+        sheets_[rec.sheet]->styleRuns().restore(rec.styleCol1, rec.styleCol2, rec.stylesBefore);
+        return;
     case UndoRecord::Kind::Names:
         engine_->restoreNames(rec.namesBefore);
         return;
@@ -81,6 +84,9 @@ void Workbook::reapply(const UndoRecord& rec)
         return;
     case UndoRecord::Kind::Rename:
         sheets_[rec.sheet]->name_ = rec.newName;
+        return;
+    case UndoRecord::Kind::Styles:
+        sheets_[rec.sheet]->styleRuns().restore(rec.styleCol1, rec.styleCol2, rec.stylesAfter);
         return;
     case UndoRecord::Kind::Names:
         engine_->restoreNames(rec.namesAfter);
