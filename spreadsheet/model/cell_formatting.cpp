@@ -1,6 +1,7 @@
 // Style changes over selections and formatted cell values.
 #include "model/cell_formatting.h"
 
+#include "model/undo.h"
 #include "model/workbook.h"
 
 #include <unordered_map>
@@ -31,9 +32,18 @@ void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
         mapped.emplace(old, id);
         return id;
     };
+    // One undo step for all ranges; each keeps its columns' runs before and
+    // after, which costs what the runs cost, not what the cells do.
+    Workbook::EditBatch batch(book);
     RangeAddress bounds = ranges.front();
     for (const RangeAddress& r : ranges) {
-        book.sheet(r.sheet).styleRuns().transform(r.row1, r.col1, r.row2, r.col2, map);
+        StyleRuns& runs = book.sheet(r.sheet).styleRuns();
+        StyleRuns::Saved before;
+        if (book.isRecordingUndo())
+            before = runs.save(r.col1, r.col2);
+        runs.transform(r.row1, r.col1, r.row2, r.col2, map);
+        if (book.isRecordingUndo())
+            book.recordStyleChange(r.sheet, r.col1, r.col2, std::move(before), runs.save(r.col1, r.col2));
         if (r.sheet == bounds.sheet) {
             bounds.row1 = std::min(bounds.row1, r.row1);
             bounds.col1 = std::min(bounds.col1, r.col1);
@@ -42,6 +52,18 @@ void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
         }
     }
     book.formatChanged(bounds);
+}
+
+void Workbook::recordStyleChange(int sheet, int col1, int col2, StyleRuns::Saved before, StyleRuns::Saved after)
+{
+    UndoRecord rec;
+    rec.kind = UndoRecord::Kind::Styles;
+    rec.sheet = sheet;
+    rec.styleCol1 = col1;
+    rec.styleCol2 = col2;
+    rec.stylesBefore = std::move(before);
+    rec.stylesAfter = std::move(after);
+    record(std::move(rec));
 }
 
 const NumberFormat& NumberFormatCache::format(const QString& code)

@@ -1,7 +1,9 @@
 // Interning of style records and the runs that carry cells' style indices.
+#include "model/cell_formatting.h"
 #include "model/cell_store.h"
 #include "model/cell_style.h"
 #include "model/style_runs.h"
+#include "model/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,26 @@ TEST(StyleRuns, AFormattedColumnCostsOneRunNotOneEntryPerCell)
     store.styleRuns().setRange(0, 0, 999999, 0, 1);
     EXPECT_LT(store.memoryBytes() - before, 100u);
     EXPECT_EQ(store.styleIndex(999999, 0), 1u);
+}
+
+TEST(StyleChanges, AreOneUndoStepInOrderWithContentEdits)
+{
+    Workbook wb;
+    wb.setNumber({0, 0, 0}, 5);
+    changeStyles(wb, {RangeAddress{0, 0, 0, 9, 0}, RangeAddress{0, 0, 3, 0, 5}},
+                 [](CellStyle& s) { s.font.bold = true; });
+    wb.setNumber({0, 0, 0}, 6);
+    EXPECT_TRUE(cellStyle(wb, {0, 0, 0}).font.bold);
+    wb.undo(); // the 6
+    EXPECT_TRUE(cellStyle(wb, {0, 0, 0}).font.bold);
+    EXPECT_EQ(wb.value({0, 0, 0}), Value::number(5));
+    wb.undo(); // both ranges at once
+    EXPECT_FALSE(cellStyle(wb, {0, 9, 0}).font.bold);
+    EXPECT_FALSE(cellStyle(wb, {0, 0, 4}).font.bold);
+    EXPECT_EQ(wb.value({0, 0, 0}), Value::number(5));
+    wb.redo();
+    EXPECT_TRUE(cellStyle(wb, {0, 9, 0}).font.bold);
+    EXPECT_TRUE(cellStyle(wb, {0, 0, 5}).font.bold);
 }
 
 } // namespace
