@@ -70,7 +70,7 @@ QString part(const Token& t, const Moment& m, const Section& s, int partScale)
         return n == 1 ? QString::number(m.second) : padded(m.second, 2);
     case u'.': {
         // The decimals shown are at most the ones the moment was rounded to.
-        const int shown = int(n - 1);
+        const int shown = std::min(int(n - 1), partScale);
         long long v = m.part;
         for (int i = shown; i < partScale; ++i)
             v /= 10;

@@ -185,7 +185,8 @@ std::optional<QString> formatExponent(double x, const Section& s)
         const int magnitude = int(std::floor(std::log10(x)));
         auto place = [&](int mag) {
             exponent = engineering ? int(std::floor(double(mag) / intDigits)) * intDigits : mag - (intDigits - 1);
-            mantissa = x / std::pow(10.0, exponent);
+            // Below 1e-300 the power of ten itself would underflow.
+            mantissa = exponent < -300 ? x * 1e300 / std::pow(10.0, exponent + 300) : x / std::pow(10.0, exponent);
         };
         place(magnitude);
         // Rounding may carry the mantissa into one more digit.

@@ -9,6 +9,8 @@
 namespace sheet::numfmt {
 namespace {
 
+constexpr int kMaxDecimals = 30;
+
 // The 56 colours that [ColorN] names, as 0xRRGGBB.
 constexpr std::array<std::uint32_t, 56> kPalette = {
     0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
@@ -316,6 +318,16 @@ bool parseSection(QStringView text, Section& out, QString& error)
     } else if (digits) {
         out.kind = SectionKind::Number;
         layOutNumber(out);
+        int decimals = 0;
+        bool afterPoint = false;
+        for (const Token& t : out.tokens) {
+            afterPoint = (afterPoint || t.kind == Token::Point) && t.kind != Token::Exponent;
+            decimals += afterPoint && t.kind == Token::Digit;
+        }
+        if (decimals > kMaxDecimals) {
+            error = QStringLiteral("A number shows at most %1 decimal places").arg(kMaxDecimals);
+            return false;
+        }
     } else if (textValue) {
         out.kind = SectionKind::Text;
     } else if (out.tokens.empty()) {

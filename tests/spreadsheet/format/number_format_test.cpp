@@ -86,6 +86,7 @@ const Case kExtremes[] = {
     {1e-300, u"0.00", u"0.00"},
     {1e300, u"0.00E+00", u"1.00E+300"},
     {1e-300, u"0.00E+00", u"1.00E-300"},
+    {4.9406564584124654e-324, u"0.00E+00", u"4.94E-324"},
     {12345, u"0.00E+00", u"1.23E+04"},
     {0.000123, u"0.0E-0", u"1.2E-4"},
     {9.999, u"0.00E+00", u"1.00E+01"},
@@ -165,6 +166,7 @@ const Case kDates[] = {
     {0.999999, u"d h:mm:ss", u"1 0:00:00"},
     {0.0000115740740741, u"mm:ss.00", u"00:01.00"},
     {0.5000057870370370, u"h:mm:ss.0", u"12:00:00.5"},
+    {0.5 + 1.2345 / 86400, u"h:mm:ss.00000", u"12:00:01.235"}, // three places at most
     {1.5, u"[h]:mm", u"36:00"},
     {1.5, u"[mm]:ss", u"2160:00"},
     {0.0104166667, u"[s]", u"900"},
@@ -204,6 +206,8 @@ TEST(NumberFormat, MalformedCodesAreRefusedAndFormatAsGeneral)
         EXPECT_EQ(f.format(2.5).text, QStringLiteral("2.5"));
     }
     EXPECT_FALSE(NumberFormat(QString(NumberFormat::kMaxCodeLength + 1, u'0')).isValid());
+    EXPECT_TRUE(NumberFormat(QStringLiteral("0.") + QString(30, u'0')).isValid());
+    EXPECT_FALSE(NumberFormat(QStringLiteral("0.") + QString(31, u'#')).isValid());
 }
 
 TEST(NumberFormat, KnowsDateCodes)
