@@ -137,9 +137,16 @@ QString formulaFromFile(QStringView text)
     if (!text.contains(u"_xl"))
         return text.toString();
     return mapFunctionNames(text, [](QStringView name) {
+        // Gnumeric marks the newer functions it writes "_xlfngnumeric.".
         QStringView n = name;
-        while (n.startsWith(u"_xlfn.", Qt::CaseInsensitive) || n.startsWith(u"_xlws.", Qt::CaseInsensitive))
-            n = n.sliced(6);
+        while (true) {
+            if (n.startsWith(u"_xlfn.", Qt::CaseInsensitive) || n.startsWith(u"_xlws.", Qt::CaseInsensitive))
+                n = n.sliced(6);
+            else if (n.startsWith(u"_xlfngnumeric.", Qt::CaseInsensitive))
+                n = n.sliced(14);
+            else
+                break;
+        }
         return n.toString();
     });
 }

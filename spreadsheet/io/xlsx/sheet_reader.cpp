@@ -92,7 +92,7 @@ void SheetReader::run()
             c_.leftOut(QStringLiteral("tables"));
         else if (name == "autoFilter")
             c_.leftOut(QStringLiteral("filters"));
-        else if (name == "sheetProtection")
+        else if (name == "sheetProtection" && in_.flag("sheet"))
             c_.leftOut(QStringLiteral("sheet protection"));
         else if (name == "rowBreaks" || name == "colBreaks")
             c_.leftOut(QStringLiteral("page breaks"));

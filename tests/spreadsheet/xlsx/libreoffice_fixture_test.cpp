@@ -92,33 +92,53 @@ ReadResult readFixture(const char* name, TransferObserver& observer)
     return XlsxFormat().read(xlsx::test::fileBytes(kFixtures + u'/' + QLatin1String(name)), observer);
 }
 
-TEST(LibreOfficeFixtures, FunctionsAgreeWithLibreOffice)
+// Loads a fixture, recalculates it and compares its "Calc" sheet with the
+// values LibreOffice computed; returns how many formulas agree.
+int agreeingFormulas(const char* fixture, int* total)
 {
     TransferObserver quiet;
-    const ReadResult r = readFixture("functions.xlsx", quiet);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const ReadResult r = readFixture(fixture, quiet);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    if (!r.ok())
+        return 0;
     Workbook& wb = *r.workbook;
     wb.recalculateAll();
     const auto calc = wb.sheetIndex(u"Calc");
-    ASSERT_TRUE(calc);
+    EXPECT_TRUE(calc);
     const auto expected = readCsv(QStringLiteral("functions-Calc.csv"));
-    ASSERT_GT(expected.size(), 150u);
+    EXPECT_GT(expected.size(), 150u);
     int agreeing = 0;
-    for (int row = 0; row < int(expected.size()); ++row) {
+    for (int row = 0; calc && row < int(expected.size()); ++row) {
         const CellAddress at{*calc, row, 1};
         const Value ours = wb.value(at);
         if (agrees(ours, expected[row].value(1)))
             ++agreeing;
         else
-            ADD_FAILURE() << "=" << wb.formulaText(at).toStdString() << ": ours " << shown(ours)
+            ADD_FAILURE() << fixture << ": =" << wb.formulaText(at).toStdString() << ": ours " << shown(ours)
                           << ", LibreOffice " << expected[row].value(1).toStdString();
     }
-    std::cout << "LibreOffice fixture: " << agreeing << " of " << expected.size() << " formulas agree\n";
-
     const auto data = readCsv(QStringLiteral("functions-Data.csv"));
     for (int row = 0; row < int(data.size()); ++row)
         for (int col = 0; col < int(data[row].size()); ++col)
-            EXPECT_TRUE(agrees(wb.value({0, row, col}), data[row][col])) << row << "," << col;
+            EXPECT_TRUE(agrees(wb.value({0, row, col}), data[row][col])) << fixture << " " << row << "," << col;
+    *total = int(expected.size());
+    return agreeing;
+}
+
+TEST(LibreOfficeFixtures, FunctionsAgreeWithLibreOffice)
+{
+    int total = 0;
+    const int agreeing = agreeingFormulas("functions.xlsx", &total);
+    std::cout << "LibreOffice fixture: " << agreeing << " of " << total << " formulas agree\n";
+}
+
+// The same workbook as Gnumeric writes it: other part names and order,
+// other attributes, its own style part.
+TEST(LibreOfficeFixtures, GnumericsCopyAgreesToo)
+{
+    int total = 0;
+    const int agreeing = agreeingFormulas("functions-gnumeric.xlsx", &total);
+    std::cout << "Gnumeric's copy: " << agreeing << " of " << total << " formulas agree\n";
 }
 
 TEST(LibreOfficeFixtures, FormatsFileKeepsValuesAndNamesWhatIsLeftOut)
