@@ -5,16 +5,17 @@
 #include "model/address.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sheet {
 
-std::uint32_t StyleRuns::at(const Column& c, int row)
+std::uint32_t StyleRuns::at(const Runs& c, int row)
 {
     auto it = std::upper_bound(c.begin(), c.end(), row, [](int r, const Run& run) { return r < run.start; });
     return it == c.begin() ? 0 : std::prev(it)->style;
 }
 
-std::size_t StyleRuns::split(Column& c, int row)
+std::size_t StyleRuns::split(Runs& c, int row)
 {
     auto it = std::lower_bound(c.begin(), c.end(), row, [](const Run& run, int r) { return run.start < r; });
     if (it != c.end() && it->start == row)
@@ -24,7 +25,7 @@ std::size_t StyleRuns::split(Column& c, int row)
     return std::size_t(inserted - c.begin());
 }
 
-void StyleRuns::tidy(Column& c)
+void StyleRuns::tidy(Runs& c)
 {
     // A run that repeats the index before it (0 before the first) adds
     // nothing.
@@ -41,11 +42,81 @@ void StyleRuns::tidy(Column& c)
         c.shrink_to_fit();
 }
 
+StyleRuns::Runs& StyleRuns::expand(Column& c)
+{
+    if (c.dense.empty())
+        return c.runs;
+    Runs runs;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < c.dense.size(); ++i) {
+        if (c.dense[i] != previous) {
+            runs.push_back({c.base + int(i), c.dense[i]});
+            previous = c.dense[i];
+        }
+    }
+    if (previous != 0)
+        runs.push_back({c.base + int(c.dense.size()), 0});
+    std::vector<std::uint16_t>().swap(c.dense);
+    c.runs = std::move(runs);
+    return c.runs;
+}
+
+void StyleRuns::compact(Column& c)
+{
+    Runs& runs = c.runs;
+    // The dense form pays 2 bytes a row, runs 8 bytes a change: it wins
+    // when most rows start a run of their own.
+    if (runs.size() < 16 || runs.back().style != 0)
+        return;
+    const int first = runs.front().start, end = runs.back().start;
+    if (std::size_t(end - first) * 2 * 2 > runs.size() * sizeof(Run))
+        return;
+    for (const Run& r : runs)
+        if (r.style > 0xFFFF)
+            return;
+    c.base = first;
+    c.dense.assign(std::size_t(end - first), 0);
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+        std::fill(c.dense.begin() + (runs[i].start - first), c.dense.begin() + (runs[i + 1].start - first),
+                  std::uint16_t(runs[i].style));
+    Runs().swap(runs);
+}
+
+bool StyleRuns::changeDense(Column& c, int row1, int row2, const Mapping& map)
+{
+    if (c.dense.empty() || row1 < c.base || row2 - c.base >= int(c.dense.size()))
+        return false;
+    // Each index is mapped once; all must fit the dense form before any
+    // row changes.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> mapped;
+    auto lookup = [&](std::uint16_t id) -> std::optional<std::uint16_t> {
+        for (const auto& [from, to] : mapped)
+            if (from == id)
+                return to;
+        const std::uint32_t to = map(id);
+        if (to > 0xFFFF)
+            return std::nullopt;
+        mapped.emplace_back(id, std::uint16_t(to));
+        return std::uint16_t(to);
+    };
+    for (int r = row1; r <= row2; ++r)
+        if (!lookup(c.dense[std::size_t(r - c.base)]))
+            return false;
+    for (int r = row1; r <= row2; ++r) {
+        std::uint16_t& id = c.dense[std::size_t(r - c.base)];
+        id = *lookup(id);
+    }
+    return true;
+}
+
 std::uint32_t StyleRuns::get(int row, int col) const
 {
     if (col < 0 || col >= int(columns_.size()))
         return 0;
-    return at(columns_[std::size_t(col)], row);
+    const Column& c = columns_[std::size_t(col)];
+    if (!c.dense.empty())
+        return row >= c.base && row - c.base < int(c.dense.size()) ? c.dense[std::size_t(row - c.base)] : 0;
+    return at(c.runs, row);
 }
 
 void StyleRuns::setRange(int row1, int col1, int row2, int col2, std::uint32_t style)
@@ -66,14 +137,18 @@ void StyleRuns::transform(int row1, int col1, int row2, int col2, const Mapping&
     if (fromDefault != 0 && col2 >= int(columns_.size()))
         columns_.resize(std::size_t(col2) + 1);
     for (int col = col1; col <= col2 && col < int(columns_.size()); ++col) {
-        Column& c = columns_[std::size_t(col)];
-        if (c.empty() && fromDefault == 0)
+        Column& column = columns_[std::size_t(col)];
+        if (column.empty() && fromDefault == 0)
             continue;
+        if (changeDense(column, row1, row2, map))
+            continue;
+        Runs& c = expand(column);
         const std::size_t first = split(c, row1);
         const std::size_t last = row2 + 1 < kMaxRows ? split(c, row2 + 1) : c.size();
         for (std::size_t i = first; i < last; ++i)
             c[i].style = c[i].style == 0 ? fromDefault : map(c[i].style);
         tidy(c);
+        compact(column);
     }
     while (!columns_.empty() && columns_.back().empty())
         columns_.pop_back();
@@ -82,7 +157,20 @@ void StyleRuns::transform(int row1, int col1, int row2, int col2, const Mapping&
 void StyleRuns::forEachRun(const RunVisitor& visit) const
 {
     for (std::size_t col = 0; col < columns_.size(); ++col) {
-        const Column& c = columns_[col];
+        const Column& column = columns_[col];
+        if (!column.dense.empty()) {
+            const auto& d = column.dense;
+            for (std::size_t i = 0; i < d.size();) {
+                std::size_t j = i + 1;
+                while (j < d.size() && d[j] == d[i])
+                    ++j;
+                if (d[i] != 0)
+                    visit(int(col), column.base + int(i), column.base + int(j) - 1, d[i]);
+                i = j;
+            }
+            continue;
+        }
+        const Runs& c = column.runs;
         for (std::size_t i = 0; i < c.size(); ++i) {
             if (c[i].style == 0)
                 continue;
@@ -94,9 +182,10 @@ void StyleRuns::forEachRun(const RunVisitor& visit) const
 
 void StyleRuns::insertRows(int at, int count)
 {
-    for (Column& c : columns_) {
-        if (c.empty())
+    for (Column& column : columns_) {
+        if (column.empty())
             continue;
+        Runs& c = expand(column);
         // The inserted rows start unformatted, as inserted cells start empty.
         const std::size_t from = split(c, at);
         for (std::size_t i = from; i < c.size(); ++i)
@@ -105,20 +194,23 @@ void StyleRuns::insertRows(int at, int count)
         const std::size_t past = split(c, kMaxRows);
         c.erase(c.begin() + std::ptrdiff_t(past), c.end());
         tidy(c);
+        compact(column);
     }
 }
 
 void StyleRuns::deleteRows(int at, int count)
 {
-    for (Column& c : columns_) {
-        if (c.empty())
+    for (Column& column : columns_) {
+        if (column.empty())
             continue;
+        Runs& c = expand(column);
         const std::size_t from = split(c, at);
         const std::size_t to = split(c, std::min(at + count, kMaxRows));
         c.erase(c.begin() + std::ptrdiff_t(from), c.begin() + std::ptrdiff_t(to));
         for (std::size_t i = from; i < c.size(); ++i)
             c[i].start -= count;
         tidy(c);
+        compact(column);
     }
 }
 
@@ -144,7 +236,7 @@ std::size_t StyleRuns::memoryBytes() const
 {
     std::size_t bytes = columns_.capacity() * sizeof(Column);
     for (const Column& c : columns_)
-        bytes += c.capacity() * sizeof(Run);
+        bytes += c.runs.capacity() * sizeof(Run) + c.dense.capacity() * sizeof(std::uint16_t);
     return bytes;
 }
 
@@ -162,7 +254,7 @@ StyleRuns::Saved StyleRuns::save(int col1, int col2) const
 void StyleRuns::restore(int col1, int col2, const Saved& saved)
 {
     for (int c = std::max(col1, 0); c <= col2 && c < int(columns_.size()); ++c)
-        Column().swap(columns_[std::size_t(c)]);
+        columns_[std::size_t(c)] = Column();
     for (const SavedColumn& s : saved) {
         if (s.col >= int(columns_.size()))
             columns_.resize(std::size_t(s.col) + 1);

@@ -1,8 +1,10 @@
 // The style indices of one sheet's cells, kept per column as runs of rows
 // that share an index. Formatting is applied to ranges, so a column of a
 // million formatted cells is one run of eight bytes; a cell costs nothing
-// until its index differs from its neighbour's. Rows and columns move with
-// structural edits the way cell content does.
+// until its index differs from its neighbour's. A column whose runs are so
+// short that they would cost more than an index per row (banded rows) is
+// kept as a dense array of 16-bit indices over its formatted rows instead.
+// Rows and columns move with structural edits the way cell content does.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +44,13 @@ public:
         int start;
         std::uint32_t style;
     };
-    using Column = std::vector<Run>;
+    using Runs = std::vector<Run>;
+    struct Column {
+        Runs runs;
+        int base = 0;                     // dense form: the row of dense[0]
+        std::vector<std::uint16_t> dense; // empty in the run form
+        bool empty() const { return runs.empty() && dense.empty(); }
+    };
 
     // The runs of columns col1 to col2, for undo: restore puts exactly
     // these back (columns missing from saved become unformatted).
@@ -56,11 +64,18 @@ public:
 
 private:
 
-    static std::uint32_t at(const Column& c, int row);
+    static std::uint32_t at(const Runs& c, int row);
     // Makes a run start at row (splitting the one that covers it) and returns
     // its position.
-    static std::size_t split(Column& c, int row);
-    static void tidy(Column& c);
+    static std::size_t split(Runs& c, int row);
+    static void tidy(Runs& c);
+    // The run form of a column, for changing it; compact() chooses the
+    // cheaper form again afterwards.
+    static Runs& expand(Column& c);
+    static void compact(Column& c);
+    // Changes rows of a dense column in place; false when the column is not
+    // dense over all of them.
+    static bool changeDense(Column& c, int row1, int row2, const Mapping& map);
 
     std::vector<Column> columns_;
 };

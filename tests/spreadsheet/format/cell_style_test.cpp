@@ -90,6 +90,37 @@ TEST(StyleRuns, LastRowsAndStructuralEdits)
     EXPECT_EQ(runs.get(5, 0), 2u);
 }
 
+TEST(StyleRuns, BandedRowsTurnDenseAndBehaveTheSame)
+{
+    StyleRuns runs;
+    for (int r = 100; r < 1100; r += 2)
+        runs.set(r, 0, 1 + std::uint32_t(r % 3));
+    const std::size_t bytes = runs.memoryBytes();
+    EXPECT_LT(bytes, 1000u * 3); // 2 bytes a row, not 16 a formatted cell
+    EXPECT_EQ(runs.get(99, 0), 0u);
+    EXPECT_EQ(runs.get(100, 0), 2u);
+    EXPECT_EQ(runs.get(101, 0), 0u);
+    EXPECT_EQ(runs.get(1098, 0), 1u + 1098 % 3);
+    EXPECT_EQ(runs.get(5000, 0), 0u);
+    int visited = 0;
+    runs.forEachRun([&](int, int r1, int r2, std::uint32_t s) {
+        ++visited;
+        EXPECT_EQ(r1, r2);
+        EXPECT_EQ(s, 1u + std::uint32_t(r1 % 3));
+    });
+    EXPECT_EQ(visited, 500);
+    const StyleRuns::Saved saved = runs.save(0, 0);
+    runs.deleteRows(0, 100);
+    EXPECT_EQ(runs.get(0, 0), 2u);
+    runs.insertRows(0, 101);
+    EXPECT_EQ(runs.get(101, 0), 2u);
+    runs.setRange(0, 0, kMaxRows - 1, 0, 0);
+    EXPECT_TRUE(runs.empty());
+    runs.restore(0, 0, saved);
+    EXPECT_EQ(runs.get(1098, 0), 1u + 1098 % 3);
+    EXPECT_EQ(runs.memoryBytes(), bytes);
+}
+
 TEST(StyleRuns, AFormattedColumnCostsOneRunNotOneEntryPerCell)
 {
     CellStore store;
