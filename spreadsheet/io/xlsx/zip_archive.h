@@ -5,6 +5,9 @@
 // anything that would inflate beyond the caps (per entry, in total, and by
 // compression ratio, so that a zip bomb stops before it takes the memory).
 // The writer builds a whole archive in memory with deflated entries.
+// minizip and liborcus's reader trust the sizes an entry declares and
+// allocate before checking them; a reader of a few hundred lines on zlib
+// checks every size against the caps and the file's bounds first.
 #pragma once
 
 #include <QByteArray>
