@@ -70,7 +70,7 @@ void forStyledCells(const Workbook& book, int sheet, const GridLayout& l, F&& vi
 } // namespace
 
 CellFormatPainter::CellFormatPainter(const Workbook& book, int sheet, int scale, const QFont& baseFont)
-    : book_(book), sheet_(sheet), scale_(scale), base_(baseFont)
+    : book_(book), sheet_(sheet), scale_(scale), base_(baseFont), plainDefault_(book.styles().style(0) == CellStyle{})
 {
 }
 
@@ -122,9 +122,9 @@ std::optional<CellLook> CellFormatPainter::restyle(const CellAddress& at, const 
                                                    const CellDisplay& plain)
 {
     const std::uint32_t id = book_.sheet(at.sheet).styleIndex(at.row, at.col);
-    const CellStyle& s = book_.styles().style(id);
-    if (id == 0 && s == CellStyle{})
+    if (id == 0 && plainDefault_)
         return std::nullopt;
+    const CellStyle& s = book_.styles().style(id);
     CellLook look;
     look.style = &s;
     look.display = plain;
@@ -196,18 +196,19 @@ QString CellFormatPainter::shownText(const CellLook& look, const QFontMetrics& f
     return d.text;
 }
 
-void CellFormatPainter::paintText(QPainter& p, const QRect& cell, const QRect& area, const CellLook& look) const
+void CellFormatPainter::paintText(QPainter& p, const QRect& cell, const QRect& reach, const CellLook& look) const
 {
     const CellDisplay& d = look.display;
     if (d.text.isEmpty())
         return;
-    const QRect box = look.centerAcross && area.isValid() ? area : cell;
+    // Centred across cells, the text is placed in the whole span; otherwise
+    // in its cell, and reach only says how far it may run on.
+    const QRect box = look.centerAcross && reach.isValid() ? reach : cell;
+    const QRect clip = reach.isValid() ? reach.united(cell) : cell;
     const int pad = std::max(1, int(std::lround(2.0 * scale_ / 100.0)));
     const QRect inner = box.adjusted(pad, 0, -pad - 1, -1);
     p.save();
-    p.setClipRect(look.wrap || look.fill || d.align != HAlign::Left ? box.adjusted(0, 0, -1, -1)
-                                                                      : box.adjusted(0, 0, 4096, -1),
-                  Qt::IntersectClip);
+    p.setClipRect(clip.adjusted(0, 0, -1, -1), Qt::IntersectClip);
     p.setFont(look.font);
     p.setPen(d.color);
     const QFontMetrics fm(look.font);
@@ -216,10 +217,33 @@ void CellFormatPainter::paintText(QPainter& p, const QRect& cell, const QRect& a
     flags |= d.align == HAlign::Right ? Qt::AlignRight : d.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
     flags |= look.vertical == kAlignTop ? Qt::AlignTop : look.vertical == kAlignMiddle ? Qt::AlignVCenter : Qt::AlignBottom;
     QRect target = inner;
-    if (!look.wrap && d.align == HAlign::Left && !look.fill)
-        target.setRight(inner.right() + 4096); // runs on as unformatted text does
+    if (!look.wrap && !look.fill && d.align == HAlign::Left)
+        target.setRight(std::max(inner.right(), clip.right() - pad));
     p.drawText(target, flags, text);
     p.restore();
+}
+
+void CellFormatPainter::paintCell(QPainter& p, const GridLayout& l, const Span& row, int col, int nextFilled,
+                                  const CellLook& look) const
+{
+    auto it = std::lower_bound(l.cols.begin(), l.cols.end(), col, [](const Span& s, int c) { return s.index < c; });
+    if (it == l.cols.end() || it->index != col)
+        return; // left of the view: its text stays there
+    const QRect cell(it->pos, row.pos, it->size, row.size);
+    QRect reach;
+    if (look.centerAcross) {
+        reach = centerAcrossArea(l, row, col);
+    } else if (look.display.align == HAlign::Left && !look.wrap && !look.fill && !look.number) {
+        // Runs on over the empty cells up to the next filled one, as far as
+        // the text needs.
+        const QFontMetrics fm(look.font);
+        const int needed = it->pos + fm.horizontalAdvance(look.display.text) + 8;
+        int right = it->end();
+        for (auto next = it + 1; next != l.cols.end() && next->index < nextFilled && right < needed; ++next)
+            right = next->end();
+        reach = QRect(it->pos, row.pos, right - it->pos, row.size);
+    }
+    paintText(p, cell, reach, look);
 }
 
 } // namespace sheet::view

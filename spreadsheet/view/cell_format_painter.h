@@ -45,8 +45,13 @@ public:
     std::optional<CellLook> restyle(const CellAddress& at, const CellSlot& slot, const CellDisplay& plain);
 
     // Draws the text of look in cell (one past its right and bottom edge
-    // excluded). area is where centring across cells may reach.
-    void paintText(QPainter& p, const QRect& cell, const QRect& area, const CellLook& look) const;
+    // excluded). reach is where the text may run on to (the empty cells to
+    // its right, or the span it is centred across); invalid for its cell.
+    void paintText(QPainter& p, const QRect& cell, const QRect& reach, const CellLook& look) const;
+    // The same for the cell at col of a laid-out row, working out the reach:
+    // nextFilled is the next column of the row that holds something.
+    void paintCell(QPainter& p, const GridLayout& l, const Span& row, int col, int nextFilled,
+                   const CellLook& look) const;
 
     // The span a centred-across cell at col reaches: col and the empty
     // laid-out cells right of it that are centred across too.
@@ -62,6 +67,7 @@ private:
     int sheet_;
     int scale_;
     QFont base_;
+    bool plainDefault_; // the default style draws as the renderer does
     NumberFormatCache formats_;
 };
 
