@@ -46,6 +46,10 @@ void SheetBookCore::changeSelection(const std::function<void(CellStyle&)>& chang
 
 void SheetBookCore::applyNumberFormat(const QString& code)
 {
+    // Cells name their format by a 16-bit index into the list.
+    const QStringList& list = book_->numberFormats();
+    if (!list.contains(code) && list.size() > 0xFFFF)
+        throw DispatchError(ErrorCode::Failed, QStringLiteral("The workbook holds as many number formats as it can"));
     const auto index = std::uint16_t(book_->addNumberFormat(code));
     changeSelection([index](CellStyle& s) { s.numberFormat = index; });
 }
