@@ -4,6 +4,7 @@
 #include "model/address.h"
 #include "model/workbook.h"
 
+#include <algorithm>
 #include <set>
 
 namespace sheet::io::native {
@@ -62,7 +63,7 @@ bool readStyle(ByteReader& in, CellStyle& s, int formatCount)
         if (b.line > kLastBorderLine)
             return false;
     }
-    s.numberFormat = std::uint16_t(in.count(std::uint64_t(std::max(formatCount - 1, 0))));
+    s.numberFormat = std::uint16_t(in.count(std::uint64_t(std::clamp(formatCount - 1, 0, 0xFFFF))));
     return in.ok() && twips >= 20 && !s.font.name.isEmpty() && s.alignment.horizontal >= kAlignGeneral
         && s.alignment.vertical >= kAlignTop;
 }
