@@ -60,6 +60,7 @@ private:
     Workbook& wb_;
     qint64 columnWork_ = 0;
     int formattedRows_ = 0;
+    bool rangeFormats_ = false; // a row or column format was applied
     QHash<int, SharedFormula> shared_;
     std::vector<std::pair<CellAddress, int>> sharedUses_;
 };
@@ -134,8 +135,10 @@ void SheetReader::readColumns()
         if (columnWork_ > 16 * qint64(kMaxCols))
             throw ReadFailure{QStringLiteral("a worksheet repeats its column settings too often")};
         const std::uint32_t style = styleOf("style");
-        if (style != 0)
+        if (style != 0) {
             sheet.styleRuns().setRange(0, int(first - 1), kMaxRows - 1, int(last - 1), style);
+            rangeFormats_ = true;
+        }
         const auto width = in_.number("width");
         const bool custom = in_.flag("customWidth", true);
         const bool hidden = in_.flag("hidden");
@@ -174,8 +177,10 @@ void SheetReader::readSheetData()
         // A formatted row is formatted to its last column; the cap keeps a
         // file of a million such rows from costing minutes.
         if (in_.flag("customFormat") && ++formattedRows_ <= 10000) {
-            if (const std::uint32_t style = styleOf("s"))
+            if (const std::uint32_t style = styleOf("s")) {
                 sheet.styleRuns().setRange(row, 0, row, kMaxCols - 1, style);
+                rangeFormats_ = true;
+            }
         }
         int nextCol = 0;
         while (in_.nextChild(3))
@@ -224,7 +229,9 @@ void SheetReader::readCell(int row, int& nextCol)
     if (col >= kMaxCols)
         throw ReadFailure{QStringLiteral("a worksheet has more columns than a sheet can hold")};
     nextCol = col + 1;
-    if (const std::uint32_t style = styleOf("s"))
+    // A cell the file lists has its own format, even the default one inside
+    // a formatted row or column.
+    if (const std::uint32_t style = styleOf("s"); style || rangeFormats_)
         wb_.sheet(sheet_).setStyleIndex(row, col, style);
     const CellType type = cellType(in_.rawAttribute("t"));
     QByteArray value;

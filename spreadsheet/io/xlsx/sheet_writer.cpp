@@ -3,6 +3,7 @@
 // cells. Formulas are written with their computed values so that programs
 // that do not recalculate on opening show the right results.
 #include "io/xlsx/read_context.h"
+#include "io/xlsx/sheet_formats.h"
 #include "io/xlsx/xml_output.h"
 
 #include <charconv>
@@ -129,14 +130,14 @@ void appendFormulaCell(QByteArray& out, const Workbook& wb, const CellAddress& a
 }
 
 void appendCell(QByteArray& out, const Workbook& wb, int sheet, int row, int col, const CellSlot& slot,
-                SharedStrings& strings, StyleWriter& styles)
+                SharedStrings& strings, SheetFormats& formats)
 {
     out += "<c r=\"";
     appendRef(out, row, col);
     out += '"';
-    if (const std::uint32_t style = wb.sheet(sheet).styleIndex(row, col)) {
+    if (const int xf = formats.cellXf(row, col, wb.sheet(sheet).styleIndex(row, col)); xf >= 0) {
         out += " s=\"";
-        appendInt(out, styles.xfOf(style));
+        appendInt(out, xf);
         out += '"';
     }
     switch (slot.kind) {
@@ -212,50 +213,22 @@ void appendColumns(QByteArray& out, const Sheet& s, const std::map<int, int>& co
     out += "</cols>";
 }
 
-// Formatting without content: whole columns become column formats; other
-// formatted empty cells are written as empty cells, up to a budget, within
-// the first 256 columns or the columns in use, whichever reach further.
-struct EmptyFormats {
-    std::map<int, int> columnXf;
-    std::vector<std::tuple<int, int, int>> cells; // row, column, xf; by row
-};
-
-EmptyFormats emptyFormats(const Sheet& s, StyleWriter& styles)
-{
-    constexpr std::size_t kBudget = 1 << 20;
-    EmptyFormats out;
-    const CellStore& cells = s.cells();
-    const int lastCol = std::max(cells.lastColumn(), 255);
-    cells.styleRuns().forEachRun([&](int col, int row1, int row2, std::uint32_t style) {
-        const int xf = styles.xfOf(style);
-        if (row1 == 0 && row2 == kMaxRows - 1) {
-            out.columnXf[col] = xf;
-            return;
-        }
-        if (col > lastCol)
-            return;
-        for (int row = row1; row <= row2 && out.cells.size() < kBudget; ++row)
-            if (cells.get(row, col).isEmpty())
-                out.cells.emplace_back(row, col, xf);
-    });
-    std::sort(out.cells.begin(), out.cells.end());
-    return out;
-}
-
 void appendEmptyCell(QByteArray& out, int row, int col, int xf);
-void appendRowStart(QByteArray& out, const Sheet& s, int row, bool empty);
+void appendRowStart(QByteArray& out, const Sheet& s, int row, int xf, bool empty);
 
 // Opens and closes the row elements around the cells, in row order: rows
 // with content, rows with only formatted empty cells, and rows with a size
 // or hidden but no cells, which still need an element of their own.
 class RowEmitter {
 public:
-    RowEmitter(QByteArray& out, const Sheet& s, const std::vector<std::tuple<int, int, int>>& empties)
-        : out_(out), s_(s), empties_(empties)
+    RowEmitter(QByteArray& out, const Sheet& s, const SheetFormats& formats)
+        : out_(out), s_(s), empties_(formats.emptyCells()), rowXf_(formats.rowXf())
     {
         for (const auto& [row, twips] : s.rowHeights())
             bare_.insert(row);
         bare_.insert(s.hiddenRows().begin(), s.hiddenRows().end());
+        for (const auto& [row, xf] : rowXf_)
+            bare_.insert(row);
     }
     void beforeCell(int row, int col)
     {
@@ -287,7 +260,7 @@ private:
         closeRow();
         flushBare(row);
         bare_.erase(row);
-        appendRowStart(out_, s_, row, false);
+        appendRowStart(out_, s_, row, xfOfRow(row), false);
         open_ = row;
     }
     void closeRow()
@@ -299,14 +272,21 @@ private:
     void flushBare(int upTo)
     {
         while (!bare_.empty() && *bare_.begin() < upTo) {
-            appendRowStart(out_, s_, *bare_.begin(), true);
+            appendRowStart(out_, s_, *bare_.begin(), xfOfRow(*bare_.begin()), true);
             bare_.erase(bare_.begin());
         }
+    }
+
+    int xfOfRow(int row) const
+    {
+        const auto found = rowXf_.find(row);
+        return found == rowXf_.end() ? 0 : found->second;
     }
 
     QByteArray& out_;
     const Sheet& s_;
     const std::vector<std::tuple<int, int, int>>& empties_;
+    const std::map<int, int>& rowXf_;
     std::size_t next_ = 0;
     std::set<int> bare_;
     int open_ = -1;
@@ -321,7 +301,7 @@ void appendEmptyCell(QByteArray& out, int row, int col, int xf)
     out += "\"/>";
 }
 
-void appendRowStart(QByteArray& out, const Sheet& s, int row, bool empty)
+void appendRowStart(QByteArray& out, const Sheet& s, int row, int xf, bool empty)
 {
     out += "<row r=\"";
     appendInt(out, row + 1);
@@ -333,6 +313,11 @@ void appendRowStart(QByteArray& out, const Sheet& s, int row, bool empty)
     }
     if (s.isRowHidden(row))
         out += " hidden=\"1\"";
+    if (xf) {
+        out += " s=\"";
+        appendInt(out, xf);
+        out += "\" customFormat=\"1\"";
+    }
     out += empty ? "/>" : ">";
 }
 
@@ -356,10 +341,10 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     out += "\" defaultRowHeight=\"";
     appendNumber(out, kDefaultRowHeight / 20.0);
     out += "\"/>";
-    const EmptyFormats empties = emptyFormats(s, styles);
-    appendColumns(out, s, empties.columnXf);
+    SheetFormats formats(s, styles);
+    appendColumns(out, s, formats.columnXf());
     out += "<sheetData>";
-    RowEmitter rows(out, s, empties.cells);
+    RowEmitter rows(out, s, formats);
     int rowsSeen = 0;
     int lastSeen = -1;
     bool cancelled = false;
@@ -372,7 +357,7 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
                 return false;
             }
             lastSeen = row;
-            appendCell(out, wb, index, row, col, slot, strings, styles);
+            appendCell(out, wb, index, row, col, slot, strings, formats);
             return true;
         });
     }

@@ -74,6 +74,10 @@ std::unique_ptr<Workbook> richWorkbook()
     s.setStyleIndex(6, 0, wb->styles().intern(hatched));
     s.setStyleIndex(9, 2, wb->styles().intern(heading));
     s.styleRuns().setRange(0, 7, kMaxRows - 1, 7, wb->styles().intern(heading));
+    // A whole formatted row, with one cell in it set back to the default.
+    s.styleRuns().setRange(11, 0, 11, kMaxCols - 1, wb->styles().intern(hatched));
+    wb->setText({0, 11, 2}, QStringLiteral("plain"));
+    s.setStyleIndex(11, 2, 0);
     return wb;
 }
 
@@ -137,8 +141,9 @@ TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
     EXPECT_EQ(s.activeCell().col, 4);
     ASSERT_EQ(back.definedNames().size(), 1u);
     EXPECT_EQ(back.definedNames()[0].formula, QStringLiteral("Data!$B$1"));
-    const std::pair<int, int> formatted[] = {{0, 0}, {0, 1}, {0, 2}, {0, 4}, {0, 9}, {1, 6},
-                                             {6, 0}, {9, 2}, {0, 7}, {kMaxRows - 1, 7}};
+    const std::pair<int, int> formatted[] = {{0, 0}, {0, 1},  {0, 2},  {0, 4},  {0, 9},  {1, 6},
+                                             {6, 0}, {9, 2},  {0, 7},  {kMaxRows - 1, 7},
+                                             {11, 0}, {11, 2}, {11, 7}, {11, kMaxCols - 1}};
     for (const auto& [row, col] : formatted)
         EXPECT_TRUE(formatAt(back, row, col) == formatAt(*wb, row, col))
             << cellName(row, col).toStdString() << "\n" << describe(formatAt(back, row, col)) << "\n"
@@ -161,7 +166,7 @@ TEST(XlsxWrite, PartsCarryCachedValuesPrefixesAndOneCopyOfEachText)
     EXPECT_NE(sheet.indexOf("t=\"b\"><f>B1&gt;0</f><v>1</v>"), -1);
     EXPECT_NE(sheet.indexOf("<v>1e+300</v>"), -1);
     const QByteArray strings = zip.read(QStringLiteral("xl/sharedStrings.xml"), &error);
-    EXPECT_NE(strings.indexOf("uniqueCount=\"3\""), -1) << strings.toStdString();
+    EXPECT_NE(strings.indexOf("uniqueCount=\"4\""), -1) << strings.toStdString();
     EXPECT_NE(strings.indexOf("<t xml:space=\"preserve\">  padded"), -1);
     EXPECT_NE(strings.indexOf("_x0001_"), -1);
     const QByteArray book = zip.read(QStringLiteral("xl/workbook.xml"), &error);
@@ -258,6 +263,10 @@ TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
     styled.alignment.horizontal = kAlignRight;
     styled.numberFormat = std::uint16_t(wb.numberFormats().indexOf(QStringLiteral("0.00%")));
     wb.sheet(0).setStyleIndex(1, 0, wb.styles().intern(styled));
+    CellStyle column;
+    column.font.italic = true;
+    column.fill = {kPatternSolid, 0xCCFFCC, kWhite};
+    wb.sheet(0).styleRuns().setRange(0, 5, kMaxRows - 1, 5, wb.styles().intern(column));
     ASSERT_EQ(XlsxFormat().writeFile(wb, path).toStdString(), "");
     const QString saved = xlsx::test::saveWithLibreOffice(path, dir.path() + QStringLiteral("/again"));
     ASSERT_FALSE(saved.isEmpty()) << "LibreOffice could not save the file again";
@@ -266,6 +275,7 @@ TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
     EXPECT_TRUE(formatAt(*again.workbook, 1, 0) == formatAt(wb, 1, 0))
         << "formats as LibreOffice keeps them:\n" << describe(formatAt(*again.workbook, 1, 0)) << "\n"
         << describe(formatAt(wb, 1, 0));
+    EXPECT_TRUE(formatAt(*again.workbook, 500, 5) == formatAt(wb, 500, 5)) << "a formatted column, far down";
     EXPECT_EQ(again.workbook->formulaText({0, 0, 2}), QStringLiteral("A1*2"));
     EXPECT_EQ(again.workbook->formulaText({0, 4, 2}), QStringLiteral("CONCAT(\"a\",A2)"));
     for (bool recalculate : {false, true}) {
