@@ -155,6 +155,56 @@ std::array<CellBorder, 4> readBorder(XmlInput& in)
     return b;
 }
 
+// What the entries of cellXfs point into.
+struct StyleParts {
+    QHash<int, QString> formats; // custom number formats by id
+    std::vector<CellFont> fonts;
+    std::vector<CellFill> fills;
+    std::vector<std::array<CellBorder, 4>> borders;
+    // The workbook's index of each format code met so far; the list itself
+    // is searched linearly.
+    QHash<QString, std::uint16_t> formatIndex;
+};
+
+void readAlignment(const XmlInput& in, CellAlignment& a)
+{
+    const QByteArrayView horizontal = in.rawAttribute("horizontal");
+    const QByteArrayView vertical = in.rawAttribute("vertical");
+    if (!horizontal.isEmpty())
+        a.horizontal = std::int16_t(horizontal == "distributed" ? kAlignJustify
+                                                                : indexOfName(kHorizontal, horizontal, kAlignGeneral));
+    if (!vertical.isEmpty())
+        a.vertical = std::int16_t(indexOfName(kVertical, vertical, kAlignMiddle));
+    a.wrap = in.flag("wrapText");
+    a.orientation = std::int16_t(std::clamp<qint64>(in.integer("textRotation").value_or(0), 0, 255));
+}
+
+// One entry of cellXfs; its number format joins the workbook's list.
+CellStyle readXf(XmlInput& in, StyleParts& parts, Workbook& wb)
+{
+    CellStyle s;
+    const auto pick = [&](const char* attribute, const auto& list, auto& target) {
+        const qint64 i = in.integer(attribute).value_or(0);
+        if (i >= 0 && i < qint64(list.size()))
+            target = list[size_t(i)];
+    };
+    pick("fontId", parts.fonts, s.font);
+    pick("fillId", parts.fills, s.fill);
+    pick("borderId", parts.borders, s.borders);
+    const int formatId = int(in.integer("numFmtId").value_or(0));
+    QString code = parts.formats.value(formatId, builtinNumberFormat(formatId));
+    if (code.isEmpty())
+        code = QStringLiteral("General");
+    if (const auto known = parts.formatIndex.constFind(code); known != parts.formatIndex.constEnd())
+        s.numberFormat = *known;
+    else if (wb.numberFormats().size() < 65535)
+        s.numberFormat = parts.formatIndex[code] = std::uint16_t(wb.addNumberFormat(code));
+    while (in.nextChild(3))
+        if (in.name() == "alignment")
+            readAlignment(in, s.alignment);
+    return s;
+}
+
 } // namespace
 
 QString builtinNumberFormat(int id)
@@ -175,10 +225,7 @@ int builtinNumberFormatId(const QString& code)
 
 std::vector<std::uint32_t> readStyles(ReadContext& c, const QByteArray& xml, const QString& part)
 {
-    QHash<int, QString> formats;
-    std::vector<CellFont> fonts;
-    std::vector<CellFill> fills;
-    std::vector<std::array<CellBorder, 4>> borders;
+    StyleParts parts;
     std::vector<CellStyle> xfs;
     XmlInput in(xml, part);
     if (in.nextChild(0)) {
@@ -187,54 +234,23 @@ std::vector<std::uint32_t> readStyles(ReadContext& c, const QByteArray& xml, con
             if (n == "numFmts") {
                 while (in.nextChild(2))
                     if (in.name() == "numFmt" && in.integer("numFmtId"))
-                        formats.insert(int(*in.integer("numFmtId")), in.attribute("formatCode"));
+                        parts.formats.insert(int(*in.integer("numFmtId")), in.attribute("formatCode"));
             } else if (n == "fonts") {
                 while (in.nextChild(2))
                     if (in.name() == "font")
-                        fonts.push_back(readFont(in));
+                        parts.fonts.push_back(readFont(in));
             } else if (n == "fills") {
                 while (in.nextChild(2))
                     if (in.name() == "fill")
-                        fills.push_back(readFill(in));
+                        parts.fills.push_back(readFill(in));
             } else if (n == "borders") {
                 while (in.nextChild(2))
                     if (in.name() == "border")
-                        borders.push_back(readBorder(in));
+                        parts.borders.push_back(readBorder(in));
             } else if (n == "cellXfs") {
-                while (in.nextChild(2)) {
-                    if (in.name() != "xf")
-                        continue;
-                    CellStyle s;
-                    const auto pick = [&](const char* attribute, auto& list, auto& target) {
-                        const qint64 i = in.integer(attribute).value_or(0);
-                        if (i >= 0 && i < qint64(list.size()))
-                            target = list[size_t(i)];
-                    };
-                    pick("fontId", fonts, s.font);
-                    pick("fillId", fills, s.fill);
-                    pick("borderId", borders, s.borders);
-                    const int formatId = int(in.integer("numFmtId").value_or(0));
-                    QString code = formats.value(formatId, builtinNumberFormat(formatId));
-                    if (code.isEmpty())
-                        code = QStringLiteral("General");
-                    if (xfs.size() < 65536 && c.workbook.numberFormats().size() < 65535)
-                        s.numberFormat = std::uint16_t(c.workbook.addNumberFormat(code));
-                    while (in.nextChild(3)) {
-                        if (in.name() != "alignment")
-                            continue;
-                        const QByteArrayView horizontal = in.rawAttribute("horizontal");
-                        const QByteArrayView vertical = in.rawAttribute("vertical");
-                        if (!horizontal.isEmpty())
-                            s.alignment.horizontal = std::int16_t(horizontal == "distributed"
-                                                                      ? kAlignJustify
-                                                                      : indexOfName(kHorizontal, horizontal, kAlignGeneral));
-                        if (!vertical.isEmpty())
-                            s.alignment.vertical = std::int16_t(indexOfName(kVertical, vertical, kAlignMiddle));
-                        s.alignment.wrap = in.flag("wrapText");
-                        s.alignment.orientation = std::int16_t(std::clamp<qint64>(in.integer("textRotation").value_or(0), 0, 255));
-                    }
-                    xfs.push_back(s);
-                }
+                while (in.nextChild(2))
+                    if (in.name() == "xf")
+                        xfs.push_back(readXf(in, parts, c.workbook));
             }
         }
     }
