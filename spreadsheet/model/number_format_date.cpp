@@ -115,16 +115,8 @@ std::optional<QString> formatDateSection(double serial, const Section& s)
     m.hour = secs / 3600;
     m.minute = secs / 60 % 60;
     m.second = secs % 60;
+    // Elapsed codes ([h], [m], [s]) count from serial 0 in their unit.
     m.totalSeconds = m.day * 86400 + secs;
-    // An elapsed code takes what the larger units would have shown.
-    bool elapsedHours = false, elapsedMinutes = false;
-    for (const Token& t : s.tokens) {
-        elapsedHours |= t.kind == Token::DatePart && t.text.startsWith(u"[h");
-        elapsedMinutes |= t.kind == Token::DatePart && t.text.startsWith(u"[m");
-    }
-    if (elapsedMinutes)
-        m.second = secs % 60;
-    (void)elapsedHours;
     QString out;
     for (const Token& t : s.tokens) {
         if (t.kind == Token::Literal)

@@ -301,18 +301,16 @@ bool parseSection(QStringView text, Section& out, QString& error)
         general |= t.kind == Token::General;
         textValue |= t.kind == Token::TextValue;
     }
-    if (date && (out.hasFraction || digits)) {
-        // Digits in a date code are only its seconds' decimals.
+    if (date) {
+        out.kind = SectionKind::Date;
         layOutDate(out);
+        // Digits in a date code are only its seconds' decimals, which the
+        // layout has taken.
         for (const Token& t : out.tokens)
             if (t.kind == Token::Digit || t.kind == Token::Slash) {
                 error = QStringLiteral("A date code cannot hold digit placeholders");
                 return false;
             }
-    }
-    if (date) {
-        out.kind = SectionKind::Date;
-        layOutDate(out);
     } else if (general) {
         out.kind = SectionKind::General;
     } else if (digits) {
