@@ -41,6 +41,11 @@ TEST(FormatDialogs, FontDialogGivesBackWhatItShowsPlusTheChanges)
     f.twips = 280;
     f.bold = false;
     EXPECT_EQ(d.cellFont(), f);
+    // A name with no installed face of its own (drawn through a substitute)
+    // comes back as it was, not as the face the list found for it.
+    CellFont arial;
+    d.setFont(arial);
+    EXPECT_EQ(d.cellFont().name, QStringLiteral("Arial"));
 }
 
 TEST(FormatDialogs, AlignmentPatternAndBorderDialogsShowTheirRecords)
