@@ -1,5 +1,6 @@
 // Measures formatting: bold toggled over a selection of 1,000,000 cells
-// through the control (as one column and as 1000 x 1000), 1,000,000
+// through the control (as one column, as 1000 x 1000, and as 1000 x 1000
+// with every other row filled), 1,000,000
 // numbers formatted with the currency format "R "#,##0.00;[Red]"R "-#,##0.00,
 // and the memory a formatted cell costs above an unformatted one, for a
 // formatted block and for the worst case of every other row formatted.
@@ -39,8 +40,15 @@ void BM_SetFontOnMillionSelectedCells(benchmark::State& state)
                 wb.setNumber({0, r, c}, r);
     }
     // Some cells formatted apart beforehand, so the selection holds runs of
-    // several styles.
+    // several styles: the first column, or (banded) every other row, which
+    // turns every column dense.
     changeStyles(wb, {RangeAddress{0, 0, 0, rows - 1, 0}}, [](CellStyle& s) { s.numberFormat = 2; });
+    if (state.range(1) != 0) {
+        std::vector<RangeAddress> bands;
+        for (int r = 0; r < rows; r += 2)
+            bands.push_back(RangeAddress{0, r, 0, r, cols - 1});
+        changeStyles(wb, bands, [](CellStyle& s) { s.fill.pattern = kPatternSolid; });
+    }
     wb.sheet(0).setSelection({RangeAddress{0, 0, 0, rows - 1, cols - 1}});
     bool bold = false;
     for (auto _ : state) {
@@ -50,7 +58,12 @@ void BM_SetFontOnMillionSelectedCells(benchmark::State& state)
     }
     benchmark::DoNotOptimize(cellStyle(wb, {0, rows - 1, cols - 1}).font.bold);
 }
-BENCHMARK(BM_SetFontOnMillionSelectedCells)->Arg(1000000)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetFontOnMillionSelectedCells)
+    ->Args({1000000, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->ArgNames({"rows", "banded"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FormatMillionNumbersAsCurrency(benchmark::State& state)
 {
