@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the xlsx reader, both as a whole file and as the
-// worksheet part of a valid package (so that the fuzzer reaches the cell
+// worksheet part of a valid package with shared strings and styles (so that the fuzzer reaches the cell
 // parser without having to discover zip first), and writes back and reads
 // again what it accepts.
 #include "io/xlsx/xlsx_format.h"
@@ -19,6 +19,7 @@ QByteArray packageAround(QByteArrayView sheet)
     const QByteArray bookRel = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                                "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
                                "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                               "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/>"
                                "</Relationships>";
     ZipWriter w;
     w.add(QStringLiteral("[Content_Types].xml"), "<Types/>");
@@ -28,6 +29,13 @@ QByteArray packageAround(QByteArrayView sheet)
           "<definedNames><definedName name=\"N\">S!$A$1</definedName></definedNames></workbook>");
     w.add(QStringLiteral("xl/_rels/workbook.xml.rels"), bookRel);
     w.add(QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>a</t></si><si><t>b</t></si></sst>");
+    w.add(QStringLiteral("xl/styles.xml"),
+          "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"0.0%\"/></numFmts>"
+          "<fonts><font><sz val=\"10\"/><name val=\"Arial\"/></font><font><b/><color rgb=\"FFFF0000\"/></font></fonts>"
+          "<fills><fill><patternFill/></fill><fill><patternFill patternType=\"solid\"><fgColor theme=\"4\"/>"
+          "</patternFill></fill></fills><borders><border/><border><left style=\"thin\"/></border></borders>"
+          "<cellXfs><xf/><xf numFmtId=\"164\" fontId=\"1\" fillId=\"1\" borderId=\"1\"><alignment "
+          "horizontal=\"center\" wrapText=\"1\"/></xf><xf numFmtId=\"14\"/></cellXfs></styleSheet>");
     w.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheet);
     return w.finish();
 }

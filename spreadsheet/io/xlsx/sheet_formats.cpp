@@ -8,7 +8,7 @@ namespace sheet::xlsx {
 namespace {
 
 constexpr std::size_t kEmptyCellBudget = 1 << 20;
-constexpr int kMaxFormattedRows = 1000;
+constexpr int kMaxFormattedRows = 256; // as many as the reader takes
 
 struct Run {
     int row1, row2;

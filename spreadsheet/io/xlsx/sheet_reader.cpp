@@ -21,6 +21,8 @@ QString shown(QByteArrayView bytes, qsizetype n)
     return QString::fromUtf8(bytes.first(std::min(n, bytes.size())));
 }
 
+constexpr int kMaxFormattedRows = 256;
+
 enum class CellType { Number, Shared, String, Inline, Boolean, Error, Date };
 
 // Column widths are counted in widths of the digit "0" of the default font,
@@ -174,12 +176,15 @@ void SheetReader::readSheetData()
             sheet.setRowHeight(row, int(std::lround(*points * 20)));
         if (in_.flag("hidden"))
             sheet.setRowHidden(row, true);
-        // A formatted row is formatted to its last column; the cap keeps a
-        // file of a million such rows from costing minutes.
-        if (in_.flag("customFormat") && ++formattedRows_ <= 10000) {
-            if (const std::uint32_t style = styleOf("s")) {
+        // A formatted row is formatted to its last column, which costs a run
+        // in every column; the cap keeps rows of alternating formats from
+        // taking gigabytes.
+        if (const std::uint32_t style = in_.flag("customFormat") ? styleOf("s") : 0) {
+            if (++formattedRows_ <= kMaxFormattedRows) {
                 sheet.styleRuns().setRange(row, 0, row, kMaxCols - 1, style);
                 rangeFormats_ = true;
+            } else {
+                c_.leftOut(QStringLiteral("formats of more than %1 whole rows").arg(kMaxFormattedRows));
             }
         }
         int nextCol = 0;
