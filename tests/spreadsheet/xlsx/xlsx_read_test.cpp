@@ -163,6 +163,30 @@ TEST(XlsxRead, ResolvesRelativeTargetsAndSkipsSheetsWithoutCells)
     EXPECT_EQ(notes.leftOutList, QStringList{QStringLiteral("chart sheets and other sheets without cells")});
 }
 
+// Row formats cost a run in every column, so only so many are taken.
+TEST(XlsxRead, WholeRowFormatsAreCapped)
+{
+    QByteArray rows;
+    for (int r = 1; r <= 300; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\" s=\"" + QByteArray::number(1 + r % 2)
+                + "\" customFormat=\"1\"/>";
+    PackageBuilder p;
+    p.set(QStringLiteral("xl/_rels/workbook.xml.rels"),
+          relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}}))
+        .set(QStringLiteral("xl/styles.xml"),
+             "<styleSheet><fonts><font/><font><b/></font><font><i/></font></fonts>"
+             "<cellXfs><xf/><xf fontId=\"1\"/><xf fontId=\"2\"/></cellXfs></styleSheet>")
+        .set(QStringLiteral("xl/worksheets/sheet1.xml"), worksheet("<sheetData>" + rows + "</sheetData>"));
+    Notes notes;
+    const ReadResult r = XlsxFormat().read(p.bytes(), notes);
+    ASSERT_TRUE(r.ok()) << message(r);
+    const Workbook& wb = *r.workbook;
+    EXPECT_TRUE(wb.styles().style(wb.sheet(0).styleIndex(0, kMaxCols - 1)).font.italic);
+    EXPECT_TRUE(wb.styles().style(wb.sheet(0).styleIndex(255, 7)).font.bold);
+    EXPECT_EQ(wb.sheet(0).styleIndex(256, 7), 0u);
+    EXPECT_EQ(notes.leftOutList, QStringList{QStringLiteral("formats of more than 256 whole rows")});
+}
+
 TEST(XlsxRead, PartTargetsResolveLikePaths)
 {
     using xlsx::resolveTarget;
