@@ -254,13 +254,17 @@ std::optional<QString> formatFraction(double x, const Section& s)
     double whole = hasWhole ? std::floor(x) : 0;
     const double f = x - whole;
     long long num = 0, den = 1;
+    long long maxDen = 1;
+    for (int i = 0; i < std::min(denDigits, 6); ++i)
+        maxDen *= 10;
+    // A numerator that no integer holds (a huge value over a large
+    // denominator, without a whole part to take it) cannot be shown.
+    if (f * double(s.fixedDenominator > 0 ? s.fixedDenominator : maxDen) >= 9.0e18)
+        return std::nullopt;
     if (s.fixedDenominator > 0) {
         den = s.fixedDenominator;
         num = (long long)std::floor(f * double(den) + 0.5);
     } else {
-        long long maxDen = 1;
-        for (int i = 0; i < std::min(denDigits, 6); ++i)
-            maxDen *= 10;
         std::tie(num, den) = bestFraction(f - std::floor(f), std::max(maxDen - 1, 1LL));
         num += (long long)std::floor(f) * den;
     }
