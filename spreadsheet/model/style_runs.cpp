@@ -5,6 +5,7 @@
 #include "model/address.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <optional>
 
 namespace sheet {
@@ -44,19 +45,22 @@ void StyleRuns::tidy(Runs& c)
 
 StyleRuns::Runs& StyleRuns::expand(Column& c)
 {
-    if (c.dense.empty())
+    if (!c.isDense())
         return c.runs;
     Runs runs;
     std::uint32_t previous = 0;
-    for (std::size_t i = 0; i < c.dense.size(); ++i) {
-        if (c.dense[i] != previous) {
-            runs.push_back({c.base + int(i), c.dense[i]});
-            previous = c.dense[i];
+    const std::size_t n = c.denseSize();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t id = c.denseAt(i);
+        if (id != previous) {
+            runs.push_back({c.base + int(i), id});
+            previous = id;
         }
     }
     if (previous != 0)
-        runs.push_back({c.base + int(c.dense.size()), 0});
-    std::vector<std::uint16_t>().swap(c.dense);
+        runs.push_back({c.base + int(n), 0});
+    std::vector<std::uint8_t>().swap(c.dense8);
+    std::vector<std::uint16_t>().swap(c.dense16);
     c.runs = std::move(runs);
     return c.runs;
 }
@@ -64,47 +68,63 @@ StyleRuns::Runs& StyleRuns::expand(Column& c)
 void StyleRuns::compact(Column& c)
 {
     Runs& runs = c.runs;
-    // The dense form pays 2 bytes a row, runs 8 bytes a change: it wins
-    // when most rows start a run of their own.
     if (runs.size() < 16 || runs.back().style != 0)
         return;
-    const int first = runs.front().start, end = runs.back().start;
-    if (std::size_t(end - first) * 2 * 2 > runs.size() * sizeof(Run))
-        return;
+    std::uint32_t largest = 0;
     for (const Run& r : runs)
-        if (r.style > 0xFFFF)
-            return;
+        largest = std::max(largest, r.style);
+    if (largest > 0xFFFF)
+        return;
+    // The dense form pays one or two bytes a row, runs 8 bytes a change: it
+    // wins when most rows start a run of their own.
+    const int first = runs.front().start, end = runs.back().start;
+    const std::size_t width = largest < 256 ? 1 : 2;
+    if (std::size_t(end - first) * width * 2 > runs.size() * sizeof(Run))
+        return;
     c.base = first;
-    c.dense.assign(std::size_t(end - first), 0);
-    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
-        std::fill(c.dense.begin() + (runs[i].start - first), c.dense.begin() + (runs[i + 1].start - first),
-                  std::uint16_t(runs[i].style));
+    auto fill = [&](auto& dense) {
+        dense.assign(std::size_t(end - first), 0);
+        for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+            std::fill(dense.begin() + (runs[i].start - first), dense.begin() + (runs[i + 1].start - first),
+                      typename std::decay_t<decltype(dense)>::value_type(runs[i].style));
+    };
+    if (width == 1)
+        fill(c.dense8);
+    else
+        fill(c.dense16);
     Runs().swap(runs);
 }
 
 bool StyleRuns::changeDense(Column& c, int row1, int row2, const Mapping& map)
 {
-    if (c.dense.empty() || row1 < c.base || row2 - c.base >= int(c.dense.size()))
+    if (!c.isDense() || row1 < c.base || row2 - c.base >= int(c.denseSize()))
         return false;
     // Each index is mapped once; all must fit the dense form before any
     // row changes.
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> mapped;
-    auto lookup = [&](std::uint16_t id) -> std::optional<std::uint16_t> {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> mapped;
+    auto lookup = [&](std::uint32_t id) {
         for (const auto& [from, to] : mapped)
             if (from == id)
                 return to;
         const std::uint32_t to = map(id);
-        if (to > 0xFFFF)
-            return std::nullopt;
-        mapped.emplace_back(id, std::uint16_t(to));
-        return std::uint16_t(to);
+        mapped.emplace_back(id, to);
+        return to;
     };
+    std::uint32_t largest = 0;
     for (int r = row1; r <= row2; ++r)
-        if (!lookup(c.dense[std::size_t(r - c.base)]))
-            return false;
+        largest = std::max(largest, lookup(c.denseAt(std::size_t(r - c.base))));
+    if (largest > 0xFFFF)
+        return false;
+    if (largest > 0xFF && !c.dense8.empty()) {
+        c.dense16.assign(c.dense8.begin(), c.dense8.end());
+        std::vector<std::uint8_t>().swap(c.dense8);
+    }
     for (int r = row1; r <= row2; ++r) {
-        std::uint16_t& id = c.dense[std::size_t(r - c.base)];
-        id = *lookup(id);
+        const std::size_t i = std::size_t(r - c.base);
+        if (c.dense8.empty())
+            c.dense16[i] = std::uint16_t(lookup(c.dense16[i]));
+        else
+            c.dense8[i] = std::uint8_t(lookup(c.dense8[i]));
     }
     return true;
 }
@@ -114,8 +134,8 @@ std::uint32_t StyleRuns::get(int row, int col) const
     if (col < 0 || col >= int(columns_.size()))
         return 0;
     const Column& c = columns_[std::size_t(col)];
-    if (!c.dense.empty())
-        return row >= c.base && row - c.base < int(c.dense.size()) ? c.dense[std::size_t(row - c.base)] : 0;
+    if (c.isDense())
+        return row >= c.base && row - c.base < int(c.denseSize()) ? c.denseAt(std::size_t(row - c.base)) : 0;
     return at(c.runs, row);
 }
 
@@ -158,14 +178,15 @@ void StyleRuns::forEachRun(const RunVisitor& visit) const
 {
     for (std::size_t col = 0; col < columns_.size(); ++col) {
         const Column& column = columns_[col];
-        if (!column.dense.empty()) {
-            const auto& d = column.dense;
-            for (std::size_t i = 0; i < d.size();) {
+        if (column.isDense()) {
+            const std::size_t n = column.denseSize();
+            for (std::size_t i = 0; i < n;) {
+                const std::uint32_t id = column.denseAt(i);
                 std::size_t j = i + 1;
-                while (j < d.size() && d[j] == d[i])
+                while (j < n && column.denseAt(j) == id)
                     ++j;
-                if (d[i] != 0)
-                    visit(int(col), column.base + int(i), column.base + int(j) - 1, d[i]);
+                if (id != 0)
+                    visit(int(col), column.base + int(i), column.base + int(j) - 1, id);
                 i = j;
             }
             continue;
@@ -236,7 +257,7 @@ std::size_t StyleRuns::memoryBytes() const
 {
     std::size_t bytes = columns_.capacity() * sizeof(Column);
     for (const Column& c : columns_)
-        bytes += c.runs.capacity() * sizeof(Run) + c.dense.capacity() * sizeof(std::uint16_t);
+        bytes += c.runs.capacity() * sizeof(Run) + c.dense8.capacity() + c.dense16.capacity() * sizeof(std::uint16_t);
     return bytes;
 }
 

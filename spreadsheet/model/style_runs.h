@@ -3,7 +3,8 @@
 // million formatted cells is one run of eight bytes; a cell costs nothing
 // until its index differs from its neighbour's. A column whose runs are so
 // short that they would cost more than an index per row (banded rows) is
-// kept as a dense array of 16-bit indices over its formatted rows instead.
+// kept as a dense array of indices over its formatted rows instead, one
+// byte a row while its indices are below 256, two bytes up to 65535.
 // Rows and columns move with structural edits the way cell content does.
 #pragma once
 
@@ -47,9 +48,13 @@ public:
     using Runs = std::vector<Run>;
     struct Column {
         Runs runs;
-        int base = 0;                     // dense form: the row of dense[0]
-        std::vector<std::uint16_t> dense; // empty in the run form
-        bool empty() const { return runs.empty() && dense.empty(); }
+        int base = 0;                       // dense form: the row of its first index
+        std::vector<std::uint8_t> dense8;   // dense form, indices below 256
+        std::vector<std::uint16_t> dense16; // dense form, larger indices
+        bool isDense() const { return !dense8.empty() || !dense16.empty(); }
+        std::size_t denseSize() const { return dense8.empty() ? dense16.size() : dense8.size(); }
+        std::uint32_t denseAt(std::size_t i) const { return dense8.empty() ? dense16[i] : dense8[i]; }
+        bool empty() const { return runs.empty() && !isDense(); }
     };
 
     // The runs of columns col1 to col2, for undo: restore puts exactly

@@ -119,6 +119,17 @@ TEST(StyleRuns, BandedRowsTurnDenseAndBehaveTheSame)
     runs.restore(0, 0, saved);
     EXPECT_EQ(runs.get(1098, 0), 1u + 1098 % 3);
     EXPECT_EQ(runs.memoryBytes(), bytes);
+    // An index past one byte widens the rows to two bytes each.
+    runs.transform(200, 0, 201, 0, [](std::uint32_t s) { return s == 0 ? 0 : s + 1000; });
+    EXPECT_EQ(runs.get(200, 0), 1001u + 200 % 3);
+    EXPECT_EQ(runs.get(201, 0), 0u);
+    EXPECT_EQ(runs.get(202, 0), 1u + 202 % 3);
+    EXPECT_LT(runs.memoryBytes(), 1000u * 3);
+    // Past 16 bits the column goes back to runs.
+    runs.transform(300, 0, 300, 0, [](std::uint32_t) { return 70000; });
+    EXPECT_EQ(runs.get(300, 0), 70000u);
+    EXPECT_EQ(runs.get(200, 0), 1001u + 200 % 3);
+    EXPECT_EQ(runs.get(302, 0), 1u + 302 % 3);
 }
 
 TEST(StyleRuns, AFormattedColumnCostsOneRunNotOneEntryPerCell)
