@@ -8,6 +8,9 @@
 #include "io/xlsx/xlsx_styles.h"
 #include "io/xlsx/xml_input.h"
 
+#include "model/number_format.h"
+
+#include <QHash>
 #include <QSet>
 
 namespace sheet::xlsx {
@@ -215,6 +218,34 @@ QString readTitle(Package& package, const std::vector<Relationship>& rootRels)
     return in.error().isEmpty() ? title : QString();
 }
 
+// Dates of the 1904 system count from 1904-01-01, 1462 days after the 1900
+// system's day 0. Numbers shown as dates move to the workbook's system;
+// values below a day are times of day and stay as they are.
+void moveDatesFrom1904(Workbook& wb)
+{
+    constexpr double kDays1904 = 1462;
+    QHash<std::uint32_t, bool> isDate;
+    for (int sheet = 0; sheet < wb.sheetCount(); ++sheet) {
+        std::vector<std::pair<CellAddress, double>> moved;
+        const Sheet& s = wb.sheet(sheet);
+        s.cells().forEach(0, 0, kMaxRows - 1, kMaxCols - 1, [&](int row, int col, const CellSlot& slot) {
+            if (slot.kind != CellKind::Number || slot.number < 1)
+                return true;
+            const std::uint32_t style = s.styleIndex(row, col);
+            auto known = isDate.find(style);
+            if (known == isDate.end()) {
+                const QString code = wb.numberFormats().value(wb.styles().style(style).numberFormat);
+                known = isDate.insert(style, NumberFormat(code).isDate());
+            }
+            if (*known)
+                moved.push_back({{sheet, row, col}, slot.number + kDays1904});
+            return true;
+        });
+        for (const auto& [at, value] : moved)
+            wb.setNumber(at, value);
+    }
+}
+
 std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver& observer)
 {
     Package package;
@@ -231,8 +262,6 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     ReadContext c{*wb, observer, {}, {}, {}, 1};
     const WorkbookPart book = parseWorkbook(readPart(package, workbookPart), workbookPart, c);
     wb->setTitle(readTitle(package, rootRels));
-    if (book.date1904)
-        c.leftOut(QStringLiteral("the 1904 date system (dates show four years early)"));
     const auto rels = relationshipsOf(package, workbookPart);
     if (const Relationship* sst = findType(rels, u"sharedStrings"))
         c.sharedStrings = parseSharedStrings(readPart(package, sst->target), sst->target);
@@ -251,6 +280,8 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
             readWorksheet(c, readPart(package, parts[i]), parts[i], i);
             c.progress(double(i + 1) / c.sheetCount);
         }
+        if (book.date1904)
+            moveDatesFrom1904(*wb);
     }
     if (book.activeTab >= 0 && book.activeTab < int(sheetIndex.size()) && sheetIndex[book.activeTab] >= 0)
         wb->setActiveSheet(sheetIndex[book.activeTab]);

@@ -187,6 +187,28 @@ TEST(XlsxRead, WholeRowFormatsAreCapped)
     EXPECT_EQ(notes.leftOutList, QStringList{QStringLiteral("formats of more than 256 whole rows")});
 }
 
+TEST(XlsxRead, DatesOfThe1904SystemMoveToOurs)
+{
+    PackageBuilder p;
+    p.set(QStringLiteral("xl/workbook.xml"),
+          QByteArray("<workbook ") + xlsx::test::kMain + "><workbookPr date1904=\"1\"/>"
+          "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+        .set(QStringLiteral("xl/_rels/workbook.xml.rels"),
+             relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}}))
+        .set(QStringLiteral("xl/styles.xml"),
+             "<styleSheet><cellXfs><xf/><xf numFmtId=\"14\"/><xf numFmtId=\"20\"/></cellXfs></styleSheet>")
+        .set(QStringLiteral("xl/worksheets/sheet1.xml"),
+             worksheet("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>43159</v></c><c r=\"B1\"><v>5</v></c>"
+                       "<c r=\"C1\" s=\"2\"><v>0.5</v></c><c r=\"D1\"><f>A1+1</f><v>43160</v></c></row>"
+                       "</sheetData>"));
+    const ReadResult r = XlsxFormat().read(p.bytes());
+    ASSERT_TRUE(r.ok()) << message(r);
+    EXPECT_EQ(r.workbook->value(at("A1")), Value::number(44621)) << "2022-03-01 in both systems";
+    EXPECT_EQ(r.workbook->value(at("B1")), Value::number(5)) << "not a date";
+    EXPECT_EQ(r.workbook->value(at("C1")), Value::number(0.5)) << "a time of day";
+    EXPECT_EQ(r.workbook->value(at("D1")), Value::number(44622)) << "formulas compute on the moved date";
+}
+
 TEST(XlsxRead, PartTargetsResolveLikePaths)
 {
     using xlsx::resolveTarget;
