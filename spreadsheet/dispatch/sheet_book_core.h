@@ -104,6 +104,7 @@ private:
     FormatDialogs& formatDialogs(const Member& m);
     void changeSelection(const std::function<void(CellStyle&)>& change);
     void applyNumberFormat(const QString& code);
+    void fitRowsToFont(std::int16_t twips);
     Handlers& on(DispId id) { return handlers_[id]; }
 
     void adopt(std::unique_ptr<Workbook> book);

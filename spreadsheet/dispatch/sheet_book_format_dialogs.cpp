@@ -57,8 +57,10 @@ void SheetBookCore::installFormatDialogMembers()
     on(id::ShowFontDialog).call = [this](CallArgs& a) {
         const auto font = formatDialogs(a.member()).chooseFont(QStringLiteral("Font"),
                                                               cellStyle(*book_, activeAt(*book_)).font);
-        if (font)
+        if (font) {
+            fitRowsToFont(font->twips);
             changeSelection([&font](CellStyle& s) { s.font = *font; });
+        }
         return Variant();
     };
     // The default font is the font of every cell not formatted otherwise.

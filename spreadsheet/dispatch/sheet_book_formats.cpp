@@ -54,6 +54,26 @@ void SheetBookCore::applyNumberFormat(const QString& code)
     changeSelection([index](CellStyle& s) { s.numberFormat = index; });
 }
 
+// Rows of the default height grow to show a larger font, as a desktop
+// spreadsheet's rows do; rows given a height of their own keep it, and no
+// row shrinks. Only rows up to the last filled one (or the selection's first)
+// are fitted, so that selecting whole columns touches no empty rows.
+void SheetBookCore::fitRowsToFont(std::int16_t twips)
+{
+    constexpr int kMaxRowHeight = 8180; // 409 points
+    const int needed = std::min((twips * kDefaultRowHeight + 100) / 200, kMaxRowHeight);
+    if (needed <= kDefaultRowHeight)
+        return;
+    Sheet& sheet = book_->sheet(book_->activeSheet());
+    const int lastFilled = sheet.cells().lastRow();
+    for (const RangeAddress& r : sheet.selection()) {
+        const int last = std::min(r.row2, std::max(lastFilled, r.row1));
+        for (int row = r.row1; row <= last; ++row)
+            if (sheet.rowHeight(row) == kDefaultRowHeight)
+                sheet.setRowHeight(row, needed);
+    }
+}
+
 void SheetBookCore::installFormatMembers()
 {
     on(id::GetCellFont).call = [this](CallArgs& a) {
@@ -84,6 +104,7 @@ void SheetBookCore::installFormatMembers()
         f.color = colorArg(a, 6);
         f.outline = a.boolean(7);
         f.shadow = a.boolean(8);
+        fitRowsToFont(f.twips);
         changeSelection([&f](CellStyle& s) { s.font = f; });
         return Variant();
     };

@@ -101,6 +101,23 @@ TEST_F(FormatMembers, FontRecordRoundTripsInItsUnitsOverTheSelection)
     EXPECT_EQ(places[8].value, Variant::wordBool(true));
 }
 
+TEST_F(FormatMembers, RowsGrowForALargerFontButNoEmptyRowOrChosenHeightChanges)
+{
+    Sheet& sheet = core.workbook().sheet(0);
+    core.workbook().setNumber(CellAddress{0, 2, 0}, 1);
+    sheet.setRowHeight(1, 600);
+    select(1, 1, kMaxRows, 1); // the whole first column
+    ctl.call(id::SetCellFont, {s("Arial"), i16(20), b(false), b(false), b(false), b(false), i32(0), b(false),
+                               b(false)});
+    EXPECT_EQ(sheet.rowHeight(0), 510);
+    EXPECT_EQ(sheet.rowHeight(1), 600);
+    EXPECT_EQ(sheet.rowHeight(2), 510);
+    EXPECT_EQ(sheet.rowHeight(3), kDefaultRowHeight);
+    ctl.call(id::SetCellFont, {s("Arial"), i16(8), b(false), b(false), b(false), b(false), i32(0), b(false),
+                               b(false)});
+    EXPECT_EQ(sheet.rowHeight(0), 510); // rows do not shrink
+}
+
 TEST_F(FormatMembers, MixedSelectionReadsTheActiveCellAndKeepsHalfPoints)
 {
     CellStyle half;
