@@ -5,7 +5,9 @@
 #include "formula/value.h"
 #include "formula/functions/helpers.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -188,35 +190,40 @@ QString formatGeneral(double d)
     if (!std::isfinite(d))
         return errorText(Error::Num);
     // Round to 15 significant digits first; the exponent of the rounded
-    // value decides between the plain and the scientific form.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", d);
-    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-    QString out;
+    // value decides between the plain and the scientific form. to_chars
+    // rounds exactly as printf does, at a fraction of its cost, which
+    // matters when a million numbers are written out as text.
+    char buf[64];
+    char* const bufEnd = buf + sizeof buf;
+    const char* end = std::to_chars(buf, bufEnd, d, std::chars_format::scientific, 14).ptr;
+    const char* const begin = buf;
+    const char* e = std::find(begin, end, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    // Drops trailing zeros of a fraction, and the point they leave alone.
+    const auto trimmed = [](const char* from, const char* to) {
+        if (std::find(from, to, '.') == to)
+            return to;
+        while (to[-1] == '0')
+            --to;
+        return to[-1] == '.' ? to - 1 : to;
+    };
     if (exponent >= 15 || exponent < -9) {
-        QString mantissa = QString::fromLatin1(buf, int(std::strchr(buf, 'e') - buf));
-        if (mantissa.contains(u'.')) {
-            while (mantissa.endsWith(u'0'))
-                mantissa.chop(1);
-            if (mantissa.endsWith(u'.'))
-                mantissa.chop(1);
-        }
-        out = mantissa + (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
-              + QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QChar(u'0'));
-    } else {
-        const int decimals = std::max(0, 14 - exponent);
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, d);
-        out = QString::fromLatin1(buf);
-        if (out.contains(u'.')) {
-            while (out.endsWith(u'0'))
-                out.chop(1);
-            if (out.endsWith(u'.'))
-                out.chop(1);
-        }
-        if (out == u"-0")
-            out = QStringLiteral("0");
+        char out[40];
+        char* p = std::copy(begin, trimmed(begin, e), out);
+        *p++ = 'E';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10)
+            *p++ = '0';
+        p = std::to_chars(p, out + sizeof out, magnitude).ptr;
+        return QString::fromLatin1(out, p - out);
     }
-    return out;
+    const int decimals = std::max(0, 14 - exponent);
+    end = trimmed(begin, std::to_chars(buf, bufEnd, d, std::chars_format::fixed, decimals).ptr);
+    if (end - begin == 2 && buf[0] == '-' && buf[1] == '0')
+        return QStringLiteral("0");
+    return QString::fromLatin1(begin, end - begin);
 }
 
 int compareValues(const Value& a0, const Value& b0)
