@@ -101,15 +101,21 @@ QString readRuns(QByteArrayView payload, Workbook& wb, const std::vector<std::ui
     // Each run takes at least four bytes, which bounds the count.
     const auto count = in.count(std::uint64_t(in.remaining() / 4));
     StyleRuns& runs = wb.sheet(sheet).styleRuns();
+    // Runs come column by column, top to bottom, as the writer visits them;
+    // anything else is damage, and refusing it keeps loading linear.
+    int lastCol = -1, lastRow = -1;
     for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
         const int col = int(in.count(kMaxCols - 1));
         const int row1 = int(in.count(kMaxRows - 1));
         const int row2 = int(in.count(kMaxRows - 1));
         const auto style = in.count(ids.size() - 1);
-        if (!in.ok() || row2 < row1)
+        if (!in.ok() || row2 < row1 || col < lastCol || (col == lastCol && row1 <= lastRow))
             return what;
-        runs.setRange(row1, col, row2, col, ids[style]);
+        lastCol = col;
+        lastRow = row2;
+        runs.appendRange(col, row1, row2, ids[style]);
     }
+    runs.finishLoading();
     return in.ok() ? QString() : what;
 }
 

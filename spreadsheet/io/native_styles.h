@@ -8,7 +8,8 @@
 //         v orientation (as 16 bits), four times u8 line and u32 colour
 //         (left, right, top, bottom), v number-format index
 //   SRUN  v sheet, v count, then per run: v column, v first row,
-//         v last row, v style index
+//         v last row, v style index; by column, then by row, never
+//         overlapping
 #pragma once
 
 #include "io/byte_stream.h"

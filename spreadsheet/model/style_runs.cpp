@@ -139,6 +139,41 @@ std::uint32_t StyleRuns::get(int row, int col) const
     return at(c.runs, row);
 }
 
+void StyleRuns::appendRange(int col, int row1, int row2, std::uint32_t style)
+{
+    if (col < 0 || col >= kMaxCols || row1 < 0 || row2 < row1 || row2 >= kMaxRows)
+        return;
+    if (col >= int(columns_.size()))
+        columns_.resize(std::size_t(col) + 1);
+    Column& c = columns_[std::size_t(col)];
+    Runs& runs = c.runs;
+    const bool follows = !c.isDense() && (runs.empty() || (runs.back().style == 0 && runs.back().start <= row1));
+    if (!follows) {
+        setRange(row1, col, row2, col, style);
+        return;
+    }
+    if (style == 0)
+        return;
+    if (!runs.empty() && runs.back().start == row1)
+        runs.back().style = style;
+    else
+        runs.push_back({row1, style});
+    if (runs.size() >= 2 && runs[runs.size() - 2].style == style)
+        runs.pop_back(); // joins the run before it
+    if (row2 + 1 < kMaxRows)
+        runs.push_back({row2 + 1, 0});
+}
+
+void StyleRuns::finishLoading()
+{
+    for (Column& c : columns_) {
+        if (c.isDense())
+            continue;
+        tidy(c.runs);
+        compact(c);
+    }
+}
+
 void StyleRuns::setRange(int row1, int col1, int row2, int col2, std::uint32_t style)
 {
     transform(row1, col1, row2, col2, [style](std::uint32_t) { return style; });

@@ -21,6 +21,12 @@ public:
     void set(int row, int col, std::uint32_t style) { setRange(row, col, row, col, style); }
     void setRange(int row1, int col1, int row2, int col2, std::uint32_t style);
     void clear(int row1, int col1, int row2, int col2) { setRange(row1, col1, row2, col2, 0); }
+    // For readers, which get each column's runs top to bottom: appends in
+    // constant time when the rows follow the column's last run (and falls
+    // back to setRange when they do not). finishLoading() then picks each
+    // column's form.
+    void appendRange(int col, int row1, int row2, std::uint32_t style);
+    void finishLoading();
 
     // Gives every cell of the rectangle the index map returns for its
     // current one. map is called once per run, not once per cell.

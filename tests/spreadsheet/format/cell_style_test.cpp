@@ -132,6 +132,29 @@ TEST(StyleRuns, BandedRowsTurnDenseAndBehaveTheSame)
     EXPECT_EQ(runs.get(302, 0), 1u + 302 % 3);
 }
 
+TEST(StyleRuns, LoadingAppendsInOrderAndFallsBackOutOfOrder)
+{
+    StyleRuns loaded, set;
+    const struct {
+        int col, row1, row2;
+        std::uint32_t style;
+    } runs[] = {{0, 0, 4, 1}, {0, 5, 9, 1}, {0, 20, 20, 2}, {0, 21, kMaxRows - 1, 3}, {0, 10, 12, 4}, {2, 7, 7, 0},
+                {2, 8, 8, 5}};
+    for (const auto& r : runs) {
+        loaded.appendRange(r.col, r.row1, r.row2, r.style);
+        set.setRange(r.row1, r.col, r.row2, r.col, r.style);
+    }
+    for (int i = 0; i < 200000; i += 2) // banded rows, read top to bottom
+        loaded.appendRange(3, i, i, 6);
+    loaded.finishLoading();
+    for (int col : {0, 1, 2})
+        for (int row : {0, 4, 5, 9, 10, 12, 13, 20, 21, 999, kMaxRows - 1, 7, 8})
+            EXPECT_EQ(loaded.get(row, col), set.get(row, col)) << row << "," << col;
+    for (int row : {0, 1, 2, 199998, 199999, 200000})
+        EXPECT_EQ(loaded.get(row, 3), row % 2 == 0 && row < 200000 ? 6u : 0u) << row;
+    EXPECT_LT(loaded.memoryBytes(), 250000u); // a byte a row, not 16 bytes a band
+}
+
 TEST(StyleRuns, AFormattedColumnCostsOneRunNotOneEntryPerCell)
 {
     CellStore store;

@@ -123,16 +123,34 @@ QByteArray run(std::uint64_t sheet, std::uint64_t row1, std::uint64_t row2, std:
     return out.take();
 }
 
+// Two runs of column 0 in the order given.
+QByteArray twoRuns(std::uint64_t a1, std::uint64_t a2, std::uint64_t b1, std::uint64_t b2)
+{
+    ByteWriter out;
+    out.varint(0);
+    out.varint(2);
+    for (auto [r1, r2] : {std::pair{a1, a2}, std::pair{b1, b2}}) {
+        out.varint(0);
+        out.varint(r1);
+        out.varint(r2);
+        out.varint(0);
+    }
+    return out.take();
+}
+
 TEST(NativeStyles, DamagedFormattingIsRefused)
 {
     NativeFormat native;
     EXPECT_TRUE(native.read(withSections(QByteArray(), QByteArray())).error.isEmpty()); // a file of 1.0
     EXPECT_TRUE(native.read(withSections(oneStyle(), run(0, 0, 5, 0))).error.isEmpty());
+    EXPECT_TRUE(native.read(withSections(oneStyle(), twoRuns(0, 4, 5, 9))).error.isEmpty());
     const QByteArray cases[][2] = {
         {oneStyle(), run(0, 0, 5, 1)},          // a style past the table
         {oneStyle(), run(1, 0, 5, 0)},          // a sheet the book does not have
         {oneStyle(), run(0, 5, 4, 0)},          // rows the wrong way round
         {oneStyle(), run(0, 0, kMaxRows, 0)},   // past the last row
+        {oneStyle(), twoRuns(5, 9, 0, 2)},      // runs out of order
+        {oneStyle(), twoRuns(0, 5, 5, 9)},      // runs that overlap
         {QByteArray(), run(0, 0, 5, 0)},        // runs without styles
         {QByteArray("\x00", 1), QByteArray()},  // no records at all
         {oneStyle().left(5), QByteArray()},     // a record cut short
