@@ -2,10 +2,12 @@
 """Side-by-side number formatting: our format engine and LibreOffice Calc's
 TEXT() on the same values and codes, one line per case, differences marked.
 
-LibreOffice follows the same format-code language but is not the reference
-on every detail: it shows -0.4 in "0" as "0" where the language's other
-implementations show "-0", and General switches to exponents later. The
-report lists such lines so that a change in either shows up.
+LibreOffice follows the same format-code language but differs on purpose
+in places, and the report marks those lines: its calendar has no
+1900-02-29 (serial 60), its TEXT() has no column width for General (so no
+eleven-character limit), it drops the minus of a negative number rounded
+to zero and the bare point of "#.##", and it does not round a time to the
+second before taking it apart.
 
 usage: side_by_side.py --cli BUILD/bin/format_cli [--soffice soffice]
 """
