@@ -7,24 +7,14 @@ namespace sheet {
 
 size_t qHash(const CellStyle& s, size_t seed)
 {
-    QtPrivate::QHashCombine combine;
-    seed = combine(seed, s.font.name);
-    seed = combine(seed, s.font.twips);
-    seed = combine(seed, int(s.font.bold) | int(s.font.italic) << 1 | int(s.font.underline) << 2
-                             | int(s.font.strikeOut) << 3 | int(s.font.outline) << 4 | int(s.font.shadow) << 5);
-    seed = combine(seed, s.font.color);
-    seed = combine(seed, s.fill.pattern);
-    seed = combine(seed, s.fill.foreground);
-    seed = combine(seed, s.fill.background);
-    seed = combine(seed, s.alignment.horizontal);
-    seed = combine(seed, int(s.alignment.wrap));
-    seed = combine(seed, s.alignment.vertical);
-    seed = combine(seed, s.alignment.orientation);
-    for (const CellBorder& b : s.borders) {
-        seed = combine(seed, b.line);
-        seed = combine(seed, b.color);
-    }
-    return combine(seed, s.numberFormat);
+    const CellFont& f = s.font;
+    const int flags = int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2 | int(f.strikeOut) << 3
+                    | int(f.outline) << 4 | int(f.shadow) << 5;
+    const auto& b = s.borders;
+    seed = qHashMulti(seed, f.name, f.twips, flags, f.color, s.fill.pattern, s.fill.foreground, s.fill.background);
+    seed = qHashMulti(seed, s.alignment.horizontal, s.alignment.wrap, s.alignment.vertical, s.alignment.orientation);
+    return qHashMulti(seed, b[0].line, b[0].color, b[1].line, b[1].color, b[2].line, b[2].color, b[3].line,
+                      b[3].color, s.numberFormat);
 }
 
 StyleTable::StyleTable() { clear(); }
