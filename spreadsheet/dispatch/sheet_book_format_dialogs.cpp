@@ -87,6 +87,7 @@ void SheetBookCore::installFormatDialogMembers()
         if (!choice)
             return Variant();
         const auto ranges = selectionOf(*book_);
+        Workbook::EditBatch oneStep(*book_); // sides and outline undo together
         bool sides = false;
         for (const auto& side : choice->sides)
             sides |= side.has_value();

@@ -248,6 +248,18 @@ TEST_F(FormatMembers, DialogsApplyTheirChoiceAndCancelChangesNothing)
     EXPECT_EQ(styleAt(1, 1).borders[kBorderBottom].line, kBorderThin);
     EXPECT_EQ(styleAt(2, 2).borders[kBorderBottom].line, kBorderThick);
     EXPECT_EQ(styleAt(3, 3), CellStyle{});
+    // Each dialog is one undo step, the border dialog's sides and outline
+    // together: pattern, number format, then borders.
+    core.workbook().undo();
+    core.workbook().undo();
+    EXPECT_EQ(text(1, 1), QStringLiteral("0.5"));
+    EXPECT_EQ(styleAt(2, 2).borders[kBorderBottom].line, kBorderThick);
+    core.workbook().undo();
+    EXPECT_EQ(styleAt(1, 1).borders, CellStyle{}.borders);
+    EXPECT_EQ(styleAt(2, 2).borders, CellStyle{}.borders);
+    EXPECT_EQ(styleAt(2, 2).font, f);
+    for (int i = 0; i < 3; ++i)
+        core.workbook().redo();
 
     dialogs.numberFormat = QStringLiteral("0.0\"open");
     EXPECT_EQ(errorOf([&] { ctl.call(id::ShowNumberFormatDialog); }), ErrorCode::Failed);
