@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace sheet {
 
@@ -183,47 +185,75 @@ Value toBoolean(const Value& v)
     return Value::error(Error::Value);
 }
 
-QString formatGeneral(double d)
+int formatGeneralTo(double d, char* out)
 {
+    const auto put = [out](const char* text) {
+        const int n = int(std::strlen(text));
+        std::memcpy(out, text, size_t(n));
+        return n;
+    };
     if (d == 0)
-        return QStringLiteral("0");
+        return put("0");
     if (!std::isfinite(d))
-        return errorText(Error::Num);
-    // Round to 15 significant digits first; the exponent of the rounded
-    // value decides between the plain and the scientific form. to_chars
-    // rounds exactly as printf does, at a fraction of its cost, which
-    // matters when a million numbers are written out as text.
-    char buf[64];
-    char* const bufEnd = buf + sizeof buf;
-    const char* end = std::to_chars(buf, bufEnd, d, std::chars_format::scientific, 14).ptr;
-    const char* const begin = buf;
-    const char* e = std::find(begin, end, 'e');
+        return put("#NUM!");
+    // The digits rounded to 15 significant ones, and the exponent of the
+    // rounded value, which decides between the plain and the scientific
+    // form. The shortest text that reads back as d is those digits whenever
+    // it has no more than 15 and d is a normal number (d then lies far
+    // closer to it than the rounding step); otherwise they are rounded. to_chars rounds exactly as printf
+    // does, at a fraction of its cost.
+    char sci[40];
+    const char* end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
+    const char* e = std::find(static_cast<const char*>(sci), end, 'e');
+    const char* digitsBegin = sci + (sci[0] == '-');
+    if (e - digitsBegin > 16 || std::fabs(d) < std::numeric_limits<double>::min())
+        end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific, 14).ptr;
+    e = std::find(static_cast<const char*>(sci), end, 'e');
     int exponent = 0;
     std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-    // Drops trailing zeros of a fraction, and the point they leave alone.
-    const auto trimmed = [](const char* from, const char* to) {
-        if (std::find(from, to, '.') == to)
-            return to;
-        while (to[-1] == '0')
-            --to;
-        return to[-1] == '.' ? to - 1 : to;
-    };
+    char digits[20];
+    int n = 0;
+    for (const char* p = digitsBegin; p < e; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+
+    char* p = out;
+    if (d < 0)
+        *p++ = '-';
     if (exponent >= 15 || exponent < -9) {
-        char out[40];
-        char* p = std::copy(begin, trimmed(begin, e), out);
+        *p++ = digits[0];
+        if (n > 1) {
+            *p++ = '.';
+            p = std::copy(digits + 1, digits + n, p);
+        }
         *p++ = 'E';
         *p++ = exponent < 0 ? '-' : '+';
         const int magnitude = std::abs(exponent);
         if (magnitude < 10)
             *p++ = '0';
-        p = std::to_chars(p, out + sizeof out, magnitude).ptr;
-        return QString::fromLatin1(out, p - out);
+        p = std::to_chars(p, out + kGeneralTextMax, magnitude).ptr;
+    } else if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            *p++ = i < n ? digits[i] : '0';
+        if (n > exponent + 1) {
+            *p++ = '.';
+            p = std::copy(digits + exponent + 1, digits + n, p);
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -exponent - 1, '0');
+        p = std::copy(digits, digits + n, p);
     }
-    const int decimals = std::max(0, 14 - exponent);
-    end = trimmed(begin, std::to_chars(buf, bufEnd, d, std::chars_format::fixed, decimals).ptr);
-    if (end - begin == 2 && buf[0] == '-' && buf[1] == '0')
-        return QStringLiteral("0");
-    return QString::fromLatin1(begin, end - begin);
+    return int(p - out);
+}
+
+QString formatGeneral(double d)
+{
+    char buf[kGeneralTextMax];
+    return QString::fromLatin1(buf, formatGeneralTo(d, buf));
 }
 
 int compareValues(const Value& a0, const Value& b0)

@@ -77,6 +77,10 @@ Value toBoolean(const Value& v);  // empty FALSE, numbers non-zero, "TRUE"/"FALS
 // at most 15 significant digits, no trailing zeros, exponent form (1E+20,
 // 1E-10) only where the plain form would be too long.
 QString formatGeneral(double d);
+// The same text into out, which must hold kGeneralTextMax characters;
+// returns its length. For writers that put millions of numbers out.
+inline constexpr int kGeneralTextMax = 32;
+int formatGeneralTo(double d, char* out);
 
 // Excel's ordering for comparisons and sorting: numbers < texts < booleans,
 // texts compared ignoring case; an empty value counts as 0, "" or FALSE as

@@ -1,6 +1,8 @@
 // Delimited text to and from the cells of one sheet.
 #include "io/csv_format.h"
 
+#include <algorithm>
+
 #include "io/delimited_text.h"
 #include "io/text_encoding.h"
 #include "model/workbook.h"
@@ -156,6 +158,17 @@ QString valueText(const Value& v, QChar delimiter)
     return QString();
 }
 
+// A number straight into the text, without a string of its own: a sheet
+// of numbers is mostly this.
+void appendNumber(QString& out, double d, QChar delimiter)
+{
+    char buf[kGeneralTextMax];
+    const int n = formatGeneralTo(d, buf);
+    if (delimiter == u';')
+        std::replace(buf, buf + n, '.', ',');
+    out.append(QLatin1StringView(buf, n));
+}
+
 } // namespace
 
 EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
@@ -187,7 +200,10 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
             // Numbers go as they are: a decimal comma is no delimiter where
             // semicolons separate the fields.
             const Value v = wb.value({index, r, c});
-            out += v.isNumber() ? valueText(v, writeDelimiter_) : quoteField(valueText(v, writeDelimiter_), writeDelimiter_);
+            if (v.isNumber())
+                appendNumber(out, v.asNumber(), writeDelimiter_);
+            else
+                out += quoteField(valueText(v, writeDelimiter_), writeDelimiter_);
             return true;
         });
         advanceTo(lastRow + 1, 0);
