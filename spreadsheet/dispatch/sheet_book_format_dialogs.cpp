@@ -109,7 +109,7 @@ void SheetBookCore::installFormatDialogMembers()
         const CellAddress at = activeAt(*book_);
         const QStringList& list = book_->numberFormats();
         const std::uint16_t index = cellStyle(*book_, at).numberFormat;
-        const QString current = index < list.size() ? list[index] : QStringLiteral("General");
+        const QString current = index > 0 && index < list.size() ? list[index] : QStringLiteral("General");
         const Value v = book_->value(at);
         const std::optional<double> sample = v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
         const auto code = formatDialogs(a.member()).chooseNumberFormat(list, current, sample);

@@ -79,9 +79,11 @@ const NumberFormat& NumberFormatCache::format(const QString& code)
 
 const NumberFormat& NumberFormatCache::format(const Workbook& book, std::uint16_t index)
 {
+    // Index 0 is every unformatted cell's: General, whatever a file put
+    // first in its list.
     const QStringList& list = book.numberFormats();
     static const QString general = QStringLiteral("General");
-    return format(index < list.size() ? list[index] : general);
+    return format(index > 0 && index < list.size() ? list[index] : general);
 }
 
 FormattedValue formatValue(const Value& value, const NumberFormat& format)

@@ -29,7 +29,8 @@ void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
 class NumberFormatCache {
 public:
     const NumberFormat& format(const QString& code);
-    // The format of list entry index; General for an index past the list.
+    // The format of list entry index; General for index 0 and for an index
+    // past the list.
     const NumberFormat& format(const Workbook& book, std::uint16_t index);
 
 private:
