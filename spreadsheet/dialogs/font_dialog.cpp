@@ -21,7 +21,7 @@ FontDialog::FontDialog(const QString& title, QWidget* parent)
 {
     setWindowTitle(title);
     family_->setEditable(true);
-    size_->setRange(1, 409);
+    size_->setRange(1, 500); // as SetCellFont takes them
     size_->setDecimals(1);
     size_->setSingleStep(0.5);
     sample_->setMinimumSize(240, 60);
