@@ -6,11 +6,22 @@ set -euo pipefail
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$display_file")
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A server that came up but takes no connections (its socket lost to one
+# that was ending at the same moment) is replaced by a fresh one.
+for attempt in 1 2 3; do
+  : >"$display_file"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+  export DISPLAY=:$(head -n 1 "$display_file")
+  ready=""
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
+  [ -n "$ready" ] && break
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+done
+[ -n "$ready" ] || { echo "Xvfb did not come up" >&2; exit 1; }
 
 # wait_window NAME: the id of the first visible window with exactly that name.
 wait_window() {
