@@ -3,6 +3,7 @@
 
 #include "platform/fonts.h"
 #include "view/cell_display.h"
+#include "view/cell_format_painter.h"
 
 #include <QFontMetrics>
 #include <QRegion>
@@ -141,6 +142,8 @@ void SheetRenderer::paint(QPainter& p, const GridLayout& l, const SelectionMarks
         p.save();
         p.setClipRect(l.cells, Qt::IntersectClip);
         paintGridLines(p, l);
+        CellFormatPainter formats(book_, sheet_, options_.scale, font_);
+        formats.paintFills(p, l);
         const int r0 = l.rows.front().index, r1 = l.rows.back().index;
         const int c0 = l.cols.front().index, c1 = l.cols.back().index;
         std::vector<int> rowSlot(std::size_t(r1 - r0 + 1), -1);
@@ -157,7 +160,8 @@ void SheetRenderer::paint(QPainter& p, const GridLayout& l, const SelectionMarks
         });
         for (std::size_t i = 0; i < l.rows.size(); ++i)
             if (!byRow[i].empty())
-                paintRow(p, l, l.rows[i], byRow[i]);
+                paintRow(p, l, l.rows[i], byRow[i], formats);
+        formats.paintBorders(p, l);
         if (marks)
             paintSelection(p, l, *marks);
         p.restore();
@@ -178,7 +182,8 @@ void SheetRenderer::paintGridLines(QPainter& p, const GridLayout& l) const
         p.drawLine(c.end() - 1, l.cells.top(), c.end() - 1, bottom);
 }
 
-void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, const std::vector<Item>& items) const
+void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, const std::vector<Item>& items,
+                             CellFormatPainter& formats) const
 {
     const QFontMetrics fm(font_);
     // Text too small to read is sketched as a bar as long as the text, so
@@ -198,6 +203,13 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
         CellDisplay d = sketch && item.slot.kind == CellKind::Number
                             ? numberSketch(item.slot.number, options_.showTypeMarkers)
                             : cellDisplay(book_, at, item.slot, options_.showFormulas, options_.showTypeMarkers);
+        // A cell of its own style is drawn in its font, colour, number
+        // format and alignment; the rest of this loop is the default look.
+        if (!sketch)
+            if (auto look = formats.restyle(at, item.slot, d)) {
+                formats.paintCell(p, l, row, item.col, nextFilled, *look);
+                continue;
+            }
         if (d.text.isEmpty())
             continue;
         const int left = columnLeft(l, item.col);

@@ -16,6 +16,8 @@
 
 namespace sheet::view {
 
+class CellFormatPainter;
+
 struct RenderOptions {
     bool showGridLines = true;
     bool showFormulas = false;
@@ -77,7 +79,8 @@ private:
         CellSlot slot;
     };
     void paintGridLines(QPainter& p, const GridLayout& l) const;
-    void paintRow(QPainter& p, const GridLayout& l, const Span& row, const std::vector<Item>& items) const;
+    void paintRow(QPainter& p, const GridLayout& l, const Span& row, const std::vector<Item>& items,
+                  CellFormatPainter& formats) const;
     void paintSelection(QPainter& p, const GridLayout& l, const SelectionMarks& marks) const;
     void paintHeadings(QPainter& p, const GridLayout& l, const SelectionMarks* marks) const;
     // Left edge of a column in the layout's coordinates, also for columns
