@@ -198,6 +198,26 @@ std::optional<int> xsearch(const Operand& line, EvalContext& ctx, const Value& x
     return exact ? exact : nearest;
 }
 
+// The match mode and search mode of XLOOKUP and XMATCH, at arguments first
+// and first + 1, checked with the shape of the searched line; an error value
+// when any of them is unusable, the empty value otherwise.
+Value searchModes(ArgList& a, std::size_t first, const Block& lookIn, int& m, int& sm)
+{
+    const Value mode = numberArgOr(a, first, 0);
+    if (mode.isError())
+        return mode;
+    const Value search = numberArgOr(a, first + 1, 1);
+    if (search.isError())
+        return search;
+    m = int(mode.asNumber());
+    sm = int(search.asNumber());
+    if (lookIn.rows() != 1 && lookIn.cols() != 1)
+        return Value::error(Error::Value);
+    if (m < -1 || m > 2 || (sm != 1 && sm != -1 && sm != 2 && sm != -2))
+        return Value::error(Error::Value);
+    return Value();
+}
+
 Operand fnXlookup(ArgList& a, EvalContext& ctx)
 {
     const Value x = a.value(0);
@@ -207,17 +227,9 @@ Operand fnXlookup(ArgList& a, EvalContext& ctx)
     const Block lookIn(where, ctx);
     const Operand results = a.operand(2);
     const Block from(results, ctx);
-    const Value mode = numberArgOr(a, 4, 0);
-    if (mode.isError())
-        return mode;
-    const Value search = numberArgOr(a, 5, 1);
-    if (search.isError())
-        return search;
-    const int m = int(mode.asNumber()), sm = int(search.asNumber());
-    if (lookIn.rows() != 1 && lookIn.cols() != 1)
-        return errorResult(Error::Value);
-    if (m < -1 || m > 2 || (sm != 1 && sm != -1 && sm != 2 && sm != -2))
-        return errorResult(Error::Value);
+    int m = 0, sm = 0;
+    if (const Value bad = searchModes(a, 4, lookIn, m, sm); bad.isError())
+        return bad;
     const bool vertical = lookIn.cols() == 1 && lookIn.rows() > 1;
     if ((vertical ? from.rows() : from.cols()) != (vertical ? lookIn.rows() : lookIn.cols()))
         return errorResult(Error::Value);
@@ -237,17 +249,9 @@ Operand fnXmatch(ArgList& a, EvalContext& ctx)
         return x;
     const Operand where = a.operand(1);
     const Block lookIn(where, ctx);
-    const Value mode = numberArgOr(a, 2, 0);
-    if (mode.isError())
-        return mode;
-    const Value search = numberArgOr(a, 3, 1);
-    if (search.isError())
-        return search;
-    const int m = int(mode.asNumber()), sm = int(search.asNumber());
-    if (lookIn.rows() != 1 && lookIn.cols() != 1)
-        return errorResult(Error::Value);
-    if (m < -1 || m > 2 || (sm != 1 && sm != -1 && sm != 2 && sm != -2))
-        return errorResult(Error::Value);
+    int m = 0, sm = 0;
+    if (const Value bad = searchModes(a, 2, lookIn, m, sm); bad.isError())
+        return bad;
     const auto pos = x.isEmpty() ? std::nullopt : xsearch(where, ctx, x, m, sm < 0);
     return pos ? numberResult(*pos + 1) : errorResult(Error::NA);
 }
