@@ -17,6 +17,7 @@
 #include "model/sheet.h"
 #include "model/string_pool.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +29,7 @@
 namespace sheet {
 
 class Engine;
+struct Formula;
 class UndoStack;
 struct CellSnapshot;
 struct UndoRecord;
@@ -171,6 +173,35 @@ public:
 
     private:
         Workbook& wb_;
+    };
+
+    // Fills a workbook from a file. Cells go straight into the stores: no
+    // undo step, no listener call and no search for dependents per cell,
+    // which would cost more than the reading itself for a million cells.
+    // The formulas are computed once, all together, when the loader ends.
+    // A formula that reads as the one above it copied down shares its
+    // compiled code. Meant for a workbook that nothing else is editing.
+    class Loader {
+    public:
+        explicit Loader(Workbook& wb);
+        ~Loader();
+        Loader(const Loader&) = delete;
+        Loader& operator=(const Loader&) = delete;
+
+        void setNumber(const CellAddress& at, double number);
+        void setText(const CellAddress& at, const QString& text);
+        void setBoolean(const CellAddress& at, bool b);
+        void setErrorValue(const CellAddress& at, Error e);
+        // As Workbook::setFormula, and throws as it does.
+        void setFormula(const CellAddress& at, QStringView formula);
+
+    private:
+        void put(const CellAddress& at, const CellSlot& slot);
+
+        Workbook& wb_;
+        EditBatch batch_;
+        std::vector<RangeAddress> touched_; // per sheet, filled cells' bounds
+        QHash<quint64, std::shared_ptr<const Formula>> above_; // last code per column
     };
 
     // Properties of the workbook.

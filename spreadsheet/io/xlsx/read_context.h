@@ -26,6 +26,8 @@ struct ReadContext {
     // The workbook's style index per cellXfs entry of the file.
     std::vector<std::uint32_t> styleOfXf;
     int sheetCount = 1;
+    // Where cells go while the worksheets are read.
+    Workbook::Loader* loader = nullptr;
 
     void leftOut(const QString& what)
     {

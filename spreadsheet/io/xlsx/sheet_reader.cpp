@@ -273,7 +273,7 @@ void SheetReader::readCell(int row, int& nextCol)
     }
     if (hasFormula && !formula.isEmpty() && formulaType != "dataTable") {
         try {
-            wb_.setFormula(at, formulaFromFile(formula));
+            c_.loader->setFormula(at, formulaFromFile(formula));
             if (formulaType == "shared" && sharedIndex >= 0)
                 shared_.insert(sharedIndex, {at, true});
             if (formulaType == "array")
@@ -292,7 +292,7 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
 {
     if (type == CellType::Inline) {
         if (!inlineText.isEmpty())
-            wb_.setText(at, decodeEscapes(inlineText));
+            c_.loader->setText(at, decodeEscapes(inlineText));
         return;
     }
     const QByteArrayView trimmed = v.trimmed();
@@ -305,7 +305,7 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
         if (r.ec != std::errc() || r.ptr != trimmed.data() + trimmed.size() || !std::isfinite(d))
             throw ReadFailure{QStringLiteral("a worksheet has a number that cannot be read (\"%1\")")
                                   .arg(shown(trimmed, 40))};
-        wb_.setNumber(at, d);
+        c_.loader->setNumber(at, d);
         break;
     }
     case CellType::Shared: {
@@ -315,16 +315,16 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
             || index >= c_.sharedStrings.size())
             throw ReadFailure{QStringLiteral("a worksheet refers to a shared text that does not exist")};
         if (!c_.sharedStrings[qsizetype(index)].isEmpty())
-            wb_.setText(at, c_.sharedStrings[qsizetype(index)]);
+            c_.loader->setText(at, c_.sharedStrings[qsizetype(index)]);
         break;
     }
     case CellType::String:
         if (!v.isEmpty())
-            wb_.setText(at, decodeEscapes(QString::fromUtf8(v)));
+            c_.loader->setText(at, decodeEscapes(QString::fromUtf8(v)));
         break;
-    case CellType::Boolean: wb_.setBoolean(at, trimmed == "1" || trimmed == "true" || trimmed == "TRUE"); break;
+    case CellType::Boolean: c_.loader->setBoolean(at, trimmed == "1" || trimmed == "true" || trimmed == "TRUE"); break;
     case CellType::Error:
-        wb_.setErrorValue(at, parseError(QString::fromUtf8(trimmed)).value_or(Error::NA));
+        c_.loader->setErrorValue(at, parseError(QString::fromUtf8(trimmed)).value_or(Error::NA));
         break;
     case CellType::Date: {
         const QDateTime when = QDateTime::fromString(QString::fromUtf8(trimmed), Qt::ISODateWithMs);
@@ -332,7 +332,7 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
             throw ReadFailure{QStringLiteral("a worksheet has a date that cannot be read (\"%1\")")
                                   .arg(shown(trimmed, 40))};
         const double days = double(QDate(1899, 12, 30).daysTo(when.date()));
-        wb_.setNumber(at, days + when.time().msecsSinceStartOfDay() / 86400000.0);
+        c_.loader->setNumber(at, days + when.time().msecsSinceStartOfDay() / 86400000.0);
         break;
     }
     case CellType::Inline: break;

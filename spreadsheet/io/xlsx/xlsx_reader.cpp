@@ -275,13 +275,15 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     c.sheetCount = int(parts.size());
     defineNames(c, book.names);
     {
-        Workbook::EditBatch batch(*wb);
+        Workbook::Loader loader(*wb);
+        c.loader = &loader;
         for (int i = 0; i < int(parts.size()); ++i) {
             readWorksheet(c, readPart(package, parts[i]), parts[i], i);
             c.progress(double(i + 1) / c.sheetCount);
         }
         if (book.date1904)
             moveDatesFrom1904(*wb);
+        c.loader = nullptr;
     }
     if (book.activeTab >= 0 && book.activeTab < int(sheetIndex.size()) && sheetIndex[book.activeTab] >= 0)
         wb->setActiveSheet(sheetIndex[book.activeTab]);

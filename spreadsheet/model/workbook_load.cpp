@@ -1,0 +1,95 @@
+// Filling a workbook from a file. Readers put hundreds of thousands of cells
+// into a workbook nobody sees yet; the edit path's per-cell undo snapshot,
+// listener call and dependents lookup would cost more than the reading. So
+// the loader writes the stores and registers formulas directly, and leaves
+// the computing to the end of its batch, which computes every formula once
+// in dependency order.
+//
+// Spreadsheets fill formulas down: row after row holds the same formula,
+// moved one row. A formula whose text is exactly what the code of the
+// formula above it in the same column prints as here is that formula copied,
+// so it takes the same code instead of being parsed and stored again.
+// Printing and then parsing is the identity on compiled code (the engine's
+// round-trip tests hold it to that), which makes the comparison safe.
+#include "formula/engine.h"
+#include "formula/parser.h"
+#include "formula/printer.h"
+#include "model/workbook.h"
+
+namespace sheet {
+
+Workbook::Loader::Loader(Workbook& wb) : wb_(wb), batch_(wb) {}
+
+Workbook::Loader::~Loader()
+{
+    for (const RangeAddress& r : touched_)
+        if (r.row1 <= r.row2)
+            wb_.afterEdit(r);
+}
+
+void Workbook::Loader::put(const CellAddress& at, const CellSlot& slot)
+{
+    wb_.checkAddress(at);
+    CellStore& store = wb_.sheets_[at.sheet]->cells_;
+    const CellSlot old = store.get(at.row, at.col);
+    if (old.kind == CellKind::Formula)
+        wb_.engine_->removeFormula(old.id);
+    store.set(at.row, at.col, slot);
+    if (touched_.size() <= std::size_t(at.sheet))
+        touched_.resize(std::size_t(at.sheet) + 1, RangeAddress{0, 0, 0, -1, -1});
+    RangeAddress& r = touched_[std::size_t(at.sheet)];
+    if (r.row1 > r.row2) {
+        r = RangeAddress::of(at);
+    } else {
+        r.row1 = std::min(r.row1, at.row);
+        r.row2 = std::max(r.row2, at.row);
+        r.col1 = std::min(r.col1, at.col);
+        r.col2 = std::max(r.col2, at.col);
+    }
+}
+
+void Workbook::Loader::setNumber(const CellAddress& at, double number)
+{
+    put(at, CellSlot::numberSlot(number));
+}
+
+void Workbook::Loader::setText(const CellAddress& at, const QString& text)
+{
+    put(at, CellSlot::withId(CellKind::Text, wb_.strings_.intern(text)));
+}
+
+void Workbook::Loader::setBoolean(const CellAddress& at, bool b)
+{
+    put(at, CellSlot::withId(CellKind::Boolean, b ? 1 : 0));
+}
+
+void Workbook::Loader::setErrorValue(const CellAddress& at, Error e)
+{
+    put(at, CellSlot::withId(CellKind::Error, std::uint32_t(e)));
+}
+
+void Workbook::Loader::setFormula(const CellAddress& at, QStringView formula)
+{
+    wb_.checkAddress(at);
+    const quint64 column = quint64(at.sheet) << 32 | quint64(at.col);
+    FormulaPtr code;
+    if (const auto above = above_.constFind(column); above != above_.constEnd()
+        && printFormula(**above, wb_.sheetNamer()) == formula) {
+        code = *above;
+    } else {
+        ParseEnvironment env = wb_.parseEnvironment(at.sheet);
+        const ParseResult parsed = parseFormula(formula, env);
+        if (!parsed.ok() || parsed.formula->isConstant()) {
+            // Constants and faults take the ordinary path, which stores
+            // the one and words the message of the other.
+            above_.remove(column);
+            wb_.setFormula(at, formula);
+            return;
+        }
+        code = parsed.formula;
+        above_.insert(column, code);
+    }
+    put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, code)));
+}
+
+} // namespace sheet
