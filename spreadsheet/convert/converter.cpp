@@ -76,7 +76,7 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     return o;
 }
 
-int convert(const Options& options, QTextStream& err)
+int convert(const Options& options, QTextStream& err, std::unique_ptr<Workbook>* keep)
 {
     const io::WorkbookFormat* target = options.format.isEmpty()
                                            ? io::FormatRegistry::standard().byExtension(options.output)
@@ -97,8 +97,12 @@ int convert(const Options& options, QTextStream& err)
         err << "calcora-convert: cannot read " << options.input << ": " << read.error << Qt::endl;
         return Failed;
     }
-    read.workbook->recalculateAll();
+    // Reading has computed every formula from the cells it read (a file's
+    // stored results are never kept), so the workbook is recalculated as
+    // it stands; a second pass would compute the same values again.
     const QString error = target->writeFile(*read.workbook, options.output);
+    if (keep)
+        *keep = std::move(read.workbook);
     if (!error.isEmpty()) {
         err << "calcora-convert: cannot write " << options.output << ": " << error << Qt::endl;
         return Failed;

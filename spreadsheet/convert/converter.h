@@ -6,7 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 #include <optional>
+
+namespace sheet {
+class Workbook;
+}
 
 namespace sheet::convert {
 
@@ -24,7 +29,10 @@ enum Status { Done = 0, Failed = 1, Usage = 2 };
 // message in error.
 std::optional<Options> parseArguments(const QStringList& arguments, QString* error);
 
-int convert(const Options& options, QTextStream& err);
+// The workbook read is destroyed before returning, unless keep is given: a
+// program that ends right after has no use for freeing a million cells one
+// by one, so it takes the workbook and lets the process end with it.
+int convert(const Options& options, QTextStream& err, std::unique_ptr<Workbook>* keep = nullptr);
 
 QString usage();
 

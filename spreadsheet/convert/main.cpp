@@ -1,7 +1,12 @@
 // calcora-convert IN OUT [--to FORMAT]: the command line around converter.h.
 #include "convert/converter.h"
 
+#include "model/workbook.h"
+
 #include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -19,5 +24,11 @@ int main(int argc, char** argv)
         err << "calcora-convert: " << error << Qt::endl << sheet::convert::usage();
         return sheet::convert::Usage;
     }
-    return sheet::convert::convert(*options, err);
+    std::unique_ptr<sheet::Workbook> workbook;
+    const int status = sheet::convert::convert(*options, err, &workbook);
+    // Ends without tearing the workbook down cell by cell; the streams are
+    // flushed first, the output file is already closed and renamed.
+    err.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

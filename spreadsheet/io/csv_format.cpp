@@ -158,15 +158,15 @@ QString valueText(const Value& v, QChar delimiter)
     return QString();
 }
 
-// A number straight into the text, without a string of its own: a sheet
+// A number straight into the bytes, without a string of its own: a sheet
 // of numbers is mostly this.
-void appendNumber(QString& out, double d, QChar delimiter)
+void appendNumber(QByteArray& out, double d, QChar delimiter)
 {
     char buf[kGeneralTextMax];
     const int n = formatGeneralTo(d, buf);
     if (delimiter == u';')
         std::replace(buf, buf + n, '.', ',');
-    out.append(QLatin1StringView(buf, n));
+    out.append(buf, n);
 }
 
 } // namespace
@@ -182,41 +182,50 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
     // here would open again.
     if (qint64(lastRow + 1) * (lastCol + 2) > kMaxFileBytes)
         return {{}, QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.")};
-    QString out;
+    // Built as UTF-8 from the start: a text copy of a large sheet in UTF-16
+    // would take twice the memory of the file for nothing.
+    QByteArray out;
+    const char delimiter = char(writeDelimiter_.unicode());
+    bool tooLarge = false;
     int row = 0;
     int col = 0; // the next field to write in row
     auto advanceTo = [&](int r, int c) {
         for (; row < r; ++row, col = 0) {
-            for (; col < lastCol; ++col)
-                out += writeDelimiter_;
-            out += QStringLiteral("\r\n");
+            out.append(qsizetype(lastCol - col), delimiter);
+            col = lastCol;
+            out.append("\r\n", 2);
         }
-        for (; col < c; ++col)
-            out += writeDelimiter_;
+        out.append(qsizetype(c - col), delimiter);
+        col = c;
     };
     if (lastRow >= 0) {
-        cells.forEachByRow(0, 0, lastRow, lastCol, [&](int r, int c, const CellSlot&) {
+        cells.forEachByRow(0, 0, lastRow, lastCol, [&](int r, int c, const CellSlot& slot) {
             advanceTo(r, c);
             // Numbers go as they are: a decimal comma is no delimiter where
             // semicolons separate the fields.
-            const Value v = wb.value({index, r, c});
-            if (v.isNumber())
-                appendNumber(out, v.asNumber(), writeDelimiter_);
-            else
-                out += quoteField(valueText(v, writeDelimiter_), writeDelimiter_);
-            return true;
+            if (slot.kind == CellKind::Number) {
+                appendNumber(out, slot.number, writeDelimiter_);
+            } else {
+                const Value v = wb.value({index, r, c});
+                if (v.isNumber())
+                    appendNumber(out, v.asNumber(), writeDelimiter_);
+                else
+                    out += quoteField(valueText(v, writeDelimiter_), writeDelimiter_).toUtf8();
+            }
+            tooLarge = out.size() > kMaxFileBytes;
+            return !tooLarge;
         });
-        advanceTo(lastRow + 1, 0);
+        if (!tooLarge)
+            advanceTo(lastRow + 1, 0);
     }
-    QByteArray bytes = out.toUtf8();
-    if (bytes.size() > kMaxFileBytes)
+    if (tooLarge || out.size() > kMaxFileBytes)
         return {{}, QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.")};
     // Windows programs take a text without a byte-order mark for their ANSI
     // code page, so non-ASCII text gets the mark; pure ASCII reads the same
     // everywhere and stays without.
-    if (bytes.size() != out.size())
-        bytes.prepend("\xEF\xBB\xBF");
-    return {std::move(bytes), {}};
+    if (std::any_of(out.cbegin(), out.cend(), [](char ch) { return quint8(ch) >= 0x80; }))
+        out.prepend("\xEF\xBB\xBF");
+    return {std::move(out), {}};
 }
 
 } // namespace sheet::io

@@ -3,6 +3,7 @@
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +41,12 @@ double toPrecision(double x)
 {
     if (x == 0 || !std::isfinite(x))
         return x;
+    // to_chars rounds exactly as "%.15g" does, at a fraction of its cost.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    return std::strtod(buf, nullptr);
+    const auto printed = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    double back = x;
+    std::from_chars(buf, printed.ptr, back);
+    return back;
 }
 
 enum class RoundMode { Nearest, Up, Down };
