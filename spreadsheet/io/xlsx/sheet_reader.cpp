@@ -25,6 +25,20 @@ constexpr int kMaxFormattedRows = 256;
 
 enum class CellType { Number, Shared, String, Inline, Boolean, Error, Date };
 
+// The t attribute of a formula; None when the cell has none.
+enum class FormulaKind { None, Normal, Shared, Array, DataTable };
+
+FormulaKind formulaKind(QByteArrayView t)
+{
+    if (t == "shared")
+        return FormulaKind::Shared;
+    if (t == "array")
+        return FormulaKind::Array;
+    if (t == "dataTable")
+        return FormulaKind::DataTable;
+    return FormulaKind::Normal;
+}
+
 // Column widths are counted in widths of the digit "0" of the default font,
 // 7 pixels for Calibri 11 and its metric twins, plus 5 pixels of padding; a
 // pixel is 15 twips at 96 dpi.
@@ -65,6 +79,9 @@ private:
     bool rangeFormats_ = false; // a row or column format was applied
     QHash<int, SharedFormula> shared_;
     std::vector<std::pair<CellAddress, int>> sharedUses_;
+    QByteArray value_;
+    QString formula_;
+    QString inlineText_;
 };
 
 void SheetReader::run()
@@ -239,53 +256,55 @@ void SheetReader::readCell(int row, int& nextCol)
     if (const std::uint32_t style = styleOf("s"); style || rangeFormats_)
         wb_.sheet(sheet_).setStyleIndex(row, col, style);
     const CellType type = cellType(in_.rawAttribute("t"));
-    QByteArray value;
-    QString formula;
-    QString inlineText;
-    QByteArray formulaType;
+    // The buffers live in the reader, so that a million cells cost no
+    // allocation each for their value text.
+    value_.clear();
+    formula_.clear();
+    inlineText_.clear();
+    FormulaKind kind = FormulaKind::None;
     int sharedIndex = -1;
-    bool hasFormula = false;
     while (in_.nextChild(4)) {
         const QByteArrayView name = in_.name();
         if (name == "v") {
-            value = in_.textBytes().toByteArray();
+            const QByteArrayView v = in_.textBytes();
+            value_.resize(v.size());
+            std::copy(v.begin(), v.end(), value_.begin());
         } else if (name == "f") {
-            hasFormula = true;
-            formulaType = in_.rawAttribute("t").toByteArray();
+            kind = formulaKind(in_.rawAttribute("t"));
             sharedIndex = int(in_.integer("si").value_or(-1));
-            formula = in_.text();
+            formula_ = in_.text();
         } else if (name == "is") {
             while (in_.nextChild(5)) {
                 if (in_.name() == "t")
-                    inlineText += in_.text();
+                    inlineText_ += in_.text();
                 else if (in_.name() == "r")
                     while (in_.nextChild(6))
                         if (in_.name() == "t")
-                            inlineText += in_.text();
+                            inlineText_ += in_.text();
             }
         }
     }
     const CellAddress at{sheet_, row, col};
-    if (hasFormula && formulaType == "shared" && sharedIndex >= 0 && formula.isEmpty()) {
-        setValue(at, type, value, inlineText);
+    if (kind == FormulaKind::Shared && sharedIndex >= 0 && formula_.isEmpty()) {
+        setValue(at, type, value_, inlineText_);
         sharedUses_.emplace_back(at, sharedIndex);
         return;
     }
-    if (hasFormula && !formula.isEmpty() && formulaType != "dataTable") {
+    if (kind != FormulaKind::None && kind != FormulaKind::DataTable && !formula_.isEmpty()) {
         try {
-            c_.loader->setFormula(at, formulaFromFile(formula));
-            if (formulaType == "shared" && sharedIndex >= 0)
+            c_.loader->setFormula(at, formula_.contains(u"_xl") ? formulaFromFile(formula_) : formula_);
+            if (kind == FormulaKind::Shared && sharedIndex >= 0)
                 shared_.insert(sharedIndex, {at, true});
-            if (formulaType == "array")
+            if (kind == FormulaKind::Array)
                 c_.leftOut(QStringLiteral("array formulas (kept in their first cell)"));
             return;
         } catch (const EngineError&) {
             c_.leftOut(QStringLiteral("formulas this program cannot compute (kept as their values)"));
         }
-    } else if (formulaType == "dataTable") {
+    } else if (kind == FormulaKind::DataTable) {
         c_.leftOut(QStringLiteral("data tables (kept as their values)"));
     }
-    setValue(at, type, value, inlineText);
+    setValue(at, type, value_, inlineText_);
 }
 
 void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView v, const QString& inlineText)
