@@ -2,6 +2,8 @@
 #include "io/csv_format.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "io/delimited_text.h"
 #include "io/text_encoding.h"
@@ -171,8 +173,53 @@ void appendNumber(QByteArray& out, double d, QChar delimiter)
 
 } // namespace
 
+namespace {
+
+// The text of rows first to last of a sheet, each row padded to lastCol and
+// ended with CR LF. Empty when it would pass the size limit.
+QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int lastCol, QChar writeDelimiter)
+{
+    const CellStore& cells = wb.sheet(sheet).cells();
+    QByteArray out;
+    const char delimiter = char(writeDelimiter.unicode());
+    bool tooLarge = false;
+    int row = first;
+    int col = 0; // the field last written in row
+    auto advanceTo = [&](int r, int c) {
+        for (; row < r; ++row, col = 0) {
+            out.append(qsizetype(lastCol - col), delimiter);
+            out.append("\r\n", 2);
+        }
+        out.append(qsizetype(c - col), delimiter);
+        col = c;
+    };
+    cells.forEachByRow(first, 0, last, lastCol, [&](int r, int c, const CellSlot& slot) {
+        advanceTo(r, c);
+        // Numbers go as they are: a decimal comma is no delimiter where
+        // semicolons separate the fields.
+        if (slot.kind == CellKind::Number) {
+            appendNumber(out, slot.number, writeDelimiter);
+        } else {
+            const Value v = wb.value({sheet, r, c});
+            if (v.isNumber())
+                appendNumber(out, v.asNumber(), writeDelimiter);
+            else
+                out += quoteField(valueText(v, writeDelimiter), writeDelimiter).toUtf8();
+        }
+        tooLarge = out.size() > kMaxFileBytes;
+        return !tooLarge;
+    });
+    if (tooLarge)
+        return {};
+    advanceTo(last + 1, 0);
+    return out;
+}
+
+} // namespace
+
 EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
 {
+    const QString tooLarge = QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.");
     const int index = wb.activeSheet();
     const CellStore& cells = wb.sheet(index).cells();
     const int lastRow = cells.lastRow();
@@ -181,45 +228,39 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
     // right makes a huge file; refuse before building one that no reader
     // here would open again.
     if (qint64(lastRow + 1) * (lastCol + 2) > kMaxFileBytes)
-        return {{}, QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.")};
-    // Built as UTF-8 from the start: a text copy of a large sheet in UTF-16
-    // would take twice the memory of the file for nothing.
-    QByteArray out;
-    const char delimiter = char(writeDelimiter_.unicode());
-    bool tooLarge = false;
-    int row = 0;
-    int col = 0; // the next field to write in row
-    auto advanceTo = [&](int r, int c) {
-        for (; row < r; ++row, col = 0) {
-            out.append(qsizetype(lastCol - col), delimiter);
-            col = lastCol;
-            out.append("\r\n", 2);
-        }
-        out.append(qsizetype(c - col), delimiter);
-        col = c;
-    };
-    if (lastRow >= 0) {
-        cells.forEachByRow(0, 0, lastRow, lastCol, [&](int r, int c, const CellSlot& slot) {
-            advanceTo(r, c);
-            // Numbers go as they are: a decimal comma is no delimiter where
-            // semicolons separate the fields.
-            if (slot.kind == CellKind::Number) {
-                appendNumber(out, slot.number, writeDelimiter_);
-            } else {
-                const Value v = wb.value({index, r, c});
-                if (v.isNumber())
-                    appendNumber(out, v.asNumber(), writeDelimiter_);
-                else
-                    out += quoteField(valueText(v, writeDelimiter_), writeDelimiter_).toUtf8();
-            }
-            tooLarge = out.size() > kMaxFileBytes;
-            return !tooLarge;
-        });
-        if (!tooLarge)
-            advanceTo(lastRow + 1, 0);
+        return {{}, tooLarge};
+    if (lastRow < 0)
+        return {};
+    // Bands of rows are turned into text side by side: formatting numbers
+    // is most of the work of a large sheet, and the workbook is only read.
+    const int bands = int(std::clamp<qint64>(cells.cellCount() / 65536, 1,
+                                             std::clamp(int(std::thread::hardware_concurrency()), 1, 8)));
+    const int step = (lastRow + bands) / bands;
+    std::vector<QByteArray> parts(static_cast<std::size_t>(bands));
+    {
+        std::vector<std::jthread> workers;
+        for (int b = 1; b < bands; ++b)
+            workers.emplace_back([&, b] {
+                parts[std::size_t(b)] = encodeRows(wb, index, b * step, std::min(lastRow, (b + 1) * step - 1),
+                                                   lastCol, writeDelimiter_);
+            });
+        parts[0] = encodeRows(wb, index, 0, std::min(lastRow, step - 1), lastCol, writeDelimiter_);
     }
-    if (tooLarge || out.size() > kMaxFileBytes)
-        return {{}, QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.")};
+    qint64 total = 0;
+    for (int b = 0; b < bands; ++b) {
+        const int rows = std::min(lastRow, (b + 1) * step - 1) - b * step + 1;
+        if (rows > 0 && parts[std::size_t(b)].isEmpty())
+            return {{}, tooLarge};
+        total += parts[std::size_t(b)].size();
+    }
+    if (total > kMaxFileBytes)
+        return {{}, tooLarge};
+    QByteArray out = std::move(parts[0]);
+    out.reserve(total + 3);
+    for (int b = 1; b < bands; ++b) {
+        out += parts[std::size_t(b)];
+        parts[std::size_t(b)] = QByteArray();
+    }
     // Windows programs take a text without a byte-order mark for their ANSI
     // code page, so non-ASCII text gets the mark; pure ASCII reads the same
     // everywhere and stays without.

@@ -179,6 +179,36 @@ TEST(CsvFormat, WritesTheActiveSheetAsValuesFromA1)
                          "0.1\t\t\t\r\n"));
 }
 
+TEST(CsvFormat, ALargeSheetIsWrittenInRowOrderWhateverTheBands)
+{
+    // Large enough to be written in several bands of rows at once; the
+    // bands must join into exactly the text of one pass.
+    Workbook wb;
+    QByteArray expected;
+    {
+        Workbook::Loader loader(wb);
+        for (int r = 0; r <= 90000; ++r) {
+            if (r % 1000 == 999) {
+                expected += ",,\r\n";
+                continue;
+            }
+            loader.setNumber({0, r, 0}, r + 0.5);
+            expected += QByteArray::number(r) + ".5,";
+            if (r % 7 == 0) {
+                loader.setText({0, r, 1}, QStringLiteral("a,%1").arg(r));
+                expected += "\"a," + QByteArray::number(r) + "\"";
+            }
+            expected += ',';
+            if (r % 3 == 0) {
+                loader.setFormula({0, r, 2}, u"A1*2");
+                expected += "1";
+            }
+            expected += "\r\n";
+        }
+    }
+    EXPECT_EQ(writeCsv(wb), expected);
+}
+
 TEST(CsvFormat, RefusesToPadASheetIntoAHugeFile)
 {
     Workbook wb;
