@@ -111,7 +111,7 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
     wb->setUndoRecording(false);
     QString error;
     {
-        Workbook::EditBatch batch(*wb);
+        Workbook::Loader loader(*wb);
         readDelimited(text, delimiter, [&](int record, int field, const QString& raw) {
             if (record >= kMaxRows || field >= kMaxCols) {
                 error = QStringLiteral("The file has more %1 than a sheet can hold (%2).")
@@ -123,10 +123,10 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
             const CellAddress at{0, record, field};
             switch (v.type()) {
             case Value::Type::Empty: break;
-            case Value::Type::Number: wb->setNumber(at, v.asNumber()); break;
-            case Value::Type::Text: wb->setText(at, v.asText()); break;
-            case Value::Type::Boolean: wb->setBoolean(at, v.asBoolean()); break;
-            case Value::Type::Error: wb->setErrorValue(at, v.asError()); break;
+            case Value::Type::Number: loader.setNumber(at, v.asNumber()); break;
+            case Value::Type::Text: loader.setText(at, v.asText()); break;
+            case Value::Type::Boolean: loader.setBoolean(at, v.asBoolean()); break;
+            case Value::Type::Error: loader.setErrorValue(at, v.asError()); break;
             }
             return true;
         });

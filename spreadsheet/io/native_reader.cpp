@@ -211,8 +211,8 @@ Value readValue(ByteReader& in)
 
 class RunReader {
 public:
-    RunReader(ByteReader& in, Workbook& wb, int sheet, const QString& section)
-        : in_(in), wb_(wb), sheet_(sheet), section_(section) {}
+    RunReader(ByteReader& in, Workbook& wb, Workbook::Loader& loader, int sheet, const QString& section)
+        : in_(in), wb_(wb), loader_(loader), sheet_(sheet), section_(section) {}
 
     // False at the closing mark.
     bool next()
@@ -248,28 +248,28 @@ private:
         for (int i = 0; i < count; ++i) {
             if (!std::isfinite(numbers_[size_t(i)]))
                 throw Damage{QStringLiteral("the %1 hold a number that is not finite").arg(section_)};
-            wb_.setNumber({sheet_, start + i, col}, numbers_[size_t(i)]);
+            loader_.setNumber({sheet_, start + i, col}, numbers_[size_t(i)]);
         }
     }
 
     void readCell(RunKind kind, const CellAddress& at)
     {
         switch (kind) {
-        case RunKind::Text: wb_.setText(at, in_.text()); return;
-        case RunKind::Boolean: wb_.setBoolean(at, in_.u8() != 0); return;
+        case RunKind::Text: loader_.setText(at, in_.text()); return;
+        case RunKind::Boolean: loader_.setBoolean(at, in_.u8() != 0); return;
         case RunKind::Error: {
             const auto e = in_.u8();
             if (e < std::uint8_t(Error::Null) || e > std::uint8_t(Error::NA))
                 break;
-            wb_.setErrorValue(at, Error(e));
+            loader_.setErrorValue(at, Error(e));
             return;
         }
         case RunKind::Formula: {
-            CellContent content{CellKind::Formula, Value(), in_.text()};
-            content.value = readValue(in_);
+            const QString formula = in_.text();
+            readValue(in_); // the stored result; formulas are computed afresh
             check(in_, section_);
             try {
-                wb_.setContent(at, content);
+                loader_.setFormula(at, formula);
             } catch (const EngineError& e) {
                 throw Damage{QStringLiteral("the formula in %1 of sheet \"%2\" cannot be read (%3)")
                                  .arg(cellName(at.row, at.col), wb_.sheet(sheet_).name(), e.message())};
@@ -283,17 +283,18 @@ private:
 
     ByteReader& in_;
     Workbook& wb_;
+    Workbook::Loader& loader_;
     const int sheet_;
     const QString& section_;
     std::vector<double> numbers_;
 };
 
-void readCells(QByteArrayView payload, Workbook& wb, int index)
+void readCells(QByteArrayView payload, Workbook& wb, Workbook::Loader& loader, int index)
 {
     ByteReader in(payload);
     sheetIndexOf(in);
     const QString section = QStringLiteral("cells of sheet \"%1\"").arg(wb.sheet(index).name());
-    RunReader runs(in, wb, index, section);
+    RunReader runs(in, wb, loader, index, section);
     while (runs.next()) {
     }
     check(in, section);
@@ -305,7 +306,7 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb)
     if (!file.error.isEmpty())
         throw Refusal{file.error};
     const Sections s = sortSections(file.chunks);
-    Workbook::EditBatch batch(wb);
+    Workbook::Loader loader(wb);
     readBook(*s.book, wb);
     if (s.formats)
         readFormats(*s.formats, wb);
@@ -319,7 +320,7 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb)
     for (const auto& [index, payload] : s.cells) {
         if (index >= wb.sheetCount())
             throw Damage{QStringLiteral("it holds cells of a sheet it does not name")};
-        readCells(payload, wb, index);
+        readCells(payload, wb, loader, index);
     }
     if (const QString e = readStyleSections(file.chunks, wb); !e.isEmpty())
         throw Damage{e};
