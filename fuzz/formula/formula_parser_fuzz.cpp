@@ -1,12 +1,13 @@
 // Feeds arbitrary text to the formula parser. Whatever parses must print
-// back to text that parses again to the same text, and must compute in a
-// small workbook without crashing.
+// back, at the cell it was parsed for, to text that parses again to the same
+// text, and must compute in a small workbook without crashing.
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "model/workbook.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 using namespace sheet;
 
@@ -36,16 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     Workbook& wb = workbook();
-    ParseEnvironment env;
-    env.sheetIndex = [&wb](QStringView name) { return wb.sheetIndex(name); };
-    const ParseResult first = parseFormula(text, env);
-    if (!first.ok())
-        return 0;
     auto names = [&wb](int s) { return wb.sheet(s).name(); };
-    const QString printed = printFormula(*first.formula, names);
-    const ParseResult second = parseFormula(printed, env);
-    if (!second.ok() || printFormula(*second.formula, names) != printed)
-        std::abort();
+    // At the top-left cell and at the cell the formula is entered into below.
+    for (const auto& [row, col] : {std::pair{0, 0}, std::pair{4, 1}}) {
+        ParseEnvironment env;
+        env.sheetIndex = [&wb](QStringView name) { return wb.sheetIndex(name); };
+        env.originRow = row;
+        env.originCol = col;
+        const ParseResult first = parseFormula(text, env);
+        if (!first.ok())
+            return 0;
+        const QString printed = printFormula(*first.formula, row, col, names);
+        const ParseResult second = parseFormula(printed, env);
+        if (!second.ok() || printFormula(*second.formula, row, col, names) != printed)
+            std::abort();
+    }
     try {
         wb.setFormula({0, 4, 1}, text);
         (void)wb.value({0, 4, 1});

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <unordered_map>
 
 namespace sheet {
 
@@ -66,14 +67,16 @@ void Engine::clear()
     names_.clear();
 }
 
-void Engine::collectPrecedents(const Formula& f, std::vector<RangeAddress>& out, int depth) const
+void Engine::collectPrecedents(const Formula& f, int originRow, int originCol, std::vector<RangeAddress>& out,
+                               int depth) const
 {
     for (const Node& n : f.nodes) {
         if (n.op == Op::Ref || n.op == Op::Area) {
-            out.push_back(n.ref.range());
+            if (const RangeAddress r = resolveRef(n, originRow, originCol).range; isOnSheet(r))
+                out.push_back(r);
         } else if (n.op == Op::Name && depth < 32) {
             if (const FormulaPtr code = nameCode(f.strings[n.index]))
-                collectPrecedents(*code, out, depth + 1);
+                collectPrecedents(*code, 0, 0, out, depth + 1);
         }
     }
 }
@@ -82,7 +85,7 @@ void Engine::registerFormula(std::uint32_t id)
 {
     FormulaCell& c = cells_[id];
     c.precedents.clear();
-    collectPrecedents(*c.code, c.precedents, 0);
+    collectPrecedents(*c.code, c.pos.row, c.pos.col, c.precedents, 0);
     for (const RangeAddress& r : c.precedents)
         deps_.add(id, r);
     bool isVolatile = c.code->isVolatile;
@@ -150,22 +153,40 @@ void Engine::stampNow()
     now_ = double(QDate(1899, 12, 30).daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+namespace {
+
+// Cells that shared one code and need the same new code for an edit (an
+// absolute reference above a column of copies moved) share the new code too.
+// The map holds on to the old code, so that its address is not reused by
+// another code while the edit runs.
+using RemadeCodes = std::unordered_map<const Formula*, std::pair<FormulaPtr, FormulaPtr>>;
+
+FormulaPtr shareRemade(RemadeCodes& remade, const FormulaPtr& old, FormulaPtr code)
+{
+    auto& [kept, last] = remade[old.get()];
+    if (last && last->nodes == code->nodes)
+        return last;
+    kept = old;
+    last = code;
+    return code;
+}
+
+} // namespace
+
 std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const StructureEdit& e)
 {
     using K = StructureEdit::Kind;
     std::vector<std::pair<CellAddress, FormulaPtr>> changed;
+    RemadeCodes remade;
     deps_.clear();
     volatile_.clear();
     for (auto it = names_.begin(); it != names_.end(); ++it)
-        if (FormulaPtr code = adjustReferences(*it->code, e))
+        if (FormulaPtr code = adjustReferences(*it->code, e, 0, 0, 0, 0))
             it->code = std::move(code);
     for (FormulaCell& c : cells_) {
         if (!c.live)
             continue;
-        if (FormulaPtr code = adjustReferences(*c.code, e)) {
-            changed.emplace_back(c.pos, c.code);
-            c.code = std::move(code);
-        }
+        const CellAddress before = c.pos;
         CellAddress& p = c.pos;
         switch (e.kind) {
         case K::InsertRows: if (p.sheet == e.sheet && p.row >= e.at) p.row += e.count; break;
@@ -175,6 +196,12 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
         case K::InsertSheets: if (p.sheet >= e.at) p.sheet += e.count; break;
         case K::DeleteSheets: if (p.sheet >= e.at + e.count) p.sheet -= e.count; break;
         }
+        bool irreversible = false;
+        FormulaPtr code = adjustReferences(*c.code, e, before.row, before.col, p.row, p.col, &irreversible);
+        if (irreversible)
+            changed.emplace_back(before, c.code);
+        if (code)
+            c.code = shareRemade(remade, c.code, std::move(code));
     }
     for (std::uint32_t id = 0; id < cells_.size(); ++id)
         if (cells_[id].live) {

@@ -46,13 +46,22 @@ struct StructureEdit {
     int count = 1;
 };
 
-// Rewrites the references of one formula for a structure edit; returns the
-// new code, or nullptr when nothing in it changed.
-FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e);
+// The edit that takes e back: a delete for an insert and the reverse.
+StructureEdit inverse(StructureEdit e);
 
-// The formula as it reads when copied rows down and cols right: relative
-// parts move, $-parts stay, parts pushed off the sheet become #REF!.
-FormulaPtr translateReferences(const Formula& f, int rows, int cols);
+// Rewrites the references of one formula for a structure edit that moves
+// its cell from fromRow, fromCol to toRow, toCol (a defined name stays at
+// 0, 0); returns the new code, or nullptr when nothing in it changed.
+// Sets *irreversible when the inverse edit would not bring every target
+// back (a reference turned into #REF!, a range that lost some of its cells):
+// undo needs the old code of such a formula.
+FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRow, int fromCol, int toRow,
+                            int toCol, bool* irreversible = nullptr);
+
+// The code for a copy of the formula in the cell at toRow, toCol. Relative
+// parts keep their offsets, so that is the same code, unless some of them
+// would point off the sheet there: those become #REF! in a copy.
+FormulaPtr translateReferences(const FormulaPtr& code, int toRow, int toCol);
 
 class Engine {
 public:
@@ -73,8 +82,8 @@ public:
 
     // Applies a structure edit to every formula and name: codes, positions
     // (formulas in deleted cells must already be removed) and registrations.
-    // Returns the formulas whose code changed, keyed by their position before
-    // the edit, with their old code.
+    // Returns the formulas whose references the inverse edit cannot restore,
+    // keyed by their position before the edit, with their old code.
     std::vector<std::pair<CellAddress, FormulaPtr>> applyStructure(const StructureEdit& e);
     // Looks up a formula by position (after a structure edit was undone).
     std::uint32_t formulaAt(const CellAddress& at) const;
@@ -112,7 +121,8 @@ public:
 private:
     void registerFormula(std::uint32_t id);
     void unregisterFormula(std::uint32_t id);
-    void collectPrecedents(const Formula& f, std::vector<RangeAddress>& out, int depth) const;
+    void collectPrecedents(const Formula& f, int originRow, int originCol, std::vector<RangeAddress>& out,
+                           int depth) const;
     void reregisterNameUsers();
     void compute(std::uint32_t id);
     // The formulas reachable from roots, precedents first; circular[i] tells

@@ -152,8 +152,10 @@ Value Evaluator::toScalar(const Operand& op)
 Value Evaluator::evalValue(const Formula& f, std::size_t index)
 {
     const Node& n = f.nodes[index];
-    if (n.op == Op::Ref)
-        return cellValue({n.ref.sheet, n.ref.row1, n.ref.col1});
+    if (n.op == Op::Ref) {
+        const RangeAddress r = target(n);
+        return isOnSheet(r) ? cellValue({r.sheet, r.row1, r.col1}) : Value::error(Error::Ref);
+    }
     if (n.op == Op::Number)
         return Value::number(n.number);
     return toScalar(eval(f, index));
@@ -182,7 +184,12 @@ Operand Evaluator::evalNode(const Formula& f, std::size_t index)
     case Op::Missing: return Value();
     case Op::Array: return f.arrays[n.index];
     case Op::Ref:
-    case Op::Area: return n.ref.range();
+    case Op::Area: {
+        const RangeAddress r = target(n);
+        if (!isOnSheet(r))
+            return Value::error(Error::Ref);
+        return r;
+    }
     case Op::BadRef: return Value::error(Error::Ref);
     case Op::Name: return name(f, index);
     case Op::Negate:
@@ -194,6 +201,11 @@ Operand Evaluator::evalNode(const Formula& f, std::size_t index)
     case Op::Call: return call(f, index);
     default: return binary(f, index);
     }
+}
+
+RangeAddress Evaluator::target(const Node& n) const
+{
+    return resolveRef(n, originRow_, originCol_).range;
 }
 
 Matrix Evaluator::toMatrix(const Operand& op)
@@ -334,7 +346,11 @@ Operand Evaluator::name(const Formula& f, std::size_t index)
     if (nameDepth_ >= 32)
         return Value::error(kCircularError);
     ++nameDepth_;
+    const int row = originRow_, col = originCol_;
+    originRow_ = originCol_ = 0;
     Operand result = eval(*code, code->rootIndex());
+    originRow_ = row;
+    originCol_ = col;
     --nameDepth_;
     return result;
 }

@@ -18,7 +18,10 @@ inline constexpr int kMaxEvalDepth = 3000;
 
 class Evaluator : public EvalContext {
 public:
-    Evaluator(Engine& engine, const CellAddress& caller) : engine_(engine), caller_(caller) {}
+    // The code run is read at the caller's cell; a defined name's code at
+    // row 0, column 0.
+    Evaluator(Engine& engine, const CellAddress& caller)
+        : engine_(engine), caller_(caller), originRow_(caller.row), originCol_(caller.col) {}
 
     // The result as a cell shows it: a reference gives the intersected
     // cell's value, an array its top-left element, empty gives 0.
@@ -46,9 +49,11 @@ private:
     Operand name(const Formula& f, std::size_t index);
     Operand referenceOp(const Formula& f, std::size_t index);
     Matrix toMatrix(const Operand& op);
+    RangeAddress target(const Node& n) const;
 
     Engine& engine_;
     CellAddress caller_;
+    int originRow_, originCol_; // of the code being evaluated
     int nameDepth_ = 0;
 };
 

@@ -1,4 +1,5 @@
-// Navigation of the postfix node array.
+// Navigation of the postfix node array, and reading references at an
+// origin.
 #include "formula/formula.h"
 
 #include <algorithm>
@@ -31,6 +32,64 @@ bool Formula::isConstant() const
                root.op == Op::ErrorLiteral;
     // A negative number such as "-5" is a constant too.
     return nodes.size() == 2 && root.op == Op::Negate && nodes[0].op == Op::Number;
+}
+
+namespace {
+
+bool rowIsRelative(std::uint8_t flags, std::uint8_t absFlag)
+{
+    return !(flags & (absFlag | WholeColumns));
+}
+
+bool colIsRelative(std::uint8_t flags, std::uint8_t absFlag)
+{
+    return !(flags & (absFlag | WholeRows));
+}
+
+// Swaps the two bits of a pair of $-flags.
+std::uint8_t swapFlags(std::uint8_t flags, std::uint8_t a, std::uint8_t b)
+{
+    const bool hasA = flags & a, hasB = flags & b;
+    flags &= std::uint8_t(~(a | b));
+    return std::uint8_t(flags | (hasA ? b : 0) | (hasB ? a : 0));
+}
+
+} // namespace
+
+ResolvedRef resolveRef(const Node& n, int originRow, int originCol)
+{
+    const RefTarget& t = n.ref;
+    std::uint8_t flags = n.flags;
+    int r1 = t.row1 + (rowIsRelative(flags, AbsRow1) ? originRow : 0);
+    int c1 = t.col1 + (colIsRelative(flags, AbsCol1) ? originCol : 0);
+    if (n.op != Op::Area)
+        return {{t.sheet, r1, c1, r1, c1}, flags};
+    int r2 = t.row2 + (rowIsRelative(flags, AbsRow2) ? originRow : 0);
+    int c2 = t.col2 + (colIsRelative(flags, AbsCol2) ? originCol : 0);
+    if (r1 > r2) {
+        std::swap(r1, r2);
+        flags = swapFlags(flags, AbsRow1, AbsRow2);
+    }
+    if (c1 > c2) {
+        std::swap(c1, c2);
+        flags = swapFlags(flags, AbsCol1, AbsCol2);
+    }
+    return {{t.sheet, r1, c1, r2, c2}, flags};
+}
+
+void placeRef(Node& n, const RangeAddress& range, int originRow, int originCol)
+{
+    RefTarget& t = n.ref;
+    t.sheet = range.sheet;
+    t.row1 = range.row1 - (rowIsRelative(n.flags, AbsRow1) ? originRow : 0);
+    t.col1 = range.col1 - (colIsRelative(n.flags, AbsCol1) ? originCol : 0);
+    if (n.op != Op::Area) {
+        t.row2 = t.row1;
+        t.col2 = t.col1;
+        return;
+    }
+    t.row2 = range.row2 - (rowIsRelative(n.flags, AbsRow2) ? originRow : 0);
+    t.col2 = range.col2 - (colIsRelative(n.flags, AbsCol2) ? originCol : 0);
 }
 
 } // namespace sheet

@@ -3,8 +3,15 @@
 // spans, so a node's operands are found by walking back from it; the
 // evaluator recurses over that tree (the parser caps its depth), while the
 // printer, the dependency tracker and the reference adjuster scan the array
-// linearly. References hold the cells they point at, with $-flags kept only
-// for printing.
+// linearly.
+//
+// A reference part written without "$" is stored as an offset from the cell
+// that holds the formula, so a formula copied down a column compiles to the
+// same nodes in every row and one code object serves them all. Parts with
+// "$", the rows of whole columns (A:C) and the columns of whole rows (1:3)
+// are stored as they are; so is the sheet. Code is read at an origin: the
+// cell it belongs to, or row 0, column 0 for a defined name (whose parts are
+// therefore absolute either way).
 #pragma once
 
 #include "formula/function_registry.h"
@@ -39,10 +46,12 @@ enum RefFlag : std::uint8_t {
     WholeRows = 1u << 6,    // 1:3
 };
 
+// Rows and columns as stored: absolute, or offsets from the origin (see
+// above). A Ref keeps its one cell in row1 and col1.
 struct RefTarget {
     int sheet = 0;
     int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
-    RangeAddress range() const { return {sheet, row1, col1, row2, col2}; }
+    friend bool operator==(const RefTarget&, const RefTarget&) = default;
 };
 
 struct Node {
@@ -54,6 +63,8 @@ struct Node {
     double number = 0;        // Number
     const FunctionDescriptor* function = nullptr; // Call; nullptr for an unknown name (#NAME?)
     RefTarget ref;            // Ref and Area
+
+    friend bool operator==(const Node&, const Node&) = default;
 };
 
 struct Formula {
@@ -72,6 +83,23 @@ struct Formula {
 };
 
 using FormulaPtr = std::shared_ptr<const Formula>;
+
+// A Ref or Area node as it reads at an origin: the cells it names, corners
+// in order, and its flags with the $-flags following their corners (a range
+// such as A1:A$5 copied below row 5 turns its corners round).
+struct ResolvedRef {
+    RangeAddress range;
+    std::uint8_t flags = 0;
+};
+ResolvedRef resolveRef(const Node& n, int originRow, int originCol);
+// The inverse: stores range (corners in order, n.flags matching them) into
+// n as read at the origin.
+void placeRef(Node& n, const RangeAddress& range, int originRow, int originCol);
+// Whether every cell of the range lies on a sheet.
+inline bool isOnSheet(const RangeAddress& r)
+{
+    return r.row1 >= 0 && r.col1 >= 0 && r.row2 < kMaxRows && r.col2 < kMaxCols;
+}
 
 // The value every formula on a dependency cycle shows (Excel shows 0 and a
 // warning; an error keeps the cycle visible in the cells and in what reads

@@ -347,7 +347,7 @@ private:
         Node n;
         n.op = Op::Area;
         n.flags = std::uint8_t(flags | WholeRows | (abs1 ? AbsRow1 : 0) | (abs2 ? AbsRow2 : 0));
-        n.ref = {sheet, std::min(*r1, *r2), 0, std::max(*r1, *r2), kMaxCols - 1};
+        place(n, {sheet, std::min(*r1, *r2), 0, std::max(*r1, *r2), kMaxCols - 1});
         return leaf(n);
     }
 
@@ -365,7 +365,7 @@ private:
                 Node n;
                 n.op = Op::Area;
                 n.flags = std::uint8_t(flags | WholeColumns | (abs1 ? AbsCol1 : 0) | (abs2 ? AbsCol2 : 0));
-                n.ref = {sheet, 0, std::min(*c1, *c2), kMaxRows - 1, std::max(*c1, *c2)};
+                place(n, {sheet, 0, std::min(*c1, *c2), kMaxRows - 1, std::max(*c1, *c2)});
                 return leaf(n);
             }
         }
@@ -376,14 +376,13 @@ private:
         ++pos_;
         Node n;
         n.op = Op::Ref;
-        n.ref = {sheet, a->row, a->col, a->row, a->col};
+        RangeAddress target = RangeAddress::of(*a);
         if (isOp(peek(), u":")) {
             std::uint8_t f2 = f;
             if (const auto b = cellPart(peek(1), sheet, f2, true)) {
                 pos_ += 2;
                 n.op = Op::Area;
-                n.ref = {sheet, std::min(a->row, b->row), std::min(a->col, b->col),
-                         std::max(a->row, b->row), std::max(a->col, b->col)};
+                target = RangeAddress::normalised(sheet, a->row, a->col, b->row, b->col);
                 // Corners swap with the normalisation, and so do their $-flags.
                 std::uint8_t fl = f2 & ~(AbsRow1 | AbsCol1 | AbsRow2 | AbsCol2);
                 const bool ar1 = f2 & AbsRow1, ar2 = f2 & AbsRow2, ac1 = f2 & AbsCol1, ac2 = f2 & AbsCol2;
@@ -396,7 +395,14 @@ private:
             }
         }
         n.flags = f;
+        place(n, target);
         return leaf(n);
+    }
+
+    // Stores the target into a node whose op and flags are set.
+    void place(Node& n, const RangeAddress& target) const
+    {
+        placeRef(n, target, env_.originRow, env_.originCol);
     }
 
     int call(const Token& name)

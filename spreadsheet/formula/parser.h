@@ -28,6 +28,9 @@ struct ParseResult {
 // What the parser needs to know of the workbook.
 struct ParseEnvironment {
     int currentSheet = 0;
+    // The cell the formula is for; relative references are compiled as
+    // offsets from it. Defined names are parsed at 0, 0.
+    int originRow = 0, originCol = 0;
     // Index of the sheet with that name (any letter case), or nothing.
     std::function<std::optional<int>(QStringView name)> sheetIndex;
 };

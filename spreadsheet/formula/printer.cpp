@@ -33,22 +33,25 @@ QString valueText(const Value& v)
     return {};
 }
 
-QString refText(const Node& n, const std::function<QString(int)>& sheetName)
+QString refText(const Node& n, int originRow, int originCol, const std::function<QString(int)>& sheetName)
 {
+    const auto [r, flags] = resolveRef(n, originRow, originCol);
+    // Code read at a cell it was not made for may point off the sheet.
+    if (!isOnSheet(r))
+        return errorText(Error::Ref);
     QString text;
-    if (n.flags & SheetGiven)
-        text = quoteSheetName(sheetName(n.ref.sheet)) + u'!';
-    const RefTarget& r = n.ref;
+    if (flags & SheetGiven)
+        text = quoteSheetName(sheetName(r.sheet)) + u'!';
     auto dollar = [](bool b) { return b ? QStringLiteral("$") : QString(); };
-    if (n.op == Op::Area && (n.flags & WholeColumns))
-        return text + dollar(n.flags & AbsCol1) + columnName(r.col1) + u':' + dollar(n.flags & AbsCol2) +
+    if (n.op == Op::Area && (flags & WholeColumns))
+        return text + dollar(flags & AbsCol1) + columnName(r.col1) + u':' + dollar(flags & AbsCol2) +
                columnName(r.col2);
-    if (n.op == Op::Area && (n.flags & WholeRows))
-        return text + dollar(n.flags & AbsRow1) + QString::number(r.row1 + 1) + u':' + dollar(n.flags & AbsRow2) +
+    if (n.op == Op::Area && (flags & WholeRows))
+        return text + dollar(flags & AbsRow1) + QString::number(r.row1 + 1) + u':' + dollar(flags & AbsRow2) +
                QString::number(r.row2 + 1);
-    text += cellName(r.row1, r.col1, n.flags & AbsRow1, n.flags & AbsCol1);
+    text += cellName(r.row1, r.col1, flags & AbsRow1, flags & AbsCol1);
     if (n.op == Op::Area)
-        text += u':' + cellName(r.row2, r.col2, n.flags & AbsRow2, n.flags & AbsCol2);
+        text += u':' + cellName(r.row2, r.col2, flags & AbsRow2, flags & AbsCol2);
     return text;
 }
 
@@ -77,7 +80,8 @@ const char16_t* binaryText(Op op)
 // recursion.
 class Printer {
 public:
-    Printer(const Formula& f, const std::function<QString(int)>& names) : f_(f), names_(names) {}
+    Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names)
+        : f_(f), originRow_(originRow), originCol_(originCol), names_(names) {}
 
     QString run()
     {
@@ -103,7 +107,7 @@ private:
         case Op::ErrorLiteral: stack_.push_back(errorText(Error(n.index))); return;
         case Op::Missing: stack_.push_back(QString()); return;
         case Op::Ref:
-        case Op::Area: stack_.push_back(refText(n, names_)); return;
+        case Op::Area: stack_.push_back(refText(n, originRow_, originCol_, names_)); return;
         case Op::BadRef: stack_.push_back(errorText(Error::Ref)); return;
         case Op::Name: stack_.push_back(f_.strings[n.index]); return;
         case Op::Array: stack_.push_back(arrayText(f_.arrays[n.index])); return;
@@ -142,6 +146,7 @@ private:
     }
 
     const Formula& f_;
+    const int originRow_, originCol_;
     const std::function<QString(int)>& names_;
     QStringList stack_;
 };
@@ -162,9 +167,10 @@ QString quoteSheetName(const QString& name)
     return u'\'' + quoted + u'\'';
 }
 
-QString printFormula(const Formula& formula, const std::function<QString(int)>& sheetName)
+QString printFormula(const Formula& formula, int originRow, int originCol,
+                     const std::function<QString(int)>& sheetName)
 {
-    return Printer(formula, sheetName).run();
+    return Printer(formula, originRow, originCol, sheetName).run();
 }
 
 } // namespace sheet

@@ -10,7 +10,10 @@
 
 namespace sheet {
 
-QString printFormula(const Formula& formula, const std::function<QString(int sheet)>& sheetName);
+// The formula as it reads in the cell at originRow, originCol (0, 0 for a
+// defined name).
+QString printFormula(const Formula& formula, int originRow, int originCol,
+                     const std::function<QString(int sheet)>& sheetName);
 
 // 'My Sheet' for a name that is not a plain identifier, Sheet1 otherwise.
 QString quoteSheetName(const QString& name);

@@ -39,17 +39,16 @@ std::optional<Span> deleted(Span s, int at, int count)
     return Span{moveFirst(s.first), moveLast(s.last)};
 }
 
-// Returns false when the reference is gone.
-bool adjustNode(Node& n, const StructureEdit& e)
+// Moves an absolute target for the edit; false when it is gone.
+bool adjustRange(RangeAddress& r, std::uint8_t flags, const StructureEdit& e)
 {
-    RefTarget& r = n.ref;
     using K = StructureEdit::Kind;
-    if (e.kind == K::InsertSheets || e.kind == K::DeleteSheets) {
-        if (e.kind == K::InsertSheets) {
-            if (r.sheet >= e.at)
-                r.sheet += e.count;
-            return true;
-        }
+    if (e.kind == K::InsertSheets) {
+        if (r.sheet >= e.at)
+            r.sheet += e.count;
+        return true;
+    }
+    if (e.kind == K::DeleteSheets) {
         if (r.sheet >= e.at && r.sheet < e.at + e.count)
             return false;
         if (r.sheet >= e.at + e.count)
@@ -60,7 +59,7 @@ bool adjustNode(Node& n, const StructureEdit& e)
         return true;
     const bool rows = e.kind == K::InsertRows || e.kind == K::DeleteRows;
     // Whole columns keep every row, whole rows every column.
-    if ((rows && (n.flags & WholeColumns)) || (!rows && (n.flags & WholeRows)))
+    if ((rows && (flags & WholeColumns)) || (!rows && (flags & WholeRows)))
         return true;
     const bool insert = e.kind == K::InsertRows || e.kind == K::InsertColumns;
     Span s = rows ? Span{r.row1, r.row2} : Span{r.col1, r.col2};
@@ -77,69 +76,73 @@ bool adjustNode(Node& n, const StructureEdit& e)
     return true;
 }
 
+Node badRef()
+{
+    Node bad;
+    bad.op = Op::BadRef;
+    return bad;
+}
+
 } // namespace
 
-FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e)
+StructureEdit inverse(StructureEdit e)
+{
+    using K = StructureEdit::Kind;
+    switch (e.kind) {
+    case K::InsertRows: e.kind = K::DeleteRows; break;
+    case K::DeleteRows: e.kind = K::InsertRows; break;
+    case K::InsertColumns: e.kind = K::DeleteColumns; break;
+    case K::DeleteColumns: e.kind = K::InsertColumns; break;
+    case K::InsertSheets: e.kind = K::DeleteSheets; break;
+    case K::DeleteSheets: e.kind = K::InsertSheets; break;
+    }
+    return e;
+}
+
+// The target is read where the formula was and stored again for where it is
+// now; a reference that moves with its formula is stored unchanged, so code
+// shared down a column stays shared through the edits of that column.
+FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRow, int fromCol, int toRow,
+                            int toCol, bool* irreversible)
 {
     std::shared_ptr<Formula> out;
+    const StructureEdit back = inverse(e);
     for (std::size_t i = 0; i < f.nodes.size(); ++i) {
         const Node& n = f.nodes[i];
         if (n.op != Op::Ref && n.op != Op::Area)
             continue;
-        Node copy = n;
-        const bool alive = adjustNode(copy, e);
-        if (alive && copy.ref.range() == n.ref.range())
+        const auto [before, flags] = resolveRef(n, fromRow, fromCol);
+        RangeAddress range = before;
+        Node moved = n;
+        moved.flags = flags;
+        const bool alive = adjustRange(range, flags, e);
+        if (alive)
+            placeRef(moved, range, toRow, toCol);
+        if (irreversible && !*irreversible) {
+            RangeAddress again = range;
+            *irreversible = !alive || !adjustRange(again, flags, back) || again != before;
+        }
+        if (alive && moved.flags == n.flags && moved.ref == n.ref)
             continue;
         if (!out)
             out = std::make_shared<Formula>(f);
-        if (alive) {
-            out->nodes[i] = copy;
-        } else {
-            Node bad;
-            bad.op = Op::BadRef;
-            out->nodes[i] = bad;
-        }
+        out->nodes[i] = alive ? moved : badRef();
     }
     return out;
 }
 
-FormulaPtr translateReferences(const Formula& f, int rows, int cols)
+FormulaPtr translateReferences(const FormulaPtr& code, int toRow, int toCol)
 {
-    auto out = std::make_shared<Formula>(f);
-    for (Node& n : out->nodes) {
-        if (n.op != Op::Ref && n.op != Op::Area)
+    std::shared_ptr<Formula> out;
+    for (std::size_t i = 0; i < code->nodes.size(); ++i) {
+        const Node& n = code->nodes[i];
+        if ((n.op != Op::Ref && n.op != Op::Area) || isOnSheet(resolveRef(n, toRow, toCol).range))
             continue;
-        RefTarget& r = n.ref;
-        const bool wholeCols = n.flags & WholeColumns, wholeRows = n.flags & WholeRows;
-        if (!wholeCols) {
-            if (!(n.flags & AbsRow1))
-                r.row1 += rows;
-            if (!(n.flags & AbsRow2) && n.op == Op::Area)
-                r.row2 += rows;
-            else if (n.op == Op::Ref)
-                r.row2 = r.row1;
-        }
-        if (!wholeRows) {
-            if (!(n.flags & AbsCol1))
-                r.col1 += cols;
-            if (!(n.flags & AbsCol2) && n.op == Op::Area)
-                r.col2 += cols;
-            else if (n.op == Op::Ref)
-                r.col2 = r.col1;
-        }
-        if (r.row1 < 0 || r.col1 < 0 || r.row2 >= kMaxRows || r.col2 >= kMaxCols) {
-            Node bad;
-            bad.op = Op::BadRef;
-            n = bad;
-            continue;
-        }
-        // A mixed range whose moving corner passed its fixed one.
-        if (r.row1 > r.row2)
-            std::swap(r.row1, r.row2);
-        if (r.col1 > r.col2)
-            std::swap(r.col1, r.col2);
+        if (!out)
+            out = std::make_shared<Formula>(*code);
+        out->nodes[i] = badRef();
     }
-    return out;
+    return out ? out : code;
 }
 
 } // namespace sheet

@@ -1,8 +1,8 @@
 // The undo history: records of what each change did, replayed backwards by
 // undo and forwards by redo. Cell edits keep both versions of each touched
 // cell; structure edits keep what they removed (cells, sheets, settings) and
-// the old code of every formula whose references they rewrote, because
-// turning a reference into #REF! cannot be reversed by the inverse edit.
+// the old code of every formula whose references the inverse edit cannot
+// restore (a reference turned into #REF!, a range that lost some cells).
 #pragma once
 
 #include "formula/engine.h"

@@ -171,7 +171,7 @@ QString Workbook::formulaText(const CellAddress& at) const
     const CellSlot s = sheets_[at.sheet]->cells().get(at.row, at.col);
     if (s.kind != CellKind::Formula)
         return {};
-    return printFormula(*engine_->formula(s.id).code, sheetNamer());
+    return printFormula(*engine_->formula(s.id).code, at.row, at.col, sheetNamer());
 }
 
 QString Workbook::editText(const CellAddress& at) const
@@ -338,7 +338,7 @@ std::vector<DefinedName> Workbook::definedNames() const
 {
     std::vector<DefinedName> out;
     for (const auto& entry : engine_->names())
-        out.push_back({entry.name, printFormula(*entry.code, sheetNamer())});
+        out.push_back({entry.name, printFormula(*entry.code, 0, 0, sheetNamer())});
     std::sort(out.begin(), out.end(), [](const DefinedName& a, const DefinedName& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
@@ -346,6 +346,14 @@ std::vector<DefinedName> Workbook::definedNames() const
 }
 
 std::size_t Workbook::formulaCount() const { return engine_->formulaCount(); }
+
+std::shared_ptr<const Formula> Workbook::formulaCode(const CellAddress& at) const
+{
+    if (at.sheet < 0 || at.sheet >= sheetCount())
+        return nullptr;
+    const CellSlot s = sheets_[at.sheet]->cells().get(at.row, at.col);
+    return s.kind == CellKind::Formula ? engine_->formula(s.id).code : nullptr;
+}
 
 std::size_t Workbook::cellMemoryBytes() const
 {

@@ -241,6 +241,9 @@ public:
     // Number of formula cells, and bytes held by the cell stores.
     std::size_t formulaCount() const;
     std::size_t cellMemoryBytes() const;
+    // The compiled code of a formula cell, nullptr for other cells. Copies of
+    // one formula share one code.
+    std::shared_ptr<const Formula> formulaCode(const CellAddress& at) const;
 
 private:
     friend class Engine;

@@ -101,7 +101,10 @@ void Workbook::setErrorValue(const CellAddress& at, Error e)
 void Workbook::setFormula(const CellAddress& at, QStringView formula)
 {
     checkAddress(at);
-    const ParseResult parsed = parseFormula(formula, parseEnvironment(at.sheet));
+    ParseEnvironment env = parseEnvironment(at.sheet);
+    env.originRow = at.row;
+    env.originCol = at.col;
+    const ParseResult parsed = parseFormula(formula, env);
     if (!parsed.ok())
         throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));
     const Formula& f = *parsed.formula;
@@ -194,7 +197,7 @@ void Workbook::copyCells(const RangeAddress& from, const CellAddress& to)
                                          [&](int row, int col, const CellSlot&) {
                                              CellSnapshot snap = snapshotAt({from.sheet, row, col});
                                              if (snap.kind == CellKind::Formula)
-                                                 snap.code = translateReferences(*snap.code, dRows, dCols);
+                                                 snap.code = translateReferences(snap.code, row + dRows, col + dCols);
                                              copies.emplace_back(CellAddress{to.sheet, row + dRows, col + dCols},
                                                                  std::move(snap));
                                              return true;

@@ -74,10 +74,12 @@ void Workbook::Loader::setFormula(const CellAddress& at, QStringView formula)
     const quint64 column = quint64(at.sheet) << 32 | quint64(at.col);
     FormulaPtr code;
     if (const auto above = above_.constFind(column); above != above_.constEnd()
-        && printFormula(**above, wb_.sheetNamer()) == formula) {
+        && printFormula(**above, at.row, at.col, wb_.sheetNamer()) == formula) {
         code = *above;
     } else {
         ParseEnvironment env = wb_.parseEnvironment(at.sheet);
+        env.originRow = at.row;
+        env.originCol = at.col;
         const ParseResult parsed = parseFormula(formula, env);
         if (!parsed.ok() || parsed.formula->isConstant()) {
             // Constants and faults take the ordinary path, which stores

@@ -7,24 +7,6 @@
 
 namespace sheet {
 
-namespace {
-
-StructureEdit inverse(StructureEdit e)
-{
-    using K = StructureEdit::Kind;
-    switch (e.kind) {
-    case K::InsertRows: e.kind = K::DeleteRows; break;
-    case K::DeleteRows: e.kind = K::InsertRows; break;
-    case K::InsertColumns: e.kind = K::DeleteColumns; break;
-    case K::DeleteColumns: e.kind = K::InsertColumns; break;
-    case K::InsertSheets: e.kind = K::DeleteSheets; break;
-    case K::DeleteSheets: e.kind = K::InsertSheets; break;
-    }
-    return e;
-}
-
-} // namespace
-
 void Workbook::revert(const UndoRecord& rec)
 {
     switch (rec.kind) {

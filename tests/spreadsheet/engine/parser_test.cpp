@@ -98,7 +98,7 @@ TEST_P(RoundTripTest, PrintsBackAsTyped)
     const QString text = QString::fromUtf8(GetParam());
     const ParseResult r = parseFormula(text, twoSheets());
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(printFormula(*r.formula, names).toStdString(), text.toStdString());
+    EXPECT_EQ(printFormula(*r.formula, 0, 0, names).toStdString(), text.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, ::testing::Values(
