@@ -1,6 +1,7 @@
-// Measures the engine's budgets: memory per numeric cell, a full
-// recalculation of 100,000 A*B+C formulas, and an edit of one cell with ten
-// dependents in sheets of growing size (the cost should stay flat).
+// Measures the engine's budgets: memory per numeric cell and per formula
+// (compiled alone or shared by copies), a full recalculation of 100,000
+// A*B+C formulas, and an edit of one cell with ten dependents in sheets of
+// growing size (the cost should stay flat).
 #include "model/workbook.h"
 
 #include <benchmark/benchmark.h>
@@ -139,6 +140,41 @@ void BM_MemoryPerFormula(benchmark::State& state)
     state.counters["heap_bytes_per_formula"] = perFormula;
 }
 BENCHMARK(BM_MemoryPerFormula)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Heap held per formula when the formulas are copies sharing one code: three
+// columns of formulas filled down as far as the numbers they read go, as
+// spreadsheets hold them. What remains per formula is the cell's own
+// bookkeeping: its slot, its cached value and its dependency registrations.
+void BM_MemoryPerSharedFormula(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    double perFormula = 0;
+    for (auto _ : state) {
+        auto wb = std::make_unique<Workbook>();
+        wb->setUndoRecording(false);
+        {
+            Workbook::EditBatch batch(*wb);
+            for (int r = 0; r < rows; ++r) {
+                wb->setNumber({0, r, 0}, r);
+                wb->setNumber({0, r, 1}, 3);
+            }
+        }
+        const std::size_t before = heapInUse();
+        {
+            Workbook::EditBatch batch(*wb);
+            wb->setFormula({0, 0, 2}, u"A1*B1");
+            wb->setFormula({0, 0, 3}, u"IF(A1>500,A1-B1,B1)");
+            wb->setFormula({0, 0, 4}, u"ROUND(SQRT(A1)+B1/3,4)");
+            for (int done = 1; done < rows; done *= 2)
+                wb->copyCells(RangeAddress::normalised(0, 0, 2, std::min(done, rows - done) - 1, 4), {0, done, 2});
+        }
+        perFormula = double(heapInUse() - before) / (3.0 * rows);
+        if (wb->formulaCount() != std::size_t(3 * rows) || wb->value({0, rows - 1, 3}) != Value::number(rows - 4))
+            state.SkipWithError("wrong fill");
+    }
+    state.counters["heap_bytes_per_formula"] = perFormula;
+}
+BENCHMARK(BM_MemoryPerSharedFormula)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same edit while the workbook also holds many unrelated formulas.
 void BM_EditAmongManyFormulas(benchmark::State& state)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 namespace sheet {
@@ -29,7 +30,8 @@ std::uint32_t Engine::addFormula(const CellAddress& at, FormulaPtr code)
     FormulaCell& c = cells_[id];
     c.pos = at;
     c.code = std::move(code);
-    c.value = Value::number(0);
+    c.type = Value::Type::Number;
+    c.number = 0;
     c.dirty = true;
     c.live = true;
     ++liveCount_;
@@ -41,6 +43,8 @@ std::uint32_t Engine::addFormula(const CellAddress& at, FormulaPtr code)
 void Engine::removeFormula(std::uint32_t id)
 {
     unregisterFormula(id);
+    if (cells_[id].type == Value::Type::Text)
+        texts_.remove(id);
     cells_[id] = FormulaCell{};
     free_.push_back(id);
     --liveCount_;
@@ -58,7 +62,7 @@ void Engine::replaceCode(std::uint32_t id, FormulaPtr code)
 void Engine::clear()
 {
     cells_.clear();
-    tarjan_.clear();
+    texts_.clear();
     free_.clear();
     liveCount_ = 0;
     deps_.clear();
@@ -67,26 +71,35 @@ void Engine::clear()
     names_.clear();
 }
 
-void Engine::collectPrecedents(const Formula& f, int originRow, int originCol, std::vector<RangeAddress>& out,
-                               int depth) const
+void Engine::collectPrecedents(const FormulaCell& c)
+{
+    precedents_.clear();
+    collectPrecedents(*c.code, c.pos.row, c.pos.col, 0);
+    // A cell read twice (IF(A1>0,A1,0)) registers once.
+    auto key = [](const RangeAddress& r) { return std::tie(r.sheet, r.row1, r.col1, r.row2, r.col2); };
+    std::sort(precedents_.begin(), precedents_.end(),
+              [&](const RangeAddress& a, const RangeAddress& b) { return key(a) < key(b); });
+    precedents_.erase(std::unique(precedents_.begin(), precedents_.end()), precedents_.end());
+}
+
+void Engine::collectPrecedents(const Formula& f, int originRow, int originCol, int depth)
 {
     for (const Node& n : f.nodes) {
         if (n.op == Op::Ref || n.op == Op::Area) {
             if (const RangeAddress r = resolveRef(n, originRow, originCol).range; isOnSheet(r))
-                out.push_back(r);
+                precedents_.push_back(r);
         } else if (n.op == Op::Name && depth < 32) {
             if (const FormulaPtr code = nameCode(f.strings[n.index]))
-                collectPrecedents(*code, 0, 0, out, depth + 1);
+                collectPrecedents(*code, 0, 0, depth + 1);
         }
     }
 }
 
 void Engine::registerFormula(std::uint32_t id)
 {
-    FormulaCell& c = cells_[id];
-    c.precedents.clear();
-    collectPrecedents(*c.code, c.pos.row, c.pos.col, c.precedents, 0);
-    for (const RangeAddress& r : c.precedents)
+    const FormulaCell& c = cells_[id];
+    collectPrecedents(c);
+    for (const RangeAddress& r : precedents_)
         deps_.add(id, r);
     bool isVolatile = c.code->isVolatile;
     if (c.code->usesNames)
@@ -98,13 +111,43 @@ void Engine::registerFormula(std::uint32_t id)
         volatile_.push_back(id);
 }
 
+// The code, the position and the names are what they were at registration,
+// so the same precedents come out.
 void Engine::unregisterFormula(std::uint32_t id)
 {
-    FormulaCell& c = cells_[id];
-    for (const RangeAddress& r : c.precedents)
+    collectPrecedents(cells_[id]);
+    for (const RangeAddress& r : precedents_)
         deps_.remove(id, r);
-    c.precedents.clear();
-    volatile_.erase(std::remove(volatile_.begin(), volatile_.end(), id), volatile_.end());
+    if (cells_[id].code->isVolatile || cells_[id].code->usesNames)
+        volatile_.erase(std::remove(volatile_.begin(), volatile_.end(), id), volatile_.end());
+}
+
+Value Engine::value(std::uint32_t id) const
+{
+    const FormulaCell& c = cells_[id];
+    switch (c.type) {
+    case Value::Type::Number: return Value::number(c.number);
+    case Value::Type::Text: return Value::text(texts_.value(id));
+    case Value::Type::Boolean: return Value::boolean(c.small != 0);
+    case Value::Type::Error: return Value::error(Error(c.small));
+    case Value::Type::Empty: break;
+    }
+    return Value();
+}
+
+void Engine::setValue(std::uint32_t id, const Value& v)
+{
+    FormulaCell& c = cells_[id];
+    if (c.type == Value::Type::Text && !v.isText())
+        texts_.remove(id);
+    c.type = v.type();
+    switch (v.type()) {
+    case Value::Type::Number: c.number = v.asNumber(); break;
+    case Value::Type::Text: texts_.insert(id, v.asText()); break;
+    case Value::Type::Boolean: c.small = v.asBoolean() ? 1 : 0; break;
+    case Value::Type::Error: c.small = std::uint8_t(v.asError()); break;
+    case Value::Type::Empty: break;
+    }
 }
 
 // Each formula waits in the pending list at most once, however many of its
@@ -183,7 +226,8 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
     for (auto it = names_.begin(); it != names_.end(); ++it)
         if (FormulaPtr code = adjustReferences(*it->code, e, 0, 0, 0, 0))
             it->code = std::move(code);
-    for (FormulaCell& c : cells_) {
+    for (std::size_t id = 0; id < cells_.size(); ++id) {
+        FormulaCell& c = cells_[id];
         if (!c.live)
             continue;
         const CellAddress before = c.pos;
@@ -205,7 +249,6 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
     }
     for (std::uint32_t id = 0; id < cells_.size(); ++id)
         if (cells_[id].live) {
-            cells_[id].precedents.clear();
             registerFormula(id);
             enqueue(id);
         }
@@ -220,20 +263,23 @@ std::uint32_t Engine::formulaAt(const CellAddress& at) const
 
 void Engine::setName(const QString& name, FormulaPtr code)
 {
+    unregisterNameUsers();
     names_.insert(name.toUpper(), NameEntry{name, std::move(code)});
-    reregisterNameUsers();
+    registerNameUsers();
 }
 
 void Engine::removeName(const QString& name)
 {
+    unregisterNameUsers();
     names_.remove(name.toUpper());
-    reregisterNameUsers();
+    registerNameUsers();
 }
 
 void Engine::restoreNames(const QHash<QString, NameEntry>& names)
 {
+    unregisterNameUsers();
     names_ = names;
-    reregisterNameUsers();
+    registerNameUsers();
 }
 
 FormulaPtr Engine::nameCode(QStringView name) const
@@ -242,12 +288,18 @@ FormulaPtr Engine::nameCode(QStringView name) const
     return it == names_.cend() ? nullptr : it->code;
 }
 
-void Engine::reregisterNameUsers()
+void Engine::unregisterNameUsers()
+{
+    for (std::uint32_t id = 0; id < cells_.size(); ++id)
+        if (cells_[id].live && cells_[id].code->usesNames)
+            unregisterFormula(id);
+}
+
+void Engine::registerNameUsers()
 {
     for (std::uint32_t id = 0; id < cells_.size(); ++id) {
         if (!cells_[id].live || !cells_[id].code->usesNames)
             continue;
-        unregisterFormula(id);
         registerFormula(id);
         enqueue(id);
     }

@@ -11,6 +11,7 @@
 // cells that read a cycle see that error in turn.
 #pragma once
 
+#include "formula/chunked_vector.h"
 #include "formula/dependency_tracker.h"
 #include "formula/formula.h"
 #include "formula/value.h"
@@ -26,15 +27,25 @@ namespace sheet {
 
 class Workbook;
 
+// One formula cell. Workbooks hold hundreds of thousands of these, mostly
+// sharing their code, so the entry is kept small: the cached result is held
+// as a number or a small code here, a text result in the engine's side
+// table; what the formula registered with the tracker is worked out again
+// from code and position when it unregisters (neither changes while it is
+// registered).
 struct FormulaCell {
+    static constexpr std::uint32_t kNotVisited = 0xFFFFFFFFu;
+
     CellAddress pos;
+    std::uint32_t visit = kNotVisited; // its place in the ordering pass that runs
     FormulaPtr code;
-    Value value;
-    std::vector<RangeAddress> precedents; // as registered with the tracker
-    bool dirty = false;
-    bool computing = false;
-    bool live = false;
-    bool queued = false; // in the pending list already
+    double number = 0;     // the result when a number
+    std::uint8_t small = 0; // the result when a boolean (0/1) or an error
+    Value::Type type = Value::Type::Number;
+    bool dirty : 1 = false;
+    bool computing : 1 = false;
+    bool live : 1 = false;
+    bool queued : 1 = false; // in the pending list already
 };
 
 // A change of the workbook's shape, applied to every reference.
@@ -71,6 +82,8 @@ public:
     void removeFormula(std::uint32_t id);
     void replaceCode(std::uint32_t id, FormulaPtr code);
     const FormulaCell& formula(std::uint32_t id) const { return cells_[id]; }
+    // The last computed result of a formula.
+    Value value(std::uint32_t id) const;
     std::size_t formulaCount() const { return liveCount_; }
     void clear();
 
@@ -101,7 +114,7 @@ public:
 
     // Used by the evaluator.
     Value cellValue(const CellAddress& at);
-    const Value& ensureComputed(std::uint32_t id);
+    Value ensureComputed(std::uint32_t id);
     double now() const { return now_; }
     double random();
     Workbook& workbook() { return wb_; }
@@ -121,9 +134,14 @@ public:
 private:
     void registerFormula(std::uint32_t id);
     void unregisterFormula(std::uint32_t id);
-    void collectPrecedents(const Formula& f, int originRow, int originCol, std::vector<RangeAddress>& out,
-                           int depth) const;
-    void reregisterNameUsers();
+    // The distinct cells and ranges the formula reads, into precedents_.
+    void collectPrecedents(const FormulaCell& c);
+    void collectPrecedents(const Formula& f, int originRow, int originCol, int depth);
+    // Around a change of the defined names: the users of names unregister
+    // with the names they registered with, and register with the new ones.
+    void unregisterNameUsers();
+    void registerNameUsers();
+    void setValue(std::uint32_t id, const Value& v);
     void compute(std::uint32_t id);
     // The formulas reachable from roots, precedents first; circular[i] tells
     // whether the i-th lies on a cycle.
@@ -132,17 +150,10 @@ private:
     void stampNow();
     void enqueue(std::uint32_t id);
 
-    struct TarjanState {
-        int index = -1;
-        int low = 0;
-        bool onStack = false;
-        bool selfLoop = false;
-        bool circular = false;
-    };
-
     Workbook& wb_;
-    std::vector<FormulaCell> cells_;
-    std::vector<TarjanState> tarjan_;
+    ChunkedVector<FormulaCell> cells_;
+    QHash<std::uint32_t, QString> texts_; // results of formulas that gave a text
+    std::vector<RangeAddress> precedents_;
     std::vector<std::uint32_t> free_;
     std::size_t liveCount_ = 0;
     DependencyTracker deps_;

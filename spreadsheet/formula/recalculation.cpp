@@ -26,69 +26,79 @@ void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
 
 // Tarjan's strongly connected components without recursion. Components come
 // out dependents first; the reversed list is a valid computation order. The
-// per-formula state persists between passes and only the entries a pass
-// touched are reset, so a small edit in a large workbook stays cheap.
+// state of a pass lives only while it runs and only for the formulas it
+// reaches: each reached formula notes its place in the pass, so a small edit
+// in a large workbook stays cheap and a workbook at rest keeps nothing.
 std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots, std::vector<bool>& circular)
 {
-    if (tarjan_.size() < cells_.size())
-        tarjan_.resize(cells_.size());
-    struct Frame {
-        std::uint32_t v;
-        std::vector<std::uint32_t> succ;
-        std::size_t next = 0;
+    struct State {
+        std::uint32_t id;
+        std::uint32_t low;
+        bool onStack = true;
+        bool selfLoop = false;
+        bool circular = false;
     };
+    struct Frame {
+        std::uint32_t v;            // place in states
+        std::size_t succBegin, next; // its successors in succ, from succBegin to the end
+    };
+    std::vector<State> states;
     std::vector<Frame> frames;
-    std::vector<std::uint32_t> stack, emitted;
-    int counter = 0;
-    auto enter = [&](std::uint32_t v) {
-        TarjanState& s = tarjan_[v];
-        s.index = s.low = counter++;
-        s.onStack = true;
+    // The successors of every open frame, innermost last.
+    std::vector<std::uint32_t> succ, stack, emitted;
+    auto enter = [&](std::uint32_t id) {
+        const auto v = std::uint32_t(states.size());
+        cells_[id].visit = v;
+        cells_[id].dirty = true;
+        states.push_back({id, v});
         stack.push_back(v);
-        cells_[v].dirty = true;
-        Frame fr{v, {}, 0};
-        successors(v, fr.succ);
-        frames.push_back(std::move(fr));
+        const std::size_t begin = succ.size();
+        successors(id, succ);
+        frames.push_back({v, begin, begin});
     };
     for (std::uint32_t root : roots) {
-        if (root >= cells_.size() || !cells_[root].live || tarjan_[root].index >= 0)
+        if (root >= cells_.size() || !cells_[root].live || cells_[root].visit != FormulaCell::kNotVisited)
             continue;
         enter(root);
         while (!frames.empty()) {
             Frame& fr = frames.back();
             const std::uint32_t v = fr.v;
-            if (fr.next < fr.succ.size()) {
-                const std::uint32_t w = fr.succ[fr.next++];
-                if (w == v)
-                    tarjan_[v].selfLoop = true;
-                if (tarjan_[w].index < 0)
+            if (fr.next < succ.size()) {
+                const std::uint32_t w = succ[fr.next++];
+                if (w == states[v].id)
+                    states[v].selfLoop = true;
+                const std::uint32_t wv = cells_[w].visit;
+                if (wv == FormulaCell::kNotVisited)
                     enter(w);
-                else if (tarjan_[w].onStack)
-                    tarjan_[v].low = std::min(tarjan_[v].low, tarjan_[w].index);
+                else if (states[wv].onStack)
+                    states[v].low = std::min(states[v].low, wv);
                 continue;
             }
-            if (tarjan_[v].low == tarjan_[v].index) {
+            succ.resize(fr.succBegin);
+            if (states[v].low == v) {
                 std::size_t begin = stack.size() - 1;
                 while (stack[begin] != v)
                     --begin;
-                const bool cycle = stack.size() - begin > 1 || tarjan_[v].selfLoop;
+                const bool cycle = stack.size() - begin > 1 || states[v].selfLoop;
                 for (std::size_t i = begin; i < stack.size(); ++i) {
-                    tarjan_[stack[i]].onStack = false;
-                    tarjan_[stack[i]].circular = cycle;
+                    states[stack[i]].onStack = false;
+                    states[stack[i]].circular = cycle;
                     emitted.push_back(stack[i]);
                 }
                 stack.resize(begin);
             }
             frames.pop_back();
             if (!frames.empty())
-                tarjan_[frames.back().v].low = std::min(tarjan_[frames.back().v].low, tarjan_[v].low);
+                states[frames.back().v].low = std::min(states[frames.back().v].low, states[v].low);
         }
     }
     std::reverse(emitted.begin(), emitted.end());
     circular.resize(emitted.size());
     for (std::size_t i = 0; i < emitted.size(); ++i) {
-        circular[i] = tarjan_[emitted[i]].circular;
-        tarjan_[emitted[i]] = TarjanState{};
+        const State& st = states[emitted[i]];
+        circular[i] = st.circular;
+        cells_[st.id].visit = FormulaCell::kNotVisited;
+        emitted[i] = st.id;
     }
     return emitted;
 }
@@ -110,7 +120,7 @@ void Engine::recalculate()
         const std::uint32_t id = sequence[i];
         FormulaCell& c = cells_[id];
         if (circular[i]) {
-            c.value = Value::error(kCircularError);
+            setValue(id, Value::error(kCircularError));
             c.dirty = false;
         } else if (c.dirty) {
             compute(id);
@@ -136,22 +146,20 @@ void Engine::compute(std::uint32_t id)
     ++computeDepth_;
     Value v = Evaluator(*this, c.pos).run(*code);
     --computeDepth_;
+    setValue(id, v);
     FormulaCell& done = cells_[id];
-    done.value = std::move(v);
     done.computing = false;
     done.dirty = false;
 }
 
-const Value& Engine::ensureComputed(std::uint32_t id)
+Value Engine::ensureComputed(std::uint32_t id)
 {
     FormulaCell& c = cells_[id];
-    if (c.computing || (c.dirty && computeDepth_ >= kMaxOnDemandDepth)) {
-        static const Value circular = Value::error(kCircularError);
-        return circular;
-    }
+    if (c.computing || (c.dirty && computeDepth_ >= kMaxOnDemandDepth))
+        return Value::error(kCircularError);
     if (c.dirty)
         compute(id);
-    return cells_[id].value;
+    return value(id);
 }
 
 } // namespace sheet

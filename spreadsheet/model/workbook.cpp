@@ -148,7 +148,7 @@ Value Workbook::value(const CellAddress& at) const
     case CellKind::Text: return Value::text(strings_.text(s.id));
     case CellKind::Boolean: return Value::boolean(s.id != 0);
     case CellKind::Error: return Value::error(Error(s.id));
-    case CellKind::Formula: return engine_->formula(s.id).value;
+    case CellKind::Formula: return engine_->value(s.id);
     }
     return Value();
 }
