@@ -20,9 +20,9 @@ void CellListenerMap::grow()
         --shift_;
     size_ = 0;
     for (const Entry& e : old)
-        if (e.key != 0) {
-            std::size_t i = home(e.key);
-            while (slots_[i].key != 0)
+        if (e.key() != 0) {
+            std::size_t i = home(e.key());
+            while (slots_[i].key() != 0)
                 i = (i + 1) & (slots_.size() - 1);
             slots_[i] = e;
             ++size_;
@@ -35,9 +35,10 @@ void CellListenerMap::add(std::uint64_t key, std::uint32_t formula)
         grow();
     const std::uint64_t k = key + 1;
     std::size_t i = home(k);
-    while (slots_[i].key != 0)
+    while (slots_[i].key() != 0)
         i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = {k, formula};
+    slots_[i].setKey(k);
+    slots_[i].formula = formula;
     ++size_;
 }
 
@@ -46,8 +47,8 @@ void CellListenerMap::find(std::uint64_t key, std::vector<std::uint32_t>& out) c
     if (slots_.empty())
         return;
     const std::uint64_t k = key + 1;
-    for (std::size_t i = home(k); slots_[i].key != 0; i = (i + 1) & (slots_.size() - 1))
-        if (slots_[i].key == k)
+    for (std::size_t i = home(k); slots_[i].key() != 0; i = (i + 1) & (slots_.size() - 1))
+        if (slots_[i].key() == k)
             out.push_back(slots_[i].formula);
 }
 
@@ -58,14 +59,14 @@ void CellListenerMap::remove(std::uint64_t key, std::uint32_t formula)
     const std::uint64_t k = key + 1;
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = home(k);
-    while (slots_[i].key != 0 && !(slots_[i].key == k && slots_[i].formula == formula))
+    while (slots_[i].key() != 0 && !(slots_[i].key() == k && slots_[i].formula == formula))
         i = (i + 1) & mask;
-    if (slots_[i].key == 0)
+    if (slots_[i].key() == 0)
         return;
     // Pull back every later entry of the run that may sit in the hole.
     std::size_t hole = i;
-    for (std::size_t j = (i + 1) & mask; slots_[j].key != 0; j = (j + 1) & mask) {
-        const std::size_t h = home(slots_[j].key);
+    for (std::size_t j = (i + 1) & mask; slots_[j].key() != 0; j = (j + 1) & mask) {
+        const std::size_t h = home(slots_[j].key());
         // j's entry may move to hole unless its home lies cyclically in (hole, j].
         const bool homeBetween = hole <= j ? (h > hole && h <= j) : (h > hole || h <= j);
         if (!homeBetween) {

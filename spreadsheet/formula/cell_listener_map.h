@@ -1,6 +1,6 @@
 // A multimap from a cell to the formulas that read it, stored flat: one
 // open-addressing table of (cell, formula) pairs with linear probing, so an
-// edge costs 16 bytes of table instead of a hash node and a vector. Removal
+// edge costs 12 bytes of table instead of a hash node and a vector. Removal
 // shifts the following entries back, so no tombstones accumulate.
 #pragma once
 
@@ -20,9 +20,17 @@ public:
     void clear();
 
 private:
+    // The key in two halves keeps an entry at 12 bytes rather than 16.
     struct Entry {
-        std::uint64_t key = 0; // the cell key plus one; 0 marks a free slot
+        std::uint32_t keyLow = 0, keyHigh = 0; // the cell key plus one; 0 marks a free slot
         std::uint32_t formula = 0;
+
+        std::uint64_t key() const { return std::uint64_t(keyHigh) << 32 | keyLow; }
+        void setKey(std::uint64_t k)
+        {
+            keyLow = std::uint32_t(k);
+            keyHigh = std::uint32_t(k >> 32);
+        }
     };
     std::size_t home(std::uint64_t storedKey) const;
     void grow();
