@@ -1,58 +1,108 @@
-// Formula text from the postfix node array, rebuilt with one stack of
-// strings.
+// Formula text from the postfix node array. Every node knows how many nodes
+// its subtree spans, so the operands of a node are found by walking back
+// from it, and the whole text is appended to one buffer in order: loading a
+// sheet prints every formula once to recognise copies, and strings built
+// per node and joined would cost more than the rest of that check.
 #include "formula/printer.h"
 
 #include <QRegularExpression>
+
+#include <charconv>
 
 namespace sheet {
 
 namespace {
 
-QString numberText(double d)
+void appendNumber(QString& out, double d)
 {
-    return formatGeneral(d);
+    char buf[kGeneralTextMax];
+    out.append(QLatin1StringView(buf, formatGeneralTo(d, buf)));
 }
 
-QString valueText(const Value& v)
+void appendQuoted(QString& out, const QString& text)
+{
+    out += u'"';
+    for (QChar ch : text) {
+        if (ch == u'"')
+            out += u'"';
+        out += ch;
+    }
+    out += u'"';
+}
+
+void appendValue(QString& out, const Value& v)
 {
     switch (v.type()) {
-    case Value::Type::Number:
-        return numberText(v.asNumber());
-    case Value::Type::Text: {
-        QString s = v.asText();
-        s.replace(u'"', QStringLiteral("\"\""));
-        return u'"' + s + u'"';
+    case Value::Type::Number: appendNumber(out, v.asNumber()); break;
+    case Value::Type::Text: appendQuoted(out, v.asText()); break;
+    case Value::Type::Boolean: out += v.asBoolean() ? u"TRUE" : u"FALSE"; break;
+    case Value::Type::Error: out += errorText(v.asError()); break;
+    case Value::Type::Empty: break;
     }
-    case Value::Type::Boolean:
-        return v.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case Value::Type::Error:
-        return errorText(v.asError());
-    case Value::Type::Empty:
-        break;
-    }
-    return {};
 }
 
-QString refText(const Node& n, int originRow, int originCol, const std::function<QString(int)>& sheetName)
+void appendColumn(QString& out, int col)
+{
+    char16_t letters[4];
+    int n = 0;
+    for (int k = col + 1; k > 0 && n < 4; k = (k - 1) / 26)
+        letters[n++] = char16_t(u'A' + (k - 1) % 26);
+    while (n > 0)
+        out += QChar(letters[--n]);
+}
+
+void appendRow(QString& out, int row)
+{
+    char digits[12];
+    out.append(QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, row + 1).ptr - digits));
+}
+
+void appendCell(QString& out, int row, int col, bool absRow, bool absCol)
+{
+    if (absCol)
+        out += u'$';
+    appendColumn(out, col);
+    if (absRow)
+        out += u'$';
+    appendRow(out, row);
+}
+
+void appendRef(QString& out, const Node& n, int originRow, int originCol,
+               const std::function<QString(int)>& sheetName)
 {
     const auto [r, flags] = resolveRef(n, originRow, originCol);
     // Code read at a cell it was not made for may point off the sheet.
-    if (!isOnSheet(r))
-        return errorText(Error::Ref);
-    QString text;
+    if (!isOnSheet(r)) {
+        out += errorText(Error::Ref);
+        return;
+    }
     if (flags & SheetGiven)
-        text = quoteSheetName(sheetName(r.sheet)) + u'!';
-    auto dollar = [](bool b) { return b ? QStringLiteral("$") : QString(); };
-    if (n.op == Op::Area && (flags & WholeColumns))
-        return text + dollar(flags & AbsCol1) + columnName(r.col1) + u':' + dollar(flags & AbsCol2) +
-               columnName(r.col2);
-    if (n.op == Op::Area && (flags & WholeRows))
-        return text + dollar(flags & AbsRow1) + QString::number(r.row1 + 1) + u':' + dollar(flags & AbsRow2) +
-               QString::number(r.row2 + 1);
-    text += cellName(r.row1, r.col1, flags & AbsRow1, flags & AbsCol1);
-    if (n.op == Op::Area)
-        text += u':' + cellName(r.row2, r.col2, flags & AbsRow2, flags & AbsCol2);
-    return text;
+        out += quoteSheetName(sheetName(r.sheet)) + u'!';
+    if (n.op == Op::Area && (flags & WholeColumns)) {
+        if (flags & AbsCol1)
+            out += u'$';
+        appendColumn(out, r.col1);
+        out += u':';
+        if (flags & AbsCol2)
+            out += u'$';
+        appendColumn(out, r.col2);
+        return;
+    }
+    if (n.op == Op::Area && (flags & WholeRows)) {
+        if (flags & AbsRow1)
+            out += u'$';
+        appendRow(out, r.row1);
+        out += u':';
+        if (flags & AbsRow2)
+            out += u'$';
+        appendRow(out, r.row2);
+        return;
+    }
+    appendCell(out, r.row1, r.col1, flags & AbsRow1, flags & AbsCol1);
+    if (n.op == Op::Area) {
+        out += u':';
+        appendCell(out, r.row2, r.col2, flags & AbsRow2, flags & AbsCol2);
+    }
 }
 
 const char16_t* binaryText(Op op)
@@ -76,79 +126,98 @@ const char16_t* binaryText(Op op)
     }
 }
 
-// Postfix order lets one stack of texts rebuild the whole formula without
-// recursion.
+// Recursion follows the tree, whose height the parser caps.
 class Printer {
 public:
-    Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names)
-        : f_(f), originRow_(originRow), originCol_(originCol), names_(names) {}
-
-    QString run()
+    Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names, QString& out)
+        : f_(f), originRow_(originRow), originCol_(originCol), names_(names), out_(out)
     {
-        for (const Node& n : f_.nodes)
-            step(n);
-        return stack_.empty() ? QString() : stack_.back();
+    }
+
+    void run()
+    {
+        if (!f_.nodes.empty())
+            node(f_.rootIndex());
     }
 
 private:
-    QString pop()
-    {
-        QString s = std::move(stack_.back());
-        stack_.pop_back();
-        return s;
-    }
+    std::size_t start(std::size_t end) const { return end + 1 - f_.nodes[end].size; }
 
-    void step(const Node& n)
+    // The count subtrees that end at end, first to last, with commas.
+    void arguments(std::size_t end, int count)
     {
-        switch (n.op) {
-        case Op::Number: stack_.push_back(numberText(n.number)); return;
-        case Op::String: stack_.push_back(valueText(Value::text(f_.strings[n.index]))); return;
-        case Op::Boolean: stack_.push_back(n.index ? QStringLiteral("TRUE") : QStringLiteral("FALSE")); return;
-        case Op::ErrorLiteral: stack_.push_back(errorText(Error(n.index))); return;
-        case Op::Missing: stack_.push_back(QString()); return;
-        case Op::Ref:
-        case Op::Area: stack_.push_back(refText(n, originRow_, originCol_, names_)); return;
-        case Op::BadRef: stack_.push_back(errorText(Error::Ref)); return;
-        case Op::Name: stack_.push_back(f_.strings[n.index]); return;
-        case Op::Array: stack_.push_back(arrayText(f_.arrays[n.index])); return;
-        case Op::Negate: stack_.push_back(u'-' + pop()); return;
-        case Op::UnaryPlus: stack_.push_back(u'+' + pop()); return;
-        case Op::Percent: stack_.push_back(pop() + u'%'); return;
-        case Op::Paren: stack_.push_back(u'(' + pop() + u')'); return;
-        case Op::Call: {
-            QStringList args;
-            for (int i = 0; i < n.argc; ++i)
-                args.prepend(pop());
-            stack_.push_back(f_.strings[n.index] + u'(' + args.join(u',') + u')');
+        if (count == 0)
             return;
+        if (count > 1) {
+            arguments(start(end) - 1, count - 1);
+            out_ += u',';
         }
-        default: {
-            const QString right = pop();
-            const QString left = pop();
-            stack_.push_back(left + QString::fromUtf16(binaryText(n.op)) + right);
-        }
+        node(end);
+    }
+
+    void node(std::size_t i)
+    {
+        const Node& n = f_.nodes[i];
+        switch (n.op) {
+        case Op::Number: appendNumber(out_, n.number); return;
+        case Op::String: appendQuoted(out_, f_.strings[n.index]); return;
+        case Op::Boolean: out_ += n.index ? u"TRUE" : u"FALSE"; return;
+        case Op::ErrorLiteral: out_ += errorText(Error(n.index)); return;
+        case Op::Missing: return;
+        case Op::Ref:
+        case Op::Area: appendRef(out_, n, originRow_, originCol_, names_); return;
+        case Op::BadRef: out_ += errorText(Error::Ref); return;
+        case Op::Name: out_ += f_.strings[n.index]; return;
+        case Op::Array: array(f_.arrays[n.index]); return;
+        case Op::Negate:
+            out_ += u'-';
+            node(i - 1);
+            return;
+        case Op::UnaryPlus:
+            out_ += u'+';
+            node(i - 1);
+            return;
+        case Op::Percent:
+            node(i - 1);
+            out_ += u'%';
+            return;
+        case Op::Paren:
+            out_ += u'(';
+            node(i - 1);
+            out_ += u')';
+            return;
+        case Op::Call:
+            out_ += f_.strings[n.index];
+            out_ += u'(';
+            arguments(i - 1, n.argc);
+            out_ += u')';
+            return;
+        default:
+            node(start(i - 1) - 1);
+            out_ += QStringView(binaryText(n.op));
+            node(i - 1);
         }
     }
 
-    static QString arrayText(const Matrix& m)
+    void array(const Matrix& m)
     {
-        QString text = QStringLiteral("{");
+        out_ += u'{';
         for (int r = 0; r < m.rows; ++r) {
             if (r)
-                text += u';';
+                out_ += u';';
             for (int c = 0; c < m.cols; ++c) {
                 if (c)
-                    text += u',';
-                text += valueText(m.at(r, c));
+                    out_ += u',';
+                appendValue(out_, m.at(r, c));
             }
         }
-        return text + u'}';
+        out_ += u'}';
     }
 
     const Formula& f_;
     const int originRow_, originCol_;
     const std::function<QString(int)>& names_;
-    QStringList stack_;
+    QString& out_;
 };
 
 } // namespace
@@ -167,10 +236,18 @@ QString quoteSheetName(const QString& name)
     return u'\'' + quoted + u'\'';
 }
 
+void printFormulaTo(QString& out, const Formula& formula, int originRow, int originCol,
+                    const std::function<QString(int)>& sheetName)
+{
+    Printer(formula, originRow, originCol, sheetName, out).run();
+}
+
 QString printFormula(const Formula& formula, int originRow, int originCol,
                      const std::function<QString(int)>& sheetName)
 {
-    return Printer(formula, originRow, originCol, sheetName).run();
+    QString out;
+    printFormulaTo(out, formula, originRow, originCol, sheetName);
+    return out;
 }
 
 } // namespace sheet

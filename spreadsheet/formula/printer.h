@@ -15,6 +15,11 @@ namespace sheet {
 QString printFormula(const Formula& formula, int originRow, int originCol,
                      const std::function<QString(int sheet)>& sheetName);
 
+// The same, appended to out; for callers that print many formulas into
+// one buffer.
+void printFormulaTo(QString& out, const Formula& formula, int originRow, int originCol,
+                    const std::function<QString(int sheet)>& sheetName);
+
 // 'My Sheet' for a name that is not a plain identifier, Sheet1 otherwise.
 QString quoteSheetName(const QString& name);
 

@@ -202,6 +202,8 @@ public:
         EditBatch batch_;
         std::vector<RangeAddress> touched_; // per sheet, filled cells' bounds
         QHash<quint64, std::shared_ptr<const Formula>> above_; // last code per column
+        std::function<QString(int)> namer_;
+        QString printed_;
     };
 
     // Properties of the workbook.

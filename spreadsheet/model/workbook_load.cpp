@@ -18,7 +18,7 @@
 
 namespace sheet {
 
-Workbook::Loader::Loader(Workbook& wb) : wb_(wb), batch_(wb) {}
+Workbook::Loader::Loader(Workbook& wb) : wb_(wb), batch_(wb), namer_(wb.sheetNamer()) {}
 
 Workbook::Loader::~Loader()
 {
@@ -73,10 +73,17 @@ void Workbook::Loader::setFormula(const CellAddress& at, QStringView formula)
     wb_.checkAddress(at);
     const quint64 column = quint64(at.sheet) << 32 | quint64(at.col);
     FormulaPtr code;
-    if (const auto above = above_.constFind(column); above != above_.constEnd()
-        && printFormula(**above, at.row, at.col, wb_.sheetNamer()) == formula) {
-        code = *above;
-    } else {
+    // Code read where it points off the sheet prints as #REF!, as a
+    // reference made invalid does; the two would not stay alike through
+    // later edits, so such text is always parsed.
+    const auto above = above_.constFind(column);
+    if (above != above_.constEnd() && !formula.contains(u"#REF!")) {
+        printed_.resize(0);
+        printFormulaTo(printed_, **above, at.row, at.col, namer_);
+        if (printed_ == formula)
+            code = *above;
+    }
+    if (!code) {
         ParseEnvironment env = wb_.parseEnvironment(at.sheet);
         env.originRow = at.row;
         env.originCol = at.col;
