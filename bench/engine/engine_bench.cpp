@@ -2,6 +2,7 @@
 // (compiled alone or shared by copies), a full recalculation of 100,000
 // A*B+C formulas, and an edit of one cell with ten dependents in sheets of
 // growing size (the cost should stay flat).
+#include "formula/parser.h"
 #include "model/workbook.h"
 
 #include <benchmark/benchmark.h>
@@ -119,6 +120,30 @@ void BM_EnterFormulas(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_EnterFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The parser alone, on the texts of three columns filled down: the cost a
+// reader pays for every formula it cannot take from the one above.
+void BM_ParseFormulas(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    std::vector<QString> texts;
+    for (int r = 1; r <= n / 3; ++r) {
+        texts.push_back(QStringLiteral("A%1*B%1").arg(r));
+        texts.push_back(QStringLiteral("IF(A%1>500,A%1-B%1,B%1)").arg(r));
+        texts.push_back(QStringLiteral("ROUND(SQRT(A%1)+B%1/3,4)+Sheet1!$C$1").arg(r));
+    }
+    ParseEnvironment env;
+    env.sheetIndex = [](QStringView name) -> std::optional<int> {
+        return name.compare(u"Sheet1", Qt::CaseInsensitive) == 0 ? std::optional<int>(0) : std::nullopt;
+    };
+    for (auto _ : state)
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            env.originRow = int(i / 3);
+            benchmark::DoNotOptimize(parseFormula(texts[i], env));
+        }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(texts.size()));
+}
+BENCHMARK(BM_ParseFormulas)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 // Heap held per A*B+C formula: compiled code, cached value and dependency
 // registrations.

@@ -4,7 +4,6 @@
 
 #include "formula/lexer.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace sheet {
@@ -19,6 +18,55 @@ struct Failure {
     QString message;
     int position;
 };
+
+// Words are matched by hand, ASCII only, since this runs for every word of
+// every formula a file holds.
+bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A defined name's shape: a letter, '_' or '\\', then letters, digits, '_' and '.'.
+bool isNameShaped(QStringView s)
+{
+    if (s.isEmpty() || !(isAsciiLetter(s[0]) || s[0] == u'_' || s[0] == u'\\'))
+        return false;
+    for (qsizetype i = 1; i < s.size(); ++i)
+        if (!(isAsciiLetter(s[i]) || isAsciiDigit(s[i]) || s[i] == u'_' || s[i] == u'.'))
+            return false;
+    return true;
+}
+
+// Skips up to max characters of a class from i on; returns how many.
+template <typename Pred>
+qsizetype skip(QStringView s, qsizetype& i, qsizetype max, Pred pred)
+{
+    const qsizetype start = i;
+    while (i < s.size() && i - start < max && pred(s[i]))
+        ++i;
+    return i - start;
+}
+
+// One to three letters and digits, each part after an optional '$' (A1,
+// $XFZ$99999999): a cell, though perhaps beyond the sheet's edge.
+bool isCellShaped(QStringView s)
+{
+    qsizetype i = 0;
+    if (i < s.size() && s[i] == u'$')
+        ++i;
+    if (skip(s, i, 3, isAsciiLetter) == 0 || (i < s.size() && isAsciiLetter(s[i])))
+        return false;
+    if (i < s.size() && s[i] == u'$')
+        ++i;
+    return skip(s, i, s.size(), isAsciiDigit) > 0 && i == s.size();
+}
+
+// A row number of one to seven digits after an optional '$'.
+bool isRowShaped(QStringView s)
+{
+    qsizetype i = 0;
+    if (i < s.size() && s[i] == u'$')
+        ++i;
+    return skip(s, i, 7, isAsciiDigit) > 0 && i == s.size();
+}
 
 class Parser {
 public:
@@ -270,10 +318,8 @@ private:
         if (auto h = plainReference(env_.currentSheet, 0))
             return *h;
         ++pos_;
-        static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_\\\\][A-Za-z0-9_.]*$"));
         // Three letters and digits read as a cell, even beyond the sheet's edge.
-        static const QRegularExpression cellLike(QStringLiteral("^\\$?[A-Za-z]{1,3}\\$?[0-9]+$"));
-        if (!nameRe.match(w.text).hasMatch() || cellLike.match(w.text).hasMatch())
+        if (!isNameShaped(w.text) || isCellShaped(w.text))
             throw Failure{QStringLiteral("'%1' is not a valid reference or name").arg(w.text), w.position};
         Node n;
         n.op = Op::Name;
@@ -296,8 +342,7 @@ private:
 
     static bool isRowPart(const Token& t)
     {
-        static const QRegularExpression rowRe(QStringLiteral("^\\$?[0-9]{1,7}$"));
-        return (t.kind == TokenKind::Number || t.kind == TokenKind::Word) && rowRe.match(t.text).hasMatch();
+        return (t.kind == TokenKind::Number || t.kind == TokenKind::Word) && isRowShaped(t.text);
     }
     static std::optional<int> rowNumber(const Token& t, bool& absolute)
     {
