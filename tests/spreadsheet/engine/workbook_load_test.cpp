@@ -61,6 +61,15 @@ TEST(WorkbookLoader, BuildsWhatTheEditsBuild)
     EXPECT_EQ(show(loaded.value(at("D6"))), "\"16A5\"");
     EXPECT_EQ(show(loaded.value(at("C7"))), "#REF!") << "a cycle";
     EXPECT_EQ(loaded.formulaCount(), edited.formulaCount());
+    // Copies down a column share the code of the row above; changes do not.
+    const auto code = [&](const char* a1) { return loaded.formulaCode(at(a1)); };
+    EXPECT_EQ(code("C2"), code("C1"));
+    EXPECT_NE(code("C3"), code("C2"));
+    EXPECT_EQ(code("C6"), code("C5"));
+    EXPECT_EQ(code("D2"), code("D1"));
+    EXPECT_NE(code("D3"), code("D2"));
+    EXPECT_EQ(code("D6"), code("D5"));
+    EXPECT_EQ(code("C8"), code("C7"));
     EXPECT_FALSE(loaded.canUndo());
 }
 
