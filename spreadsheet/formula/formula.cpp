@@ -56,6 +56,19 @@ std::uint8_t swapFlags(std::uint8_t flags, std::uint8_t a, std::uint8_t b)
 
 } // namespace
 
+bool operator==(const Node& a, const Node& b)
+{
+    if (a.op != b.op || a.flags != b.flags || a.argc != b.argc || a.size != b.size || a.index != b.index)
+        return false;
+    switch (a.op) {
+    case Op::Number: return a.number == b.number;
+    case Op::Call: return a.function == b.function;
+    case Op::Ref:
+    case Op::Area: return a.ref == b.ref;
+    default: return true;
+    }
+}
+
 ResolvedRef resolveRef(const Node& n, int originRow, int originCol)
 {
     const RefTarget& t = n.ref;
@@ -79,17 +92,18 @@ ResolvedRef resolveRef(const Node& n, int originRow, int originCol)
 
 void placeRef(Node& n, const RangeAddress& range, int originRow, int originCol)
 {
-    RefTarget& t = n.ref;
+    RefTarget t{};
     t.sheet = range.sheet;
     t.row1 = range.row1 - (rowIsRelative(n.flags, AbsRow1) ? originRow : 0);
-    t.col1 = range.col1 - (colIsRelative(n.flags, AbsCol1) ? originCol : 0);
+    t.col1 = std::int16_t(range.col1 - (colIsRelative(n.flags, AbsCol1) ? originCol : 0));
     if (n.op != Op::Area) {
         t.row2 = t.row1;
         t.col2 = t.col1;
-        return;
+    } else {
+        t.row2 = range.row2 - (rowIsRelative(n.flags, AbsRow2) ? originRow : 0);
+        t.col2 = std::int16_t(range.col2 - (colIsRelative(n.flags, AbsCol2) ? originCol : 0));
     }
-    t.row2 = range.row2 - (rowIsRelative(n.flags, AbsRow2) ? originRow : 0);
-    t.col2 = range.col2 - (colIsRelative(n.flags, AbsCol2) ? originCol : 0);
+    n.ref = t;
 }
 
 } // namespace sheet

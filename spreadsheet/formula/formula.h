@@ -47,10 +47,12 @@ enum RefFlag : std::uint8_t {
 };
 
 // Rows and columns as stored: absolute, or offsets from the origin (see
-// above). A Ref keeps its one cell in row1 and col1.
+// above). A Ref keeps its one cell in row1 and col1. Columns, offsets
+// included, fit 16 bits (a sheet has 16,384), which keeps a node at 32 bytes.
 struct RefTarget {
-    int sheet = 0;
-    int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+    int sheet;
+    int row1, row2;
+    std::int16_t col1, col2;
     friend bool operator==(const RefTarget&, const RefTarget&) = default;
 };
 
@@ -60,13 +62,16 @@ struct Node {
     std::uint16_t argc = 0;   // Call: number of arguments
     std::uint32_t size = 1;   // nodes in this subtree, itself included
     std::uint32_t index = 0;  // String/Name/Call: strings[]; Array: arrays[]; Boolean 0/1; ErrorLiteral: Error
-    double number = 0;        // Number
-    const FunctionDescriptor* function = nullptr; // Call; nullptr for an unknown name (#NAME?)
-    RefTarget ref;            // Ref and Area
+    // What the op needs, one of these; set by assigning the member whole.
+    union {
+        double number = 0;                  // Number
+        const FunctionDescriptor* function; // Call; nullptr for an unknown name (#NAME?)
+        RefTarget ref;                      // Ref and Area
+    };
 
-    friend bool operator==(const Node&, const Node&) = default;
+    friend bool operator==(const Node& a, const Node& b);
 };
-
+static_assert(sizeof(Node) == 32, "every formula of a file holds a few of these");
 struct Formula {
     std::vector<Node> nodes;
     std::vector<QString> strings;
