@@ -1,7 +1,7 @@
-// Random sequences of edits, structure changes and renames, undone step by
-// step and redone again: every step must bring back exactly the cells,
-// formulas and values of before, and recalculating from scratch must agree
-// with what the incremental recalculation left.
+// Random sequences of edits, copies, structure changes and renames, undone
+// step by step and redone again: every step must bring back exactly the
+// cells, formulas and values of before, and recalculating from scratch must
+// agree with what the incremental recalculation left.
 #include "formula/printer.h"
 #include "sheet_fixture.h"
 
@@ -64,7 +64,7 @@ public:
     {
         const int s = pick(wb.sheetCount());
         const CellAddress at{s, pick(12), pick(4)};
-        switch (pick(12)) {
+        switch (pick(13)) {
         case 0: case 1: case 2: wb.setNumber(at, pick(100)); break;
         case 3: wb.setText(at, QStringLiteral("t%1").arg(pick(5))); break;
         case 4: case 5: case 6:
@@ -80,6 +80,10 @@ public:
                 wb.deleteSheet(s);
             break;
         case 11: wb.renameSheet(s, QStringLiteral("S %1").arg(renames_++)); break;
+        case 12: // copies share their code with the source
+            wb.copyCells(RangeAddress::normalised(s, pick(12), pick(4), pick(12), pick(4)),
+                         {pick(wb.sheetCount()), pick(12), pick(4)});
+            break;
         }
     }
 
