@@ -1,6 +1,7 @@
 // Relationship parts and the resolution of their targets.
 #include "io/xlsx/package.h"
 
+#include "io/xlsx/prefetch_source.h"
 #include "io/xlsx/xml_input.h"
 
 #include <QStringList>
@@ -43,6 +44,16 @@ QString relationshipsPart(const QString& part)
 QString Package::open(QByteArrayView bytes)
 {
     return zip_.open(bytes);
+}
+
+std::unique_ptr<ByteSource> Package::stream(const QString& part, QString* error)
+{
+    std::unique_ptr<ByteSource> source = zip_.stream(part, error);
+    // Below a few chunks a thread costs more than it hides.
+    constexpr qint64 kPrefetchFrom = qint64(1) << 20;
+    if (source && source->size() >= kPrefetchFrom)
+        return std::make_unique<PrefetchSource>(std::move(source));
+    return source;
 }
 
 std::vector<Relationship> Package::relationships(const QString& part, QString* error)

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace sheet::xlsx {
@@ -35,6 +36,10 @@ public:
     bool contains(const QString& part) const { return zip_.contains(part); }
     // The part's bytes; sets error when it cannot be read.
     QByteArray read(const QString& part, QString* error) { return zip_.read(part, error); }
+    // The part as a stream, for parts that may be tens of megabytes; large
+    // ones are inflated ahead on a thread. Null with error set when the
+    // part cannot be read.
+    std::unique_ptr<ByteSource> stream(const QString& part, QString* error);
     // The relationships of a part ("" for the package); none when it has
     // none. Sets error when they exist but cannot be read.
     std::vector<Relationship> relationships(const QString& part, QString* error);

@@ -4,6 +4,7 @@
 // (a damaged part, or a cancel), caught once at the top.
 #pragma once
 
+#include "io/xlsx/byte_source.h"
 #include "io/xlsx/transfer_observer.h"
 #include "model/workbook.h"
 
@@ -56,6 +57,6 @@ QString decodeEscapes(const QString& text);
 
 // Reads one worksheet part into sheet index of the context's workbook.
 // partIndex and the context's sheetCount place it in the progress.
-void readWorksheet(ReadContext& context, const QByteArray& xml, const QString& part, int sheet);
+void readWorksheet(ReadContext& context, ByteSource& source, const QString& part, int sheet);
 
 } // namespace sheet::xlsx

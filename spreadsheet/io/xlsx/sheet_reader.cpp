@@ -54,8 +54,8 @@ struct SharedFormula {
 
 class SheetReader {
 public:
-    SheetReader(ReadContext& context, const QByteArray& xml, const QString& part, int sheet)
-        : c_(context), in_(xml, part), sheet_(sheet), wb_(context.workbook)
+    SheetReader(ReadContext& context, ByteSource& source, const QString& part, int sheet)
+        : c_(context), in_(source, part), sheet_(sheet), wb_(context.workbook)
     {
     }
     void run();
@@ -378,9 +378,9 @@ void SheetReader::applySharedFormulas()
 
 } // namespace
 
-void readWorksheet(ReadContext& context, const QByteArray& xml, const QString& part, int sheet)
+void readWorksheet(ReadContext& context, ByteSource& source, const QString& part, int sheet)
 {
-    SheetReader(context, xml, part, sheet).run();
+    SheetReader(context, source, part, sheet).run();
 }
 
 } // namespace sheet::xlsx

@@ -44,6 +44,15 @@ QByteArray readPart(Package& package, const QString& part)
     return bytes;
 }
 
+std::unique_ptr<ByteSource> streamPart(Package& package, const QString& part)
+{
+    QString error;
+    std::unique_ptr<ByteSource> source = package.stream(part, &error);
+    if (!source)
+        throw ReadFailure{error};
+    return source;
+}
+
 std::vector<Relationship> relationshipsOf(Package& package, const QString& part)
 {
     QString error;
@@ -109,13 +118,13 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
     return wb;
 }
 
-QStringList parseSharedStrings(const QByteArray& xml, const QString& part)
+QStringList parseSharedStrings(ByteSource& source, const QString& part)
 {
     QStringList out;
-    XmlInput in(xml, part);
+    XmlInput in(source, part);
     if (in.nextChild(0)) {
         const qint64 count = in.integer("uniqueCount").value_or(0);
-        out.reserve(qsizetype(std::clamp<qint64>(count, 0, xml.size() / 8)));
+        out.reserve(qsizetype(std::clamp<qint64>(count, 0, source.size() / 8)));
         while (in.nextChild(1)) {
             if (in.name() != "si")
                 continue;
@@ -264,7 +273,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     wb->setTitle(readTitle(package, rootRels));
     const auto rels = relationshipsOf(package, workbookPart);
     if (const Relationship* sst = findType(rels, u"sharedStrings"))
-        c.sharedStrings = parseSharedStrings(readPart(package, sst->target), sst->target);
+        c.sharedStrings = parseSharedStrings(*streamPart(package, sst->target), sst->target);
     if (const Relationship* styles = findType(rels, u"styles"))
         c.styleOfXf = readStyles(c, readPart(package, styles->target), styles->target);
     if (findType(rels, u"vbaProject"))
@@ -278,7 +287,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
         Workbook::Loader loader(*wb);
         c.loader = &loader;
         for (int i = 0; i < int(parts.size()); ++i) {
-            readWorksheet(c, readPart(package, parts[i]), parts[i], i);
+            readWorksheet(c, *streamPart(package, parts[i]), parts[i], i);
             c.progress(double(i + 1) / c.sheetCount);
         }
         if (book.date1904)

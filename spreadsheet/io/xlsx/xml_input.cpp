@@ -1,9 +1,14 @@
 // The pull parser over one part. Every index is checked against the end of
-// the bytes; nesting is limited so that a hostile part cannot exhaust the
-// stack of open elements.
+// the bytes in hand; where a token runs past them and the source has more,
+// the scan gives More, the window is refilled and the token scanned again
+// from its start, so that a token is only ever taken whole and the result
+// is the same wherever the stream was cut. Nesting is limited so that a
+// hostile part cannot exhaust the stack of open elements.
 #include "io/xlsx/xml_input.h"
 
-#include <charconv>
+#include "io/xlsx/xml_references.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace sheet::xlsx {
@@ -27,106 +32,175 @@ QByteArrayView localName(QByteArrayView qualified)
     return colon < 0 ? qualified : qualified.sliced(colon + 1);
 }
 
-void appendUtf8(QByteArray& out, char32_t c)
+QByteArray utf16ToUtf8(QByteArrayView bytes, bool little)
 {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+    QString text;
+    text.resize((bytes.size() - 2) / 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto lo = quint8(bytes[2 + 2 * i + (little ? 0 : 1)]);
+        const auto hi = quint8(bytes[2 + 2 * i + (little ? 1 : 0)]);
+        text[i] = QChar(char16_t(lo | hi << 8));
     }
+    return text.toUtf8();
 }
 
-enum class Decoding { Ok, BadReference, Entity };
-
-// Appends raw with its references decoded.
-Decoding appendDecoded(QByteArrayView raw, QByteArray& out)
+qint64 countLines(QByteArrayView bytes)
 {
-    qsizetype i = 0;
-    while (i < raw.size()) {
-        const qsizetype amp = raw.indexOf('&', i);
-        if (amp < 0) {
-            out.append(raw.data() + i, raw.size() - i);
+    qint64 lines = 0;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        const void* found = std::memchr(at, '\n', size_t(end - at));
+        if (!found)
             break;
-        }
-        out.append(raw.data() + i, amp - i);
-        const qsizetype semi = raw.indexOf(';', amp);
-        if (semi < 0 || semi - amp > 12)
-            return Decoding::BadReference;
-        const QByteArrayView ref = raw.sliced(amp + 1, semi - amp - 1);
-        if (ref == "lt") {
-            out += '<';
-        } else if (ref == "gt") {
-            out += '>';
-        } else if (ref == "amp") {
-            out += '&';
-        } else if (ref == "quot") {
-            out += '"';
-        } else if (ref == "apos") {
-            out += '\'';
-        } else if (ref.startsWith('#') && ref.size() > 1) {
-            const bool hex = ref[1] == 'x';
-            const QByteArrayView digits = ref.sliced(hex ? 2 : 1);
-            unsigned code = 0;
-            const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-            if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || code == 0 || code > 0x10FFFF
-                || (code >= 0xD800 && code < 0xE000))
-                return Decoding::BadReference;
-            appendUtf8(out, char32_t(code));
-        } else {
-            return Decoding::Entity;
-        }
-        i = semi + 1;
+        ++lines;
+        at = static_cast<const char*>(found) + 1;
     }
-    return Decoding::Ok;
+    return lines;
+}
+
+bool isUtf16(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
 
 } // namespace
 
 XmlInput::XmlInput(const QByteArray& bytes, QString part) : part_(std::move(part))
 {
-    // Parts are UTF-8 or, rarely, UTF-16 with a byte-order mark.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const bool little = bytes.startsWith("\xFF\xFE");
-        QString text;
-        text.resize((bytes.size() - 2) / 2);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const auto lo = quint8(bytes[2 + 2 * i + (little ? 0 : 1)]);
-            const auto hi = quint8(bytes[2 + 2 * i + (little ? 1 : 0)]);
-            text[i] = QChar(char16_t(lo | hi << 8));
-        }
-        storage_ = text.toUtf8();
+    takeWhole(bytes);
+}
+
+XmlInput::XmlInput(ByteSource& source, QString part, qsizetype window)
+    : storage_(std::max<qsizetype>(1, window), Qt::Uninitialized),
+      data_(storage_.constData(), 0),
+      source_(&source),
+      sourceDone_(false),
+      total_(source.size()),
+      part_(std::move(part))
+{
+    // Enough for a byte-order mark, however small the window.
+    while (data_.size() < 3 && refill()) {
+    }
+    if (isUtf16(data_)) {
+        // Rare enough to be read whole and converted at once.
+        QByteArray whole = data_.toByteArray();
+        readRestOfSource(whole);
+        source_ = nullptr;
+        takeWhole(whole);
+    } else if (data_.startsWith("\xEF\xBB\xBF")) {
+        pos_ = 3;
+    }
+}
+
+// Parts are UTF-8 or, rarely, UTF-16 with a byte-order mark.
+void XmlInput::takeWhole(const QByteArray& bytes)
+{
+    base_ = 0;
+    pos_ = 0;
+    if (isUtf16(bytes)) {
+        storage_ = utf16ToUtf8(bytes, bytes.startsWith("\xFF\xFE"));
         data_ = storage_;
     } else {
         data_ = bytes;
         if (data_.startsWith("\xEF\xBB\xBF"))
             pos_ = 3;
     }
+    total_ = data_.size();
+}
+
+void XmlInput::readRestOfSource(QByteArray& into)
+{
+    constexpr qsizetype kStep = qsizetype(1) << 20;
+    while (true) {
+        const qsizetype at = into.size();
+        into.resize(at + kStep);
+        const qsizetype got = source_->read(into.data() + at, kStep);
+        into.resize(at + got);
+        if (got == 0)
+            break;
+    }
+    sourceDone_ = true;
+    if (sourceError_.isEmpty())
+        sourceError_ = source_->error();
+    if (!sourceError_.isEmpty() && !problem_)
+        problem_ = "could not be read";
+}
+
+// Drops what is before the current token, moves the rest to the front and
+// fills the window up; a window the token fills alone is doubled first.
+// false when no byte came.
+bool XmlInput::refill()
+{
+    if (sourceDone_ || !source_)
+        return false;
+    if (heldInWindow_) {
+        heldCopy_ = held_.toByteArray();
+        held_ = heldCopy_;
+        heldInWindow_ = false;
+    }
+    linesBefore_ += countLines(data_.first(pos_));
+    const qsizetype kept = data_.size() - pos_;
+    char* const window = storage_.data();
+    std::memmove(window, window + pos_, size_t(kept));
+    base_ += pos_;
+    pos_ = 0;
+    if (kept == storage_.size())
+        storage_.resize(storage_.size() * 2);
+    qsizetype filled = kept;
+    while (filled < storage_.size()) {
+        const qsizetype got = source_->read(storage_.data() + filled, storage_.size() - filled);
+        if (got == 0) {
+            sourceDone_ = true;
+            sourceError_ = source_->error();
+            if (!sourceError_.isEmpty() && !problem_)
+                problem_ = "could not be read";
+            break;
+        }
+        filled += got;
+    }
+    data_ = QByteArrayView(storage_.constData(), filled);
+    return filled > kept;
+}
+
+// After a problem the rest of a stream is still inflated: when the bytes
+// are damaged, that is the better message.
+void XmlInput::drainSource()
+{
+    char scratch[4096];
+    while (source_->read(scratch, sizeof scratch) > 0) {
+    }
+    sourceDone_ = true;
+    sourceError_ = source_->error();
 }
 
 bool XmlInput::fail(const char* what)
 {
     if (!problem_) {
         problem_ = what;
-        problemAt_ = pos_;
+        problemLine_ = linesBefore_ + countLines(data_.first(std::min(pos_, data_.size()))) + 1;
+        if (source_ && !sourceDone_)
+            drainSource();
     }
     return false;
+}
+
+double XmlInput::position() const
+{
+    if (total_ <= 0)
+        return 1.0;
+    return std::min(1.0, double(base_ + pos_) / double(total_));
 }
 
 XmlInput::Token XmlInput::readMarkupDeclaration()
 {
     const QByteArrayView rest = data_.sliced(pos_);
+    if (rest.size() < 9 && !sourceDone_)
+        return Token::More;
     if (rest.startsWith("<!--")) {
         const qsizetype end = data_.indexOf("-->", pos_ + 4);
+        if (end < 0 && !sourceDone_)
+            return Token::More;
         if (end < 0)
             return fail("ends too early"), Token::Failed;
         pos_ = end + 3;
@@ -134,6 +208,8 @@ XmlInput::Token XmlInput::readMarkupDeclaration()
     }
     if (rest.startsWith("<![CDATA[")) {
         const qsizetype end = data_.indexOf("]]>", pos_ + 9);
+        if (end < 0 && !sourceDone_)
+            return Token::More;
         if (end < 0)
             return fail("ends too early"), Token::Failed;
         text_ = data_.sliced(pos_ + 9, end - pos_ - 9);
@@ -146,51 +222,88 @@ XmlInput::Token XmlInput::readMarkupDeclaration()
     return Token::Failed;
 }
 
-bool XmlInput::readAttributes(qsizetype& at)
+// Start when the attributes run up to the tag's ">" or "/".
+XmlInput::Token XmlInput::readAttributes(qsizetype& at)
 {
     attributes_.clear();
     const qsizetype n = data_.size();
     while (true) {
         while (at < n && isSpace(data_[at]))
             ++at;
+        if (moreToCome(at))
+            return Token::More;
         if (at >= n)
-            return fail("ends too early");
+            return fail("ends too early"), Token::Failed;
         if (data_[at] == '>' || data_[at] == '/')
-            return true;
+            return Token::Start;
         const qsizetype nameStart = at;
         while (at < n && !isNameEnd(data_[at]))
             ++at;
         const QByteArrayView attrName = data_.sliced(nameStart, at - nameStart);
         while (at < n && isSpace(data_[at]))
             ++at;
+        if (moreToCome(at))
+            return Token::More;
         if (at >= n || data_[at] != '=' || attrName.isEmpty())
-            return fail("has an attribute without a value");
+            return fail("has an attribute without a value"), Token::Failed;
         ++at;
         while (at < n && isSpace(data_[at]))
             ++at;
+        if (moreToCome(at))
+            return Token::More;
         if (at >= n || (data_[at] != '"' && data_[at] != '\''))
-            return fail("has an attribute value without quotes");
+            return fail("has an attribute value without quotes"), Token::Failed;
         const char quote = data_[at];
         const qsizetype end = data_.indexOf(quote, at + 1);
+        if (end < 0 && !sourceDone_)
+            return Token::More;
         if (end < 0)
-            return fail("ends too early");
+            return fail("ends too early"), Token::Failed;
         const QByteArrayView value = data_.sliced(at + 1, end - at - 1);
         if (value.contains('<'))
-            return fail("has a \"<\" inside an attribute value");
+            return fail("has a \"<\" inside an attribute value"), Token::Failed;
         attributes_.push_back({attrName, value});
         at = end + 1;
     }
+}
+
+XmlInput::Token XmlInput::readEndTag(qsizetype at)
+{
+    const qsizetype n = data_.size();
+    const qsizetype nameStart = at;
+    while (at < n && !isNameEnd(data_[at]))
+        ++at;
+    const QByteArrayView tagName = data_.sliced(nameStart, at - nameStart);
+    while (at < n && isSpace(data_[at]))
+        ++at;
+    if (moreToCome(at))
+        return Token::More;
+    if (tagName.isEmpty())
+        return fail("has a tag without a name"), Token::Failed;
+    if (at >= n)
+        return fail("ends too early"), Token::Failed;
+    if (data_[at] != '>' || openStarts_.empty()
+        || QByteArrayView(openNames_).sliced(openStarts_.back()) != tagName)
+        return fail("has an end tag that does not match"), Token::Failed;
+    openNames_.resize(openStarts_.back());
+    openStarts_.pop_back();
+    pos_ = at + 1;
+    return Token::End;
 }
 
 XmlInput::Token XmlInput::readTag()
 {
     const qsizetype n = data_.size();
     qsizetype at = pos_ + 1;
+    if (moreToCome(at))
+        return Token::More;
     if (at >= n)
         return fail("ends too early"), Token::Failed;
     const char c = data_[at];
     if (c == '?') {
         const qsizetype end = data_.indexOf("?>", at);
+        if (end < 0 && !sourceDone_)
+            return Token::More;
         if (end < 0)
             return fail("ends too early"), Token::Failed;
         pos_ = end + 2;
@@ -198,40 +311,35 @@ XmlInput::Token XmlInput::readTag()
     }
     if (c == '!')
         return readMarkupDeclaration();
-    const bool closing = c == '/';
-    if (closing)
-        ++at;
+    if (c == '/')
+        return readEndTag(at + 1);
     const qsizetype nameStart = at;
     while (at < n && !isNameEnd(data_[at]))
         ++at;
+    if (moreToCome(at))
+        return Token::More;
     const QByteArrayView tagName = data_.sliced(nameStart, at - nameStart);
     if (tagName.isEmpty())
         return fail("has a tag without a name"), Token::Failed;
-    if (closing) {
-        while (at < n && isSpace(data_[at]))
-            ++at;
-        if (at >= n)
-            return fail("ends too early"), Token::Failed;
-        if (data_[at] != '>' || open_.empty() || open_.back() != tagName)
-            return fail("has an end tag that does not match"), Token::Failed;
-        open_.pop_back();
-        pos_ = at + 1;
-        return Token::End;
-    }
-    if (!readAttributes(at))
-        return Token::Failed;
-    emptyElement_ = data_[at] == '/';
-    if (emptyElement_ && (at + 1 >= n || data_[at + 1] != '>'))
+    if (const Token t = readAttributes(at); t != Token::Start)
+        return t;
+    const bool selfClosing = data_[at] == '/';
+    if (selfClosing && moreToCome(at + 1))
+        return Token::More;
+    if (selfClosing && (at + 1 >= n || data_[at + 1] != '>'))
         return fail("has a \"/\" that ends no tag"), Token::Failed;
+    emptyElement_ = selfClosing;
     pos_ = at + (emptyElement_ ? 2 : 1);
-    if (open_.empty() && sawRoot_)
+    if (openStarts_.empty() && sawRoot_)
         return fail("has more than one root element"), Token::Failed;
-    if (open_.size() >= kMaxDepth)
+    if (openStarts_.size() >= kMaxDepth)
         return fail("nests elements too deeply"), Token::Failed;
     sawRoot_ = true;
     name_ = localName(tagName);
-    if (!emptyElement_)
-        open_.push_back(tagName);
+    if (!emptyElement_) {
+        openStarts_.push_back(quint32(openNames_.size()));
+        openNames_.append(tagName.data(), size_t(tagName.size()));
+    }
     return Token::Start;
 }
 
@@ -240,26 +348,48 @@ XmlInput::Token XmlInput::next()
     Token t = Token::Skip;
     while (t == Token::Skip)
         t = nextToken();
+    if (t == Token::End && openStarts_.empty()) {
+        // The root has closed: only white space, comments and processing
+        // instructions may follow, and a stream is read to its end.
+        // A second root fails in readTag, so this ends in Done or Failed.
+        Token rest = Token::Skip;
+        while (rest == Token::Skip)
+            rest = nextToken();
+    }
     return t;
 }
 
 XmlInput::Token XmlInput::nextToken()
 {
+    while (true) {
+        const Token t = scanToken();
+        if (t != Token::More)
+            return t;
+        refill();
+    }
+}
+
+XmlInput::Token XmlInput::scanToken()
+{
     if (problem_)
         return Token::Failed;
     const qsizetype n = data_.size();
     if (pos_ >= n) {
-        if (!open_.empty() || !sawRoot_)
+        if (!sourceDone_)
+            return Token::More;
+        if (!openStarts_.empty() || !sawRoot_)
             return fail("ends too early"), Token::Failed;
         return Token::Done;
     }
     if (data_[pos_] == '<')
         return readTag();
     const qsizetype lt = data_.indexOf('<', pos_);
+    if (lt < 0 && !sourceDone_)
+        return Token::More;
     const qsizetype end = lt < 0 ? n : lt;
     text_ = data_.sliced(pos_, end - pos_);
     pos_ = end;
-    if (open_.empty()) {
+    if (openStarts_.empty()) {
         for (char ch : text_)
             if (!isSpace(ch))
                 return fail("has text outside its root element"), Token::Failed;
@@ -277,190 +407,6 @@ XmlInput::Token XmlInput::nextToken()
         return fail("refers to an entity, which is not allowed"), Token::Failed;
     }
     return Token::Failed;
-}
-
-bool XmlInput::nextChild(int depth)
-{
-    // A self-closing element ends as soon as it starts.
-    if (emptyElement_) {
-        emptyElement_ = false;
-        --depth_;
-        if (depth_ < depth)
-            return false;
-    }
-    while (true) {
-        switch (next()) {
-        case Token::Start:
-            ++depth_;
-            if (depth_ == depth + 1)
-                return true;
-            skip();
-            break;
-        case Token::End:
-            --depth_;
-            if (depth_ < depth)
-                return false;
-            break;
-        case Token::Text:
-        case Token::Skip: break;
-        case Token::Done:
-        case Token::Failed: return false;
-        }
-    }
-}
-
-void XmlInput::skip()
-{
-    if (emptyElement_) {
-        emptyElement_ = false;
-        --depth_;
-        return;
-    }
-    int nested = 0;
-    while (true) {
-        switch (next()) {
-        case Token::Start:
-            if (!emptyElement_)
-                ++nested;
-            emptyElement_ = false;
-            break;
-        case Token::End:
-            if (nested-- == 0) {
-                --depth_;
-                return;
-            }
-            break;
-        case Token::Text:
-        case Token::Skip: break;
-        case Token::Done:
-        case Token::Failed: return;
-        }
-    }
-}
-
-QByteArrayView XmlInput::textBytes()
-{
-    if (emptyElement_) {
-        emptyElement_ = false;
-        --depth_;
-        return {};
-    }
-    // Mostly one run of text without references, then the end tag: that
-    // run is returned where it lies.
-    QByteArrayView single;
-    QByteArray joined;
-    bool isJoined = false;
-    int nested = 0;
-    while (true) {
-        switch (next()) {
-        case Token::Text:
-            if (nested > 0)
-                break;
-            if (!isJoined && single.isNull() && textIsRaw_) {
-                single = text_;
-            } else {
-                if (!isJoined)
-                    joined = single.toByteArray();
-                isJoined = true;
-                joined += textIsRaw_ ? text_ : QByteArrayView(decoded_);
-            }
-            break;
-        case Token::Start:
-            if (!emptyElement_)
-                ++nested;
-            emptyElement_ = false;
-            break;
-        case Token::End:
-            if (nested-- == 0) {
-                --depth_;
-                if (!isJoined)
-                    return single;
-                decoded_ = std::move(joined);
-                return decoded_;
-            }
-            break;
-        case Token::Done:
-        case Token::Failed:
-        case Token::Skip: return {};
-        }
-    }
-}
-
-QString XmlInput::text()
-{
-    return QString::fromUtf8(textBytes());
-}
-
-QByteArrayView XmlInput::rawAttribute(const char* name) const
-{
-    const QByteArrayView wanted(name);
-    for (const Attribute& a : attributes_)
-        if (a.name == wanted)
-            return a.value;
-    return {};
-}
-
-QString XmlInput::attribute(const char* name) const
-{
-    const QByteArrayView raw = rawAttribute(name);
-    if (!raw.contains('&'))
-        return QString::fromUtf8(raw);
-    QByteArray out;
-    if (appendDecoded(raw, out) != Decoding::Ok)
-        return {};
-    return QString::fromUtf8(out);
-}
-
-bool XmlInput::hasAttribute(const char* name) const
-{
-    const QByteArrayView wanted(name);
-    for (const Attribute& a : attributes_)
-        if (a.name == wanted)
-            return true;
-    return false;
-}
-
-bool XmlInput::flag(const char* name, bool fallback) const
-{
-    const QByteArrayView v = rawAttribute(name);
-    if (v.isEmpty())
-        return fallback;
-    return v == "1" || v == "true";
-}
-
-std::optional<double> XmlInput::number(const char* name) const
-{
-    const QByteArrayView v = rawAttribute(name);
-    double d = 0;
-    const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (v.isEmpty() || r.ec != std::errc() || r.ptr != v.data() + v.size())
-        return std::nullopt;
-    return d;
-}
-
-std::optional<qint64> XmlInput::integer(const char* name) const
-{
-    const QByteArrayView v = rawAttribute(name);
-    long long i = 0;
-    const auto r = std::from_chars(v.data(), v.data() + v.size(), i);
-    if (v.isEmpty() || r.ec != std::errc() || r.ptr != v.data() + v.size())
-        return std::nullopt;
-    return qint64(i);
-}
-
-QString XmlInput::error() const
-{
-    if (!problem_)
-        return {};
-    if (refused_)
-        return QStringLiteral("the part \"%1\" %2").arg(part_, QLatin1String(problem_));
-    if (std::strcmp(problem_, "ends too early") == 0)
-        return QStringLiteral("the part \"%1\" ends too early").arg(part_);
-    const qsizetype line = data_.first(std::min(problemAt_, data_.size())).count('\n') + 1;
-    return QStringLiteral("the part \"%1\" is not well-formed XML (line %2: it %3)")
-        .arg(part_)
-        .arg(line)
-        .arg(QLatin1String(problem_));
 }
 
 } // namespace sheet::xlsx

@@ -6,12 +6,20 @@
 // references. A document type declaration is refused outright, so no entity
 // is ever defined, let alone resolved or fetched; any other entity is an
 // error. Element names are compared without their namespace prefix.
+// A part is read whole or from a source through a window of bytes that is
+// refilled between tokens, so that a worksheet of tens of megabytes costs
+// a few hundred kilobytes of buffer; the window grows only for one token
+// larger than itself. Either way the part is read to its end once the root
+// element closes, so that a streamed part's checksum is always checked.
 #pragma once
+
+#include "io/xlsx/byte_source.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sheet::xlsx {
@@ -19,6 +27,12 @@ namespace sheet::xlsx {
 class XmlInput {
 public:
     XmlInput(const QByteArray& bytes, QString part);
+    // Reads from source, which must outlive the parser. Whatever it hands
+    // out (names, attributes, text) is valid until the next call that
+    // moves it: nextChild, skip, text, textBytes.
+    XmlInput(ByteSource& source, QString part, qsizetype window = kDefaultWindow);
+
+    static constexpr qsizetype kDefaultWindow = qsizetype(256) << 10;
 
     // The next start element inside the current one; false at the end of
     // the element that was current when called (or at an error). Elements
@@ -47,30 +61,44 @@ public:
     std::optional<qint64> integer(const char* name) const;
 
     // Where the walk is, 0 to 1, for progress.
-    double position() const { return data_.isEmpty() ? 1.0 : double(pos_) / double(data_.size()); }
+    double position() const;
     // Empty when the part was read to its end without a problem.
     QString error() const;
 
 private:
-    enum class Token { Start, End, Text, Skip, Done, Failed };
+    // More: the token runs past the window and the source has more.
+    enum class Token { Start, End, Text, Skip, Done, Failed, More };
     struct Attribute {
         QByteArrayView name;
         QByteArrayView value;
     };
 
+    void takeWhole(const QByteArray& bytes);
+    void readRestOfSource(QByteArray& into);
+    bool refill();
+    void drainSource();
     Token next();
     Token nextToken(); // may give Skip
+    Token scanToken(); // may give Skip or More
     Token readTag();
+    Token readEndTag(qsizetype at);
     Token readMarkupDeclaration();
-    bool readAttributes(qsizetype& at);
+    Token readAttributes(qsizetype& at);
     bool fail(const char* what);
+    bool moreToCome(qsizetype at) const { return at >= data_.size() && !sourceDone_; }
 
     QByteArray storage_;
-    QByteArrayView data_;
+    QByteArrayView data_; // the bytes in hand
     qsizetype pos_ = 0;
+    ByteSource* source_ = nullptr;
+    bool sourceDone_ = true;
+    qint64 base_ = 0;  // where data_ starts within the part
+    qint64 total_ = 0; // the part's size, for position()
+    qint64 linesBefore_ = 0; // newlines in the bytes already dropped
+    QString sourceError_;
     QString part_;
     const char* problem_ = nullptr;
-    qsizetype problemAt_ = 0;
+    qint64 problemLine_ = 0;
     bool refused_ = false;
     bool sawRoot_ = false;
     bool emptyElement_ = false; // the current start tag closed itself
@@ -79,8 +107,15 @@ private:
     QByteArrayView text_;
     bool textIsRaw_ = true; // text_ holds no references; else see decoded_
     std::vector<Attribute> attributes_;
-    std::vector<QByteArrayView> open_; // names of the open elements
+    // The names of the open elements, one after the other; they must not
+    // point into the window, which moves, nor cost an allocation each.
+    std::string openNames_;
+    std::vector<quint32> openStarts_;
     QByteArray decoded_;
+    // The text textBytes is gathering; copied out when the window moves.
+    QByteArrayView held_;
+    bool heldInWindow_ = false;
+    QByteArray heldCopy_;
 };
 
 } // namespace sheet::xlsx

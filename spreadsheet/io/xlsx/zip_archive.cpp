@@ -1,5 +1,5 @@
-// Zip reading and writing: the directory records, inflate with its caps,
-// and deflate. Every offset and size read from the file is checked against
+// Zip reading and writing: the directory records, inflate with its caps
+// (whole or a chunk at a time), and deflate. Every offset and size read from the file is checked against
 // the archive's bounds before it is used.
 #include "io/xlsx/zip_archive.h"
 
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace sheet::xlsx {
 namespace {
@@ -45,6 +46,121 @@ QString normalName(const QString& name)
 {
     QString n = name.startsWith(u'/') ? name.mid(1) : name;
     return n.toLower();
+}
+
+// One entry's bytes as they inflate. Output is capped at the declared
+// size: once that much is out, the deflate stream must end right there.
+class EntrySource final : public ByteSource {
+public:
+    EntrySource(QString name, QByteArrayView packed, quint16 method, qint64 size, quint32 crc)
+        : name_(std::move(name)), packed_(packed), method_(method), size_(size), expectedCrc_(crc)
+    {
+    }
+    ~EntrySource() override
+    {
+        if (inflating_)
+            inflateEnd(&z_);
+    }
+    EntrySource(const EntrySource&) = delete;
+    EntrySource& operator=(const EntrySource&) = delete;
+
+    bool start();
+    qsizetype read(char* buffer, qsizetype capacity) override;
+    QString error() const override { return error_; }
+    qint64 size() const override { return size_; }
+
+private:
+    bool inflateSome(char* buffer, qsizetype limit, qsizetype& got);
+    void finish();
+    void damaged() { error_ = QStringLiteral("the part \"%1\" is damaged or larger than it says").arg(name_); }
+
+    QString name_;
+    QByteArrayView packed_;
+    quint16 method_;
+    qint64 size_;
+    quint32 expectedCrc_;
+    z_stream z_{};
+    bool inflating_ = false;
+    bool streamEnded_ = false;
+    qint64 produced_ = 0;
+    quint32 crc_ = 0;
+    bool done_ = false;
+    QString error_;
+};
+
+bool EntrySource::start()
+{
+    if (method_ != 8)
+        return true;
+    if (inflateInit2(&z_, -MAX_WBITS) != Z_OK)
+        return false;
+    inflating_ = true;
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed_.data()));
+    z_.avail_in = uInt(packed_.size());
+    return true;
+}
+
+qsizetype EntrySource::read(char* buffer, qsizetype capacity)
+{
+    if (done_)
+        return 0;
+    const qint64 room = size_ - produced_;
+    if (room == 0) { // an empty entry
+        finish();
+        return 0;
+    }
+    if (capacity <= 0)
+        return 0;
+    const qsizetype limit = qsizetype(std::min<qint64>(capacity, room));
+    qsizetype got = limit;
+    if (method_ == 0) {
+        std::memcpy(buffer, packed_.data() + produced_, size_t(limit));
+    } else if (!inflateSome(buffer, limit, got)) {
+        damaged();
+        done_ = true;
+        return 0;
+    }
+    crc_ = quint32(::crc32(crc_, reinterpret_cast<const Bytef*>(buffer), uInt(got)));
+    produced_ += got;
+    // The end is checked with the last byte, so that the error is known
+    // by the time a reader has everything.
+    if (produced_ == size_)
+        finish();
+    return got;
+}
+
+// false when the data is damaged or ends before the declared size.
+bool EntrySource::inflateSome(char* buffer, qsizetype limit, qsizetype& got)
+{
+    z_.next_out = reinterpret_cast<Bytef*>(buffer);
+    z_.avail_out = uInt(limit);
+    while (true) {
+        const int rc = inflate(&z_, Z_NO_FLUSH);
+        got = limit - qsizetype(z_.avail_out);
+        if (rc == Z_STREAM_END) {
+            streamEnded_ = true;
+            return produced_ + got == size_;
+        }
+        if (rc != Z_OK)
+            return false;
+        if (got > 0)
+            return true;
+    }
+}
+
+void EntrySource::finish()
+{
+    done_ = true;
+    if (method_ == 8 && !streamEnded_) {
+        // Every declared byte is out: one more must not exist.
+        unsigned char probe = 0;
+        z_.next_out = &probe;
+        z_.avail_out = 1;
+        if (inflate(&z_, Z_FINISH) != Z_STREAM_END || z_.avail_out == 0)
+            return damaged();
+    }
+    if (crc_ != expectedCrc_)
+        error_ = QStringLiteral("the part \"%1\" is damaged (checksum)").arg(name_);
 }
 
 } // namespace
@@ -140,37 +256,18 @@ QStringList ZipReader::names() const
     return out;
 }
 
-QByteArray ZipReader::read(const QString& name, QString* error)
+QString ZipReader::checkCaps(const Entry& e) const
 {
-    const auto found = byName_.constFind(normalName(name));
-    if (found == byName_.constEnd()) {
-        *error = QStringLiteral("the part \"%1\" is missing").arg(name);
-        return {};
-    }
-    const Entry& e = entries_[*found];
-    if (e.size > limits_.maxEntryBytes) {
-        *error = QStringLiteral("the part \"%1\" is too large (%2 MiB)").arg(e.name).arg(e.size >> 20);
-        return {};
-    }
-    if (inflatedSoFar_ + e.size > limits_.maxTotalBytes) {
-        *error = QStringLiteral("the package unpacks to more than %1 MiB").arg(limits_.maxTotalBytes >> 20);
-        return {};
-    }
-    if (e.size > limits_.ratioFloorBytes && e.size / std::max<qint64>(1, e.compressedSize) > limits_.maxRatio) {
-        *error = QStringLiteral("the part \"%1\" is compressed suspiciously well (a zip bomb?)").arg(e.name);
-        return {};
-    }
-    QByteArray out;
-    const QString problem = inflateEntry(e, out);
-    if (!problem.isEmpty()) {
-        *error = problem;
-        return {};
-    }
-    inflatedSoFar_ += out.size();
-    return out;
+    if (e.size > limits_.maxEntryBytes)
+        return QStringLiteral("the part \"%1\" is too large (%2 MiB)").arg(e.name).arg(e.size >> 20);
+    if (inflatedSoFar_ + e.size > limits_.maxTotalBytes)
+        return QStringLiteral("the package unpacks to more than %1 MiB").arg(limits_.maxTotalBytes >> 20);
+    if (e.size > limits_.ratioFloorBytes && e.size / std::max<qint64>(1, e.compressedSize) > limits_.maxRatio)
+        return QStringLiteral("the part \"%1\" is compressed suspiciously well (a zip bomb?)").arg(e.name);
+    return {};
 }
 
-QString ZipReader::inflateEntry(const Entry& e, QByteArray& out) const
+QString ZipReader::locateData(const Entry& e, QByteArrayView& packed) const
 {
     const QByteArrayView a = archive_;
     const qint64 local = e.localOffset;
@@ -179,44 +276,57 @@ QString ZipReader::inflateEntry(const Entry& e, QByteArray& out) const
     const qint64 data = local + kLocalRecordSize + u16(a, local + 26) + u16(a, local + 28);
     if (data + e.compressedSize > a.size())
         return QStringLiteral("the part \"%1\" runs past the end of the file").arg(e.name);
-    const QByteArrayView packed = a.sliced(data, e.compressedSize);
-    if (e.method == 0) {
-        if (e.compressedSize != e.size)
-            return QStringLiteral("the part \"%1\" is damaged").arg(e.name);
-        out = packed.toByteArray();
-    } else if (e.method == 8) {
-        // The declared size is the cap: inflating stops where it would pass it.
-        out.resize(e.size);
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return QStringLiteral("out of memory");
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-        z.avail_in = uInt(packed.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = uInt(out.size());
-        int rc = inflate(&z, Z_FINISH);
-        if (rc == Z_BUF_ERROR && z.avail_out == 0) {
-            // Output full: the stream must end right here, or it lied.
-            unsigned char probe = 0;
-            z.next_out = &probe;
-            z.avail_out = 1;
-            rc = inflate(&z, Z_FINISH);
-            if (rc != Z_STREAM_END || z.avail_out == 0)
-                rc = Z_DATA_ERROR;
-        }
-        const bool whole = rc == Z_STREAM_END && qint64(z.total_out) == e.size;
-        inflateEnd(&z);
-        if (!whole)
-            return QStringLiteral("the part \"%1\" is damaged or larger than it says").arg(e.name);
-    } else {
+    packed = a.sliced(data, e.compressedSize);
+    if (e.method == 0 && e.compressedSize != e.size)
+        return QStringLiteral("the part \"%1\" is damaged").arg(e.name);
+    if (e.method != 0 && e.method != 8)
         return QStringLiteral("the part \"%1\" uses compression method %2, which is not supported")
             .arg(e.name)
             .arg(e.method);
-    }
-    const quint32 crc = quint32(::crc32(0, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())));
-    if (crc != e.crc)
-        return QStringLiteral("the part \"%1\" is damaged (checksum)").arg(e.name);
     return {};
+}
+
+std::unique_ptr<ByteSource> ZipReader::stream(const QString& name, QString* error)
+{
+    const auto found = byName_.constFind(normalName(name));
+    if (found == byName_.constEnd()) {
+        *error = QStringLiteral("the part \"%1\" is missing").arg(name);
+        return nullptr;
+    }
+    const Entry& e = entries_[*found];
+    QByteArrayView packed;
+    QString problem = checkCaps(e);
+    if (problem.isEmpty())
+        problem = locateData(e, packed);
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return nullptr;
+    }
+    auto source = std::make_unique<EntrySource>(e.name, packed, e.method, e.size, e.crc);
+    if (!source->start()) {
+        *error = QStringLiteral("out of memory");
+        return nullptr;
+    }
+    // What an entry declares bounds what it gives, so the total is counted
+    // before a byte is inflated.
+    inflatedSoFar_ += e.size;
+    return source;
+}
+
+QByteArray ZipReader::read(const QString& name, QString* error)
+{
+    const std::unique_ptr<ByteSource> source = stream(name, error);
+    if (!source)
+        return {};
+    QByteArray out(qsizetype(source->size()), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (const qsizetype got = source->read(out.data() + filled, out.size() - filled))
+        filled += got;
+    if (const QString problem = source->error(); !problem.isEmpty()) {
+        *error = problem;
+        return {};
+    }
+    return out;
 }
 
 QByteArray deflateRaw(QByteArrayView data, int level)

@@ -4,16 +4,22 @@
 // deflate, entries that overlap the directory or run past the end, and
 // anything that would inflate beyond the caps (per entry, in total, and by
 // compression ratio, so that a zip bomb stops before it takes the memory).
+// An entry is read whole or as a stream that inflates as it is consumed;
+// either way it never gives more bytes than it declares and its checksum
+// is compared at its end.
 // The writer builds a whole archive in memory with deflated entries.
 // minizip and liborcus's reader trust the sizes an entry declares and
 // allocate before checking them; a reader of a few hundred lines on zlib
 // checks every size against the caps and the file's bounds first.
 #pragma once
 
+#include "io/xlsx/byte_source.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace sheet::xlsx {
@@ -42,6 +48,10 @@ public:
     QStringList names() const;
     // The inflated entry; error set when it is missing, damaged or too big.
     QByteArray read(const QString& name, QString* error);
+    // The entry as a source that inflates as it is read, after the same
+    // checks of its sizes; null with error set when they fail. Damage found
+    // later is the source's error. The source keeps a view of the archive.
+    std::unique_ptr<ByteSource> stream(const QString& name, QString* error);
 
 private:
     struct Entry {
@@ -53,7 +63,8 @@ private:
         qint64 localOffset = 0;
     };
     QString readDirectory(qint64 dirOffset, qint64 dirSize, int count);
-    QString inflateEntry(const Entry& e, QByteArray& out) const;
+    QString checkCaps(const Entry& e) const;
+    QString locateData(const Entry& e, QByteArrayView& packed) const;
 
     ZipLimits limits_;
     QByteArrayView archive_;

@@ -316,6 +316,55 @@ TEST(XlsxRead, CancelLeavesNoWorkbook)
     EXPECT_EQ(r.error, kCancelledMessage);
 }
 
+// Parts of megabytes are streamed and inflated ahead: what they hold
+// arrives whole, damage found at their very end still refuses the file, and
+// a cancel in the middle of one stops the reading.
+TEST(XlsxRead, LargePartsStreamThroughWholeAndTheirDamageIsFound)
+{
+    constexpr int kRows = 40000;
+    QByteArray rows;
+    QByteArray strings = "<sst uniqueCount=\"" + QByteArray::number(kRows) + "\">";
+    for (int r = 1; r <= kRows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + QByteArray::number(r * 0.5) + "</v></c><c r=\"B" + n
+                + "\" t=\"s\"><v>" + QByteArray::number(kRows - r) + "</v></c></row>";
+        strings += "<si><t>text &amp; " + n + "</t></si>";
+    }
+    PackageBuilder p;
+    p.set(kSheetPart, worksheet("<sheetData>" + rows + "</sheetData>"));
+    p.set(QStringLiteral("xl/sharedStrings.xml"), strings + "</sst>");
+    p.set(QStringLiteral("xl/_rels/workbook.xml.rels"),
+          relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "sharedStrings", "sharedStrings.xml"}}));
+    ASSERT_GT(rows.size(), 2 << 20) << "large enough to be read ahead";
+    const QByteArray good = p.bytes();
+    const ReadResult r = XlsxFormat().read(good);
+    ASSERT_TRUE(r.ok()) << message(r);
+    for (const int row : {1, 2, 20000, kRows}) {
+        EXPECT_EQ(r.workbook->value({0, row - 1, 0}), Value::number(row * 0.5));
+        EXPECT_EQ(r.workbook->value({0, row - 1, 1}), Value::text(QStringLiteral("text & %1").arg(kRows - row + 1)));
+    }
+
+    for (const QByteArray name : {QByteArray("xl/worksheets/sheet1.xml"), QByteArray("xl/sharedStrings.xml")}) {
+        QByteArray damaged = good;
+        // The directory's offset closes the end record; the name follows
+        // its entry's 46 bytes.
+        const qsizetype dir = qsizetype(quint8(good[good.size() - 6])) | qsizetype(quint8(good[good.size() - 5])) << 8
+                              | qsizetype(quint8(good[good.size() - 4])) << 16;
+        const qsizetype record = damaged.indexOf(name, dir) - 46;
+        ASSERT_GT(record, 0);
+        damaged[record + 16] = char(damaged[record + 16] ^ 1); // its checksum
+        const ReadResult bad = XlsxFormat().read(damaged);
+        EXPECT_FALSE(bad.ok());
+        EXPECT_NE(message(bad).find("checksum"), std::string::npos) << message(bad);
+    }
+
+    Notes notes;
+    notes.cancelAfter = 3;
+    const ReadResult cancelled = XlsxFormat().read(good, notes);
+    EXPECT_FALSE(cancelled.ok());
+    EXPECT_EQ(cancelled.error, kCancelledMessage);
+}
+
 TEST(XlsxRead, FormulaPrefixesComeAndGoOutsideLiterals)
 {
     using xlsx::formulaForFile;

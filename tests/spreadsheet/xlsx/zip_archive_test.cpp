@@ -1,5 +1,6 @@
-// The zip layer: what it writes reads back, and damaged or hostile archives
-// are refused with a message before they cost memory.
+// The zip layer: what it writes reads back, whole or streamed in pieces of
+// any size, and damaged or hostile archives are refused with a message
+// before they cost memory.
 #include "io/xlsx/zip_archive.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,14 @@ void put32(QByteArray& b, qsizetype at, quint32 v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = char((v >> (8 * i)) & 0xff);
+}
+
+quint32 u32At(const QByteArray& b, qsizetype at)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | quint8(b[at + i]);
+    return v;
 }
 
 qsizetype centralDirectory(const QByteArray& b)
@@ -153,6 +162,125 @@ TEST(ZipArchive, CapsStopBombsBeforeInflating)
                                    {QStringLiteral("4"), "d"}}),
                         small),
               "");
+}
+
+// A stream read in pieces of chunk bytes, and its error after the end.
+std::pair<QByteArray, std::string> drain(ByteSource& source, qsizetype chunk)
+{
+    QByteArray out;
+    std::vector<char> piece(static_cast<size_t>(chunk));
+    while (const qsizetype got = source.read(piece.data(), chunk)) {
+        EXPECT_LE(got, chunk);
+        out.append(piece.data(), got);
+    }
+    EXPECT_EQ(source.read(piece.data(), chunk), 0) << "stays at its end";
+    return {out, source.error().toStdString()};
+}
+
+std::pair<QByteArray, std::string> streamEntry(const QByteArray& archive, const QString& name, qsizetype chunk,
+                                               ZipLimits limits = {})
+{
+    ZipReader r(limits);
+    const QString opened = r.open(archive);
+    if (!opened.isEmpty())
+        return {{}, "open: " + opened.toStdString()};
+    QString error;
+    const std::unique_ptr<ByteSource> source = r.stream(name, &error);
+    if (!source)
+        return {{}, "refused: " + error.toStdString()};
+    EXPECT_EQ(error.toStdString(), "");
+    return drain(*source, chunk);
+}
+
+const qsizetype kChunks[] = {1, 7, 4096, 1 << 20};
+
+TEST(ZipStream, GivesEveryEntryWholeInPiecesOfAnySize)
+{
+    QByteArray big;
+    for (int i = 0; i < 6000; ++i)
+        big += "<c r=\"A" + QByteArray::number(i) + "\"><v>" + QByteArray::number(i * 7 % 1000) + "</v></c>";
+    const QByteArray archive = archiveOf({{QStringLiteral("big.xml"), big},
+                                          {QStringLiteral("stored.xml"), "tiny"},
+                                          {QStringLiteral("empty.xml"), {}}});
+    for (const qsizetype chunk : kChunks) {
+        EXPECT_EQ(streamEntry(archive, QStringLiteral("big.xml"), chunk), std::make_pair(big, std::string()));
+        EXPECT_EQ(streamEntry(archive, QStringLiteral("stored.xml"), chunk),
+                  std::make_pair(QByteArray("tiny"), std::string()));
+        EXPECT_EQ(streamEntry(archive, QStringLiteral("empty.xml"), chunk),
+                  std::make_pair(QByteArray(), std::string()));
+    }
+    EXPECT_NE(streamEntry(archive, QStringLiteral("none.xml"), 10).second.find("missing"), std::string::npos);
+}
+
+TEST(ZipStream, DamageAndLiesShowAtTheEndAndNoMoreBytesThanDeclared)
+{
+    const QByteArray body = QByteArray("0123456789abcdef").repeated(4000);
+    const QByteArray good = archiveOf({{QStringLiteral("a.xml"), body}});
+    const qsizetype dir = centralDirectory(good);
+    struct Case {
+        const char* name;
+        qsizetype at;
+        quint32 value;
+        const char* message;
+        qsizetype bytesAtMost;
+    };
+    const quint32 packed = u32At(good, dir + 20);
+    const Case cases[] = {
+        {"bad checksum", dir + 16, 0x12345678, "is damaged (checksum)", body.size()},
+        {"declares fewer bytes", dir + 24, quint32(body.size() / 2), "damaged or larger than it says", body.size() / 2},
+        {"declares more bytes", dir + 24, quint32(body.size() + 100), "damaged or larger than it says",
+         body.size() + 100},
+        {"body cut short", dir + 20, packed / 2, "damaged or larger than it says", body.size()},
+    };
+    for (const Case& c : cases) {
+        QByteArray archive = good;
+        put32(archive, c.at, c.value);
+        for (const qsizetype chunk : kChunks) {
+            const auto [bytes, error] = streamEntry(archive, QStringLiteral("a.xml"), chunk);
+            EXPECT_NE(error.find(c.message), std::string::npos) << c.name << " chunk " << chunk << ": " << error;
+            EXPECT_NE(error.find("a.xml"), std::string::npos) << c.name;
+            EXPECT_LE(bytes.size(), c.bytesAtMost) << c.name;
+            QString whole;
+            ZipReader r;
+            ASSERT_EQ(r.open(archive).toStdString(), "");
+            EXPECT_TRUE(r.read(QStringLiteral("a.xml"), &whole).isEmpty()) << c.name;
+            EXPECT_EQ(whole.toStdString(), error) << "read and stream agree on " << c.name;
+        }
+    }
+}
+
+TEST(ZipStream, CapsRefuseTheStreamBeforeInflating)
+{
+    ZipLimits small;
+    small.maxEntryBytes = 100000;
+    small.maxTotalBytes = 150000;
+    small.maxRatio = 50;
+    small.ratioFloorBytes = 1000;
+    const QByteArray zeros(90000, '\0');
+    EXPECT_NE(streamEntry(archiveOf({{QStringLiteral("z"), zeros}}), QStringLiteral("z"), 64, small).second.find(
+                  "refused: the part \"z\" is compressed suspiciously well"),
+              std::string::npos);
+    QByteArray noise(60000, '\0');
+    quint32 seed = 1;
+    for (char& c : noise)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    EXPECT_NE(streamEntry(archiveOf({{QStringLiteral("n"), noise + noise}}), QStringLiteral("n"), 64, small)
+                  .second.find("refused: the part \"n\" is too large"),
+              std::string::npos);
+
+    // The total counts what a stream declares as soon as it is opened.
+    ZipReader r(small);
+    ASSERT_EQ(r.open(archiveOf({{QStringLiteral("a"), noise}, {QStringLiteral("b"), noise},
+                                {QStringLiteral("c"), noise}}))
+                  .toStdString(),
+              "");
+    QString error;
+    const auto a = r.stream(QStringLiteral("a"), &error);
+    const auto b = r.stream(QStringLiteral("b"), &error);
+    ASSERT_TRUE(a && b) << error.toStdString();
+    EXPECT_FALSE(r.stream(QStringLiteral("c"), &error));
+    EXPECT_NE(error.toStdString().find("more than"), std::string::npos);
+    EXPECT_EQ(drain(*b, 1000), std::make_pair(noise, std::string()));
 }
 
 } // namespace
