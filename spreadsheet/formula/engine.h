@@ -69,10 +69,12 @@ StructureEdit inverse(StructureEdit e);
 FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRow, int fromCol, int toRow,
                             int toCol, bool* irreversible = nullptr);
 
-// The code for a copy of the formula in the cell at toRow, toCol. Relative
-// parts keep their offsets, so that is the same code, unless some of them
-// would point off the sheet there: those become #REF! in a copy.
-FormulaPtr translateReferences(const FormulaPtr& code, int toRow, int toCol);
+// The code for a copy, into the cell to, of a formula on sheet fromSheet.
+// Relative parts keep their offsets, so that is the same code, unless some
+// of them would point off the sheet there (those become #REF! in a copy) or
+// the copy goes to another sheet (references written without a sheet then
+// name the new one).
+FormulaPtr translateReferences(const FormulaPtr& code, int fromSheet, const CellAddress& to);
 
 class Engine {
 public:

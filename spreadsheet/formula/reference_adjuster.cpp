@@ -131,16 +131,26 @@ FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRo
     return out;
 }
 
-FormulaPtr translateReferences(const FormulaPtr& code, int toRow, int toCol)
+FormulaPtr translateReferences(const FormulaPtr& code, int fromSheet, const CellAddress& to)
 {
     std::shared_ptr<Formula> out;
-    for (std::size_t i = 0; i < code->nodes.size(); ++i) {
-        const Node& n = code->nodes[i];
-        if ((n.op != Op::Ref && n.op != Op::Area) || isOnSheet(resolveRef(n, toRow, toCol).range))
-            continue;
+    auto edit = [&](std::size_t i) -> Node& {
         if (!out)
             out = std::make_shared<Formula>(*code);
-        out->nodes[i] = badRef();
+        return out->nodes[i];
+    };
+    for (std::size_t i = 0; i < code->nodes.size(); ++i) {
+        const Node& n = code->nodes[i];
+        if (n.op != Op::Ref && n.op != Op::Area)
+            continue;
+        if (!isOnSheet(resolveRef(n, to.row, to.col).range)) {
+            edit(i) = badRef();
+        } else if (to.sheet != fromSheet && !(n.flags & SheetGiven)) {
+            // A reference written without a sheet names the formula's own.
+            RefTarget moved = n.ref;
+            moved.sheet = to.sheet;
+            edit(i).ref = moved;
+        }
     }
     return out ? out : code;
 }

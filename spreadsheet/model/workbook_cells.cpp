@@ -197,7 +197,7 @@ void Workbook::copyCells(const RangeAddress& from, const CellAddress& to)
                                          [&](int row, int col, const CellSlot&) {
                                              CellSnapshot snap = snapshotAt({from.sheet, row, col});
                                              if (snap.kind == CellKind::Formula)
-                                                 snap.code = translateReferences(snap.code, row + dRows, col + dCols);
+                                                 snap.code = translateReferences(snap.code, from.sheet, {to.sheet, row + dRows, col + dCols});
                                              copies.emplace_back(CellAddress{to.sheet, row + dRows, col + dCols},
                                                                  std::move(snap));
                                              return true;

@@ -75,11 +75,11 @@ TEST(SharedCode, DefinedNamesStayAbsolute)
 TEST(SharedCode, TranslatingKeepsTheCodeUnlessAPartLeavesTheSheet)
 {
     const FormulaPtr code = parseAt("A1+$B$1+C:C", "D2");
-    EXPECT_EQ(translateReferences(code, 500, 10), code);
-    const FormulaPtr up = translateReferences(code, 0, 3);
+    EXPECT_EQ(translateReferences(code, 0, {0, 500, 10}), code);
+    const FormulaPtr up = translateReferences(code, 0, {0, 0, 3});
     ASSERT_NE(up, code);
     EXPECT_EQ(printAt(*up, "D1"), "#REF!+$B$1+C:C");
-    const FormulaPtr left = translateReferences(code, 1, 0);
+    const FormulaPtr left = translateReferences(code, 0, {0, 1, 0});
     EXPECT_EQ(printAt(*left, "A2"), "#REF!+$B$1+#REF!");
     EXPECT_EQ(printAt(*code, "D2"), "A1+$B$1+C:C") << "the original is untouched";
 }
@@ -168,6 +168,21 @@ TEST_F(SharedBlockTest, ARangeThatLostCellsComesBackWhole)
     EXPECT_EQ(formula("E5"), "SUM(A1:A10)");
     EXPECT_EQ(formula("E30"), "SUM(A1:A10)");
     EXPECT_EQ(val("E30"), "55");
+}
+
+TEST(SharedCode, ACopyToAnotherSheetReadsThatSheetWhereNoSheetIsWritten)
+{
+    Workbook wb;
+    wb.insertSheet(1, "Other");
+    wb.setNumber({0, 0, 0}, 5);
+    wb.setNumber({1, 0, 0}, 7);
+    wb.setFormula({0, 0, 1}, u"A1*2+Sheet1!A1");
+    wb.copyCells(RangeAddress::of({0, 0, 1}), {1, 0, 1});
+    EXPECT_EQ(wb.formulaText({1, 0, 1}), "A1*2+Sheet1!A1");
+    EXPECT_EQ(wb.value({1, 0, 1}), Value::number(7 * 2 + 5));
+    wb.setNumber({1, 0, 0}, 1);
+    EXPECT_EQ(wb.value({1, 0, 1}), Value::number(1 * 2 + 5));
+    EXPECT_EQ(wb.value({0, 0, 1}), Value::number(5 * 2 + 5)) << "the source keeps its sheet";
 }
 
 TEST(SharedCode, ARangeWithOneFixedCornerTurnsRoundWhenCopiedPastIt)
