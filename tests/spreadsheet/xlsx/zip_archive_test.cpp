@@ -270,10 +270,9 @@ TEST(ZipStream, CapsRefuseTheStreamBeforeInflating)
 
     // The total counts what a stream declares as soon as it is opened.
     ZipReader r(small);
-    ASSERT_EQ(r.open(archiveOf({{QStringLiteral("a"), noise}, {QStringLiteral("b"), noise},
-                                {QStringLiteral("c"), noise}}))
-                  .toStdString(),
-              "");
+    const QByteArray three =
+        archiveOf({{QStringLiteral("a"), noise}, {QStringLiteral("b"), noise}, {QStringLiteral("c"), noise}});
+    ASSERT_EQ(r.open(three).toStdString(), "");
     QString error;
     const auto a = r.stream(QStringLiteral("a"), &error);
     const auto b = r.stream(QStringLiteral("b"), &error);
