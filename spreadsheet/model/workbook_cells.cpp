@@ -193,15 +193,16 @@ void Workbook::copyCells(const RangeAddress& from, const CellAddress& to)
     const int dRows = to.row - from.row1, dCols = to.col - from.col1;
     // Read everything first, so that an overlapping target cannot feed the copy.
     std::vector<std::pair<CellAddress, CellSnapshot>> copies;
-    sheets_[from.sheet]->cells().forEach(from.row1, from.col1, from.row2, from.col2,
-                                         [&](int row, int col, const CellSlot&) {
-                                             CellSnapshot snap = snapshotAt({from.sheet, row, col});
-                                             if (snap.kind == CellKind::Formula)
-                                                 snap.code = translateReferences(snap.code, from.sheet, {to.sheet, row + dRows, col + dCols});
-                                             copies.emplace_back(CellAddress{to.sheet, row + dRows, col + dCols},
-                                                                 std::move(snap));
-                                             return true;
-                                         });
+    auto copy = [&](int row, int col, const CellSlot&) {
+        const CellAddress target{to.sheet, row + dRows, col + dCols};
+        CellSnapshot snap = snapshotAt({from.sheet, row, col});
+        // Mostly the very same code: copies of a formula share it.
+        if (snap.kind == CellKind::Formula)
+            snap.code = translateReferences(snap.code, from.sheet, target);
+        copies.emplace_back(target, std::move(snap));
+        return true;
+    };
+    sheets_[from.sheet]->cells().forEach(from.row1, from.col1, from.row2, from.col2, copy);
     EditBatch batch(*this);
     clearRange(RangeAddress::normalised(to.sheet, to.row, to.col, end.row, end.col));
     for (const auto& [at, snap] : copies)
