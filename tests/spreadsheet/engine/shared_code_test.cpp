@@ -170,6 +170,22 @@ TEST_F(SharedBlockTest, ARangeThatLostCellsComesBackWhole)
     EXPECT_EQ(val("E30"), "55");
 }
 
+class UndoOfEdgesTest : public SheetTest {};
+
+TEST_F(UndoOfEdgesTest, ARangeHeldAtTheSheetsEdgeByAnInsertComesBackWhole)
+{
+    put("F1", "=SUM(A1:XFD1)");
+    put("F2", "=SUM(A1048576:A1048575)");
+    wb.insertColumns(0, 1, 1);
+    wb.insertRows(0, 5, 1);
+    EXPECT_EQ(formula("G1"), "SUM(A1:XFD1)");
+    EXPECT_EQ(formula("G2"), "SUM(A1048576:A1048576)");
+    wb.undo();
+    wb.undo();
+    EXPECT_EQ(formula("F1"), "SUM(A1:XFD1)");
+    EXPECT_EQ(formula("F2"), "SUM(A1048575:A1048576)");
+}
+
 TEST(SharedCode, ACopyToAnotherSheetReadsThatSheetWhereNoSheetIsWritten)
 {
     Workbook wb;
