@@ -10,12 +10,21 @@
 
 namespace sheet::xlsx {
 
+// A self-closing root ends the document here: the rest is read now, not
+// when the tag was, so that its name and attributes stayed valid till now.
+void XmlInput::closeEmptyElement()
+{
+    emptyElement_ = false;
+    --depth_;
+    if (openStarts_.empty())
+        readToEnd();
+}
+
 bool XmlInput::nextChild(int depth)
 {
     // A self-closing element ends as soon as it starts.
     if (emptyElement_) {
-        emptyElement_ = false;
-        --depth_;
+        closeEmptyElement();
         if (depth_ < depth)
             return false;
     }
@@ -44,8 +53,7 @@ bool XmlInput::nextChild(int depth)
 void XmlInput::skip()
 {
     if (emptyElement_) {
-        emptyElement_ = false;
-        --depth_;
+        closeEmptyElement();
         return;
     }
     int nested = 0;
@@ -74,8 +82,7 @@ void XmlInput::skip()
 QByteArrayView XmlInput::textBytes()
 {
     if (emptyElement_) {
-        emptyElement_ = false;
-        --depth_;
+        closeEmptyElement();
         return {};
     }
     // Mostly one run of text without references, then the end tag: that

@@ -120,9 +120,14 @@ void XmlInput::readRestOfSource(QByteArray& into)
         if (got == 0)
             break;
     }
+    sourceEnded();
+}
+
+// The source gave its last byte; whether it was whole is known now.
+void XmlInput::sourceEnded()
+{
     sourceDone_ = true;
-    if (sourceError_.isEmpty())
-        sourceError_ = source_->error();
+    sourceError_ = source_->error();
     if (!sourceError_.isEmpty() && !problem_)
         problem_ = "could not be read";
 }
@@ -151,10 +156,7 @@ bool XmlInput::refill()
     while (filled < storage_.size()) {
         const qsizetype got = source_->read(storage_.data() + filled, storage_.size() - filled);
         if (got == 0) {
-            sourceDone_ = true;
-            sourceError_ = source_->error();
-            if (!sourceError_.isEmpty() && !problem_)
-                problem_ = "could not be read";
+            sourceEnded();
             break;
         }
         filled += got;
@@ -170,8 +172,7 @@ void XmlInput::drainSource()
     char scratch[4096];
     while (source_->read(scratch, sizeof scratch) > 0) {
     }
-    sourceDone_ = true;
-    sourceError_ = source_->error();
+    sourceEnded();
 }
 
 bool XmlInput::fail(const char* what)
@@ -328,12 +329,12 @@ XmlInput::Token XmlInput::readTag()
         return Token::More;
     if (selfClosing && (at + 1 >= n || data_[at + 1] != '>'))
         return fail("has a \"/\" that ends no tag"), Token::Failed;
-    emptyElement_ = selfClosing;
-    pos_ = at + (emptyElement_ ? 2 : 1);
+    pos_ = at + (selfClosing ? 2 : 1);
     if (openStarts_.empty() && sawRoot_)
         return fail("has more than one root element"), Token::Failed;
     if (openStarts_.size() >= kMaxDepth)
         return fail("nests elements too deeply"), Token::Failed;
+    emptyElement_ = selfClosing;
     sawRoot_ = true;
     name_ = localName(tagName);
     if (!emptyElement_) {
@@ -348,15 +349,19 @@ XmlInput::Token XmlInput::next()
     Token t = Token::Skip;
     while (t == Token::Skip)
         t = nextToken();
-    if (t == Token::End && openStarts_.empty()) {
-        // The root has closed: only white space, comments and processing
-        // instructions may follow, and a stream is read to its end.
-        // A second root fails in readTag, so this ends in Done or Failed.
-        Token rest = Token::Skip;
-        while (rest == Token::Skip)
-            rest = nextToken();
-    }
+    if (t == Token::End && openStarts_.empty())
+        readToEnd();
     return t;
+}
+
+// After the root only white space, comments and processing instructions may
+// follow, and a stream is read to its end, where its damage shows. A second
+// root fails in readTag, so this ends in Done or Failed.
+void XmlInput::readToEnd()
+{
+    Token t = Token::Skip;
+    while (t == Token::Skip)
+        t = nextToken();
 }
 
 XmlInput::Token XmlInput::nextToken()

@@ -76,8 +76,11 @@ private:
     void takeWhole(const QByteArray& bytes);
     void readRestOfSource(QByteArray& into);
     bool refill();
+    void sourceEnded();
     void drainSource();
     Token next();
+    void readToEnd();
+    void closeEmptyElement();
     Token nextToken(); // may give Skip
     Token scanToken(); // may give Skip or More
     Token readTag();

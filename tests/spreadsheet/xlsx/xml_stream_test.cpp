@@ -90,6 +90,7 @@ const std::vector<Fixture> kFixtures = {
      nullptr},
     {"namespaces", "<x:r xmlns:x=\"u\"><x:t x:y=\"1\">v</x:t></x:r>", "<r<t x:y=1[v]>>|"},
     {"whitespace_text", "<r>\n  <t>  </t>\n  <u>\n</u></r>", "<r<t[  ]><u>>|"},
+    {"self_closing_root", "<root a=\"1\" b=\"2\"/>" + QByteArray(200, ' ') + "<!-- end -->", "<root a=1 b=2>|"},
     {"second_root", "<r/><r/>", nullptr},
     {"text_after_root", "<r/>x", nullptr},
     {"truncated_tag", "<r><t a=\"1", "<r>|the part \"p.xml\" ends too early"},
@@ -208,13 +209,16 @@ private:
 TEST(XmlStream, DamageFoundAtTheEndOfTheSourceIsTheError)
 {
     // Whole, well-formed, and its root closes before the source's end: the
-    // parser still reads on to the end, where the damage shows.
+    // parser still reads on to the end, where the damage shows, though the
+    // reader asks for nothing after the root.
     for (const QByteArray& xml : {QByteArray("<r><t>1</t></r>\n\n"), QByteArray("<r><t>1</t></r>"),
+                                 QByteArray("<r/>\n"), QByteArray("<r/>" + QByteArray(20, ' ')),
                                  QByteArray("<r><t>1</t></x>   ")}) {
         DamagedSource source(xml);
         XmlInput in(source, QStringLiteral("d.xml"), 8);
-        ASSERT_TRUE(in.nextChild(0));
-        while (in.nextChild(1)) {
+        if (in.nextChild(0)) {
+            while (in.nextChild(1)) {
+            }
         }
         EXPECT_EQ(in.error().toStdString(), "the part \"d.xml\" is damaged") << xml.toStdString();
     }
