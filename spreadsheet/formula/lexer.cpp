@@ -4,8 +4,6 @@
 
 #include "formula/value.h"
 
-#include <array>
-
 namespace sheet {
 
 namespace {
@@ -68,25 +66,33 @@ private:
             while (i_ < t_.size() && isWordChar(t_[i_]))
                 ++i_;
             tok.kind = TokenKind::Word;
-            tok.text = t_.sliced(start, i_ - start).toString();
+            tok.source = t_.sliced(start, i_ - start);
             return true;
         }
-        static constexpr std::array<const char16_t*, 3> twoChar = {u"<>", u"<=", u">="};
-        for (const char16_t* op : twoChar) {
-            if (t_.sliced(i_).startsWith(QStringView(op))) {
-                tok.kind = TokenKind::Operator;
-                tok.text = QString::fromUtf16(op);
-                i_ += 2;
-                return true;
-            }
-        }
-        if (QStringView(u"+-*/^&=<>%:!,;(){}").contains(c)) {
+        if (const int length = operatorLength(); length > 0) {
             tok.kind = TokenKind::Operator;
-            tok.text = QString(c);
-            ++i_;
+            tok.source = t_.sliced(i_, length);
+            i_ += length;
             return true;
         }
         return fail(out, QStringLiteral("Unexpected character '%1'").arg(c));
+    }
+
+    // The length of the operator at i_: 2 for <>, <= and >=, 1 for the
+    // others, 0 for none.
+    int operatorLength() const
+    {
+        const char16_t c = t_[i_].unicode();
+        const char16_t next = i_ + 1 < t_.size() ? t_[i_ + 1].unicode() : u'\0';
+        if ((c == u'<' && (next == u'>' || next == u'=')) || (c == u'>' && next == u'='))
+            return 2;
+        switch (c) {
+        case u'+': case u'-': case u'*': case u'/': case u'^': case u'&': case u'=': case u'<': case u'>':
+        case u'%': case u':': case u'!': case u',': case u';': case u'(': case u')': case u'{': case u'}':
+            return 1;
+        default:
+            return 0;
+        }
     }
 
     bool number(Token& tok, LexResult& out)
@@ -111,10 +117,10 @@ private:
         }
         bool ok = false;
         tok.kind = TokenKind::Number;
-        tok.text = t_.sliced(start, i_ - start).toString();
-        tok.number = tok.text.toDouble(&ok);
+        tok.source = t_.sliced(start, i_ - start);
+        tok.number = tok.source.toDouble(&ok);
         if (!ok)
-            return fail(out, QStringLiteral("Number %1 is out of range").arg(tok.text));
+            return fail(out, QStringLiteral("Number %1 is out of range").arg(tok.source));
         return true;
     }
 
@@ -137,7 +143,7 @@ private:
             value += t_[i_++];
         }
         tok.kind = kind;
-        tok.text = value;
+        tok.value = value;
         return true;
     }
 
@@ -147,7 +153,7 @@ private:
             const QString text = errorText(e);
             if (t_.sliced(i_).startsWith(text, Qt::CaseInsensitive)) {
                 tok.kind = TokenKind::ErrorValue;
-                tok.text = text;
+                tok.value = text;
                 tok.number = double(e);
                 i_ += text.size();
                 return true;

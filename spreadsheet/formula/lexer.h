@@ -19,12 +19,22 @@ enum class TokenKind {
     End,
 };
 
+// Most tokens only view the formula text, which outlives them: a formula
+// of twenty tokens then costs no allocation per token.
 struct Token {
     TokenKind kind = TokenKind::End;
-    QString text;
+    QStringView source;  // as written, for words, numbers and operators
+    QString value;       // the unquoted text or name; an error value as errorText gives it
     double number = 0;
     int position = 0;
     bool spaceBefore = false;
+
+    QStringView text() const
+    {
+        return kind == TokenKind::String || kind == TokenKind::QuotedName || kind == TokenKind::ErrorValue
+                   ? QStringView(value)
+                   : source;
+    }
 };
 
 struct LexResult {
@@ -34,6 +44,7 @@ struct LexResult {
     bool ok() const { return error.isEmpty(); }
 };
 
+// The tokens view text, which must live as long as they do.
 LexResult tokenize(QStringView text);
 
 } // namespace sheet

@@ -91,7 +91,14 @@ private:
         return toks_[i];
     }
     const Token& take() { return toks_[std::min(pos_++, toks_.size() - 1)]; }
-    bool isOp(const Token& t, QStringView op) const { return t.kind == TokenKind::Operator && t.text == op; }
+    // Operators are one or two characters: compared by hand, as this runs
+    // for every operator of every precedence level.
+    static bool isOp(const Token& t, QStringView op)
+    {
+        const QStringView s = t.source;
+        return t.kind == TokenKind::Operator && s.size() == op.size() && s[0] == op[0] &&
+               (s.size() == 1 || s[1] == op[1]);
+    }
     bool acceptOp(QStringView op)
     {
         if (!isOp(peek(), op))
@@ -109,7 +116,7 @@ private:
     {
         if (t.kind == TokenKind::End)
             return QStringLiteral("The formula ends too soon");
-        const QString what = t.kind == TokenKind::String ? u'"' + t.text + u'"' : t.text;
+        const QString what = t.kind == TokenKind::String ? u'"' + t.value + u'"' : t.text().toString();
         return QStringLiteral("Unexpected '%1'").arg(what);
     }
 
@@ -178,7 +185,7 @@ private:
     {
         if (isOp(peek(), u"-") || isOp(peek(), u"+")) {
             Nest nest(*this);
-            const bool minus = take().text == u"-";
+            const bool minus = take().text() == u"-";
             const std::size_t start = out_->nodes.size();
             const int h = unary();
             Node n;
@@ -238,7 +245,7 @@ private:
     static bool startsOperand(const Token& t)
     {
         return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName ||
-               (t.kind == TokenKind::Operator && t.text == u"(");
+               (t.kind == TokenKind::Operator && t.text() == u"(");
     }
 
     int primary()
@@ -256,7 +263,7 @@ private:
         case TokenKind::String: {
             Node n;
             n.op = Op::String;
-            n.index = addString(take().text);
+            n.index = addString(take().value);
             return leaf(n);
         }
         case TokenKind::ErrorValue: {
@@ -275,9 +282,9 @@ private:
         case TokenKind::Word:
             return word();
         case TokenKind::Operator:
-            if (t.text == u"(")
+            if (t.text() == u"(")
                 return parenthesised();
-            if (t.text == u"{")
+            if (t.text() == u"{")
                 return arrayConstant();
             break;
         case TokenKind::End:
@@ -308,31 +315,32 @@ private:
             pos_ += 2;
             return call(w);
         }
-        if (w.text.compare(u"TRUE", Qt::CaseInsensitive) == 0 || w.text.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+        const QStringView text = w.text();
+        if (text.compare(u"TRUE", Qt::CaseInsensitive) == 0 || text.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
             ++pos_;
             Node n;
             n.op = Op::Boolean;
-            n.index = w.text.size() == 4 ? 1 : 0;
+            n.index = text.size() == 4 ? 1 : 0;
             return leaf(n);
         }
         if (auto h = plainReference(env_.currentSheet, 0))
             return *h;
         ++pos_;
         // Three letters and digits read as a cell, even beyond the sheet's edge.
-        if (!isNameShaped(w.text) || isCellShaped(w.text))
-            throw Failure{QStringLiteral("'%1' is not a valid reference or name").arg(w.text), w.position};
+        if (!isNameShaped(text) || isCellShaped(text))
+            throw Failure{QStringLiteral("'%1' is not a valid reference or name").arg(text), w.position};
         Node n;
         n.op = Op::Name;
-        n.index = addString(w.text);
+        n.index = addString(text.toString());
         out_->usesNames = true;
         return leaf(n);
     }
 
     int sheetReference(const Token& name)
     {
-        const auto index = env_.sheetIndex ? env_.sheetIndex(name.text) : std::nullopt;
+        const auto index = env_.sheetIndex ? env_.sheetIndex(name.text()) : std::nullopt;
         if (!index)
-            throw Failure{QStringLiteral("There is no sheet named '%1'").arg(name.text), name.position};
+            throw Failure{QStringLiteral("There is no sheet named '%1'").arg(name.text()), name.position};
         if (auto h = plainReference(*index, SheetGiven))
             return *h;
         if (peek().kind == TokenKind::Number && isOp(peek(1), u":") && isRowPart(peek(2)))
@@ -342,11 +350,11 @@ private:
 
     static bool isRowPart(const Token& t)
     {
-        return (t.kind == TokenKind::Number || t.kind == TokenKind::Word) && isRowShaped(t.text);
+        return (t.kind == TokenKind::Number || t.kind == TokenKind::Word) && isRowShaped(t.text());
     }
     static std::optional<int> rowNumber(const Token& t, bool& absolute)
     {
-        QStringView s = t.text;
+        QStringView s = t.text();
         absolute = s.startsWith(u'$');
         if (absolute)
             s = s.sliced(1);
@@ -360,7 +368,7 @@ private:
     {
         if (t.kind != TokenKind::Word)
             return std::nullopt;
-        QStringView s = t.text;
+        QStringView s = t.text();
         absolute = s.startsWith(u'$');
         return parseColumnName(absolute ? s.sliced(1) : s);
     }
@@ -368,11 +376,11 @@ private:
     {
         if (t.kind != TokenKind::Word)
             return std::nullopt;
-        const auto a = parseCellName(t.text, sheet);
+        const auto a = parseCellName(t.text(), sheet);
         if (!a)
             return std::nullopt;
-        const bool absCol = t.text.startsWith(u'$');
-        const bool absRow = t.text.indexOf(u'$', 1) > 0;
+        const bool absCol = t.text().startsWith(u'$');
+        const bool absRow = t.text().indexOf(u'$', 1) > 0;
         if (absCol)
             flags |= second ? AbsCol2 : AbsCol1;
         if (absRow)
@@ -453,7 +461,7 @@ private:
     int call(const Token& name)
     {
         const std::size_t start = out_->nodes.size();
-        const FunctionDescriptor* fn = findFunction(name.text);
+        const FunctionDescriptor* fn = findFunction(name.text());
         int argc = 0, height = 0;
         if (!acceptOp(u")")) {
             while (true) {
@@ -468,12 +476,13 @@ private:
                 if (acceptOp(u","))
                     continue;
                 expectOp(u")", QStringLiteral("A closing parenthesis is missing after the arguments of %1")
-                                   .arg(name.text.toUpper()));
+                                   .arg(name.text().toString().toUpper()));
                 break;
             }
         }
         if (argc > kVariadic)
-            throw Failure{QStringLiteral("Too many arguments for %1").arg(name.text.toUpper()), name.position};
+            throw Failure{QStringLiteral("Too many arguments for %1").arg(name.text().toString().toUpper()),
+                          name.position};
         if (fn && (argc < fn->minArgs || argc > fn->maxArgs)) {
             const QString range = fn->minArgs == fn->maxArgs ? QString::number(fn->minArgs)
                                   : fn->maxArgs == kVariadic
@@ -486,7 +495,7 @@ private:
         n.op = Op::Call;
         n.argc = std::uint16_t(argc);
         n.function = fn;
-        n.index = addString(fn ? QString::fromLatin1(fn->name) : name.text.toUpper());
+        n.index = addString(fn ? QString::fromLatin1(fn->name) : name.text().toString().toUpper());
         if (fn && (fn->flags & Volatile))
             out_->isVolatile = true;
         return pushNode(n, start, height);
@@ -530,12 +539,12 @@ private:
             return Value::number(minus ? -t.number : t.number);
         if (!minus) {
             if (t.kind == TokenKind::String)
-                return Value::text(t.text);
+                return Value::text(t.value);
             if (t.kind == TokenKind::ErrorValue)
                 return Value::error(Error(int(t.number)));
-            if (t.kind == TokenKind::Word && t.text.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+            if (t.kind == TokenKind::Word && t.text().compare(u"TRUE", Qt::CaseInsensitive) == 0)
                 return Value::boolean(true);
-            if (t.kind == TokenKind::Word && t.text.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+            if (t.kind == TokenKind::Word && t.text().compare(u"FALSE", Qt::CaseInsensitive) == 0)
                 return Value::boolean(false);
         }
         throw Failure{QStringLiteral("An array constant may hold only numbers, texts, TRUE, FALSE and errors"),
