@@ -61,7 +61,7 @@ struct Node {
     std::uint8_t flags = 0;   // RefFlag for Ref and Area
     std::uint16_t argc = 0;   // Call: number of arguments
     std::uint32_t size = 1;   // nodes in this subtree, itself included
-    std::uint32_t index = 0;  // String/Name/Call: strings[]; Array: arrays[]; Boolean 0/1; ErrorLiteral: Error
+    std::uint32_t index = 0;  // String/Name/unknown Call: strings[]; Array: arrays[]; Boolean 0/1; ErrorLiteral: Error
     // What the op needs, one of these; set by assigning the member whole.
     union {
         double number = 0;                  // Number

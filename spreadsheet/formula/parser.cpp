@@ -495,7 +495,10 @@ private:
         n.op = Op::Call;
         n.argc = std::uint16_t(argc);
         n.function = fn;
-        n.index = addString(fn ? QString::fromLatin1(fn->name) : name.text().toString().toUpper());
+        // A known function prints by its descriptor's name; only an unknown
+        // one keeps its name, for printing back.
+        if (!fn)
+            n.index = addString(name.text().toString().toUpper());
         if (fn && (fn->flags & Volatile))
             out_->isVolatile = true;
         return pushNode(n, start, height);

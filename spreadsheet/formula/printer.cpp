@@ -187,7 +187,10 @@ private:
             out_ += u')';
             return;
         case Op::Call:
-            out_ += f_.strings[n.index];
+            if (n.function)
+                out_ += QLatin1StringView(n.function->name);
+            else
+                out_ += f_.strings[n.index];
             out_ += u'(';
             arguments(i - 1, n.argc);
             out_ += u')';
