@@ -194,9 +194,15 @@ public:
         void setErrorValue(const CellAddress& at, Error e);
         // As Workbook::setFormula, and throws as it does.
         void setFormula(const CellAddress& at, QStringView formula);
+        // The same for UTF-8 text as files hold it, which a formula copied
+        // from the row above never needs to be decoded from.
+        void setFormula(const CellAddress& at, QUtf8StringView formula);
 
     private:
         void put(const CellAddress& at, const CellSlot& slot);
+        std::shared_ptr<const Formula> copiedFromAbove(const CellAddress& at, QAnyStringView text);
+        void parseFormulaAt(const CellAddress& at, QStringView formula);
+        static quint64 columnKey(const CellAddress& at) { return quint64(at.sheet) << 32 | quint64(at.col); }
 
         Workbook& wb_;
         EditBatch batch_;

@@ -16,7 +16,23 @@
 #include "formula/printer.h"
 #include "model/workbook.h"
 
+#include <type_traits>
+
 namespace sheet {
+
+namespace {
+
+bool mentionsRefError(QAnyStringView text)
+{
+    return text.visit([](auto s) {
+        if constexpr (std::is_same_v<decltype(s), QStringView>)
+            return s.contains(u"#REF!");
+        else
+            return QByteArrayView(reinterpret_cast<const char*>(s.data()), s.size()).contains("#REF!");
+    });
+}
+
+} // namespace
 
 Workbook::Loader::Loader(Workbook& wb) : wb_(wb), batch_(wb), namer_(wb.sheetNamer()) {}
 
@@ -68,37 +84,54 @@ void Workbook::Loader::setErrorValue(const CellAddress& at, Error e)
     put(at, CellSlot::withId(CellKind::Error, std::uint32_t(e)));
 }
 
-void Workbook::Loader::setFormula(const CellAddress& at, QStringView formula)
+// The code of the formula above in the same column, when text is that
+// formula copied down; nothing otherwise.
+std::shared_ptr<const Formula> Workbook::Loader::copiedFromAbove(const CellAddress& at, QAnyStringView text)
 {
-    wb_.checkAddress(at);
-    const quint64 column = quint64(at.sheet) << 32 | quint64(at.col);
-    FormulaPtr code;
+    const auto above = above_.constFind(columnKey(at));
     // Code read where it points off the sheet prints as #REF!, as a
     // reference made invalid does; the two would not stay alike through
     // later edits, so such text is always parsed.
-    const auto above = above_.constFind(column);
-    if (above != above_.constEnd() && !formula.contains(u"#REF!")) {
-        printed_.resize(0);
-        printFormulaTo(printed_, **above, at.row, at.col, namer_);
-        if (printed_ == formula)
-            code = *above;
+    if (above == above_.constEnd() || mentionsRefError(text))
+        return nullptr;
+    printed_.resize(0);
+    printFormulaTo(printed_, **above, at.row, at.col, namer_);
+    return QAnyStringView::equal(printed_, text) ? *above : nullptr;
+}
+
+void Workbook::Loader::setFormula(const CellAddress& at, QStringView formula)
+{
+    wb_.checkAddress(at);
+    if (const FormulaPtr code = copiedFromAbove(at, formula))
+        put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, code)));
+    else
+        parseFormulaAt(at, formula);
+}
+
+void Workbook::Loader::setFormula(const CellAddress& at, QUtf8StringView formula)
+{
+    wb_.checkAddress(at);
+    if (const FormulaPtr code = copiedFromAbove(at, formula))
+        put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, code)));
+    else
+        parseFormulaAt(at, QString::fromUtf8(formula.data(), formula.size()));
+}
+
+void Workbook::Loader::parseFormulaAt(const CellAddress& at, QStringView formula)
+{
+    ParseEnvironment env = wb_.parseEnvironment(at.sheet);
+    env.originRow = at.row;
+    env.originCol = at.col;
+    const ParseResult parsed = parseFormula(formula, env);
+    if (!parsed.ok() || parsed.formula->isConstant()) {
+        // Constants and faults take the ordinary path, which stores the one
+        // and words the message of the other.
+        above_.remove(columnKey(at));
+        wb_.setFormula(at, formula);
+        return;
     }
-    if (!code) {
-        ParseEnvironment env = wb_.parseEnvironment(at.sheet);
-        env.originRow = at.row;
-        env.originCol = at.col;
-        const ParseResult parsed = parseFormula(formula, env);
-        if (!parsed.ok() || parsed.formula->isConstant()) {
-            // Constants and faults take the ordinary path, which stores
-            // the one and words the message of the other.
-            above_.remove(column);
-            wb_.setFormula(at, formula);
-            return;
-        }
-        code = parsed.formula;
-        above_.insert(column, code);
-    }
-    put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, code)));
+    above_.insert(columnKey(at), parsed.formula);
+    put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, parsed.formula)));
 }
 
 } // namespace sheet

@@ -80,7 +80,7 @@ private:
     QHash<int, SharedFormula> shared_;
     std::vector<std::pair<CellAddress, int>> sharedUses_;
     QByteArray value_;
-    QString formula_;
+    QByteArray formula_; // UTF-8, as the file holds it
     QString inlineText_;
 };
 
@@ -258,9 +258,9 @@ void SheetReader::readCell(int row, int& nextCol)
     const CellType type = cellType(in_.rawAttribute("t"));
     // The buffers live in the reader, so that a million cells cost no
     // allocation each for their value text.
-    value_.clear();
-    formula_.clear();
-    inlineText_.clear();
+    value_.resize(0);
+    formula_.resize(0);
+    inlineText_.resize(0);
     FormulaKind kind = FormulaKind::None;
     int sharedIndex = -1;
     while (in_.nextChild(4)) {
@@ -272,7 +272,9 @@ void SheetReader::readCell(int row, int& nextCol)
         } else if (name == "f") {
             kind = formulaKind(in_.rawAttribute("t"));
             sharedIndex = int(in_.integer("si").value_or(-1));
-            formula_ = in_.text();
+            const QByteArrayView f = in_.textBytes();
+            formula_.resize(f.size());
+            std::copy(f.begin(), f.end(), formula_.begin());
         } else if (name == "is") {
             while (in_.nextChild(5)) {
                 if (in_.name() == "t")
@@ -292,7 +294,10 @@ void SheetReader::readCell(int row, int& nextCol)
     }
     if (kind != FormulaKind::None && kind != FormulaKind::DataTable && !formula_.isEmpty()) {
         try {
-            c_.loader->setFormula(at, formula_.contains(u"_xl") ? formulaFromFile(formula_) : formula_);
+            if (formula_.contains("_xl"))
+                c_.loader->setFormula(at, formulaFromFile(QString::fromUtf8(formula_)));
+            else
+                c_.loader->setFormula(at, QUtf8StringView(formula_.constData(), formula_.size()));
             if (kind == FormulaKind::Shared && sharedIndex >= 0)
                 shared_.insert(sharedIndex, {at, true});
             if (kind == FormulaKind::Array)

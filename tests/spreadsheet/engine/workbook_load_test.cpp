@@ -12,12 +12,16 @@ namespace {
 // (cell, what a user would type) in the order a file lists them.
 using Cells = std::vector<std::pair<const char*, QString>>;
 
-void load(Workbook& wb, const Cells& cells)
+// Formulas go in as UTF-16 text, or as the UTF-8 that files hold.
+void load(Workbook& wb, const Cells& cells, bool utf8 = false)
 {
     Workbook::Loader loader(wb);
     for (const auto& [a1, typed] : cells) {
         const CellAddress where = at(a1);
-        if (typed.startsWith(u'='))
+        const QByteArray bytes = typed.mid(1).toUtf8();
+        if (typed.startsWith(u'=') && utf8)
+            loader.setFormula(where, QUtf8StringView(bytes.constData(), bytes.size()));
+        else if (typed.startsWith(u'='))
             loader.setFormula(where, QStringView(typed).sliced(1));
         else if (const auto d = textToNumber(typed))
             loader.setNumber(where, *d);
@@ -39,17 +43,20 @@ const Cells kColumnOfFormulas = {
     {"A5", "TRUE"},   {"B5", "#N/A"},    {"C5", "=A4*B4"},         {"D5", "=SUM(A$1:A5)&\"A5\""},
     {"A6", "6"},      {"C6", "=A5*B5"},  {"D6", "=SUM(A$1:A6)&\"A5\""},
     {"C7", "=C7+1"},  {"D7", "=Sheet1!A7"}, {"C8", "=C8+1"},
+    {"E1", "=\"\u00fc\"&A1"}, {"E2", "=\"\u00fc\"&A2"}, {"E3", "=\"\u00fc\"&A2"},
 };
 
-TEST(WorkbookLoader, BuildsWhatTheEditsBuild)
+class WorkbookLoaderText : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WorkbookLoaderText, BuildsWhatTheEditsBuild)
 {
     Workbook loaded;
-    load(loaded, kColumnOfFormulas);
+    load(loaded, kColumnOfFormulas, GetParam());
     Workbook edited;
     for (const auto& [a1, typed] : kColumnOfFormulas)
         edited.setCellInput(at(a1), typed);
     for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 5; ++col) {
+        for (int col = 0; col < 6; ++col) {
             const CellAddress where{0, row, col};
             SCOPED_TRACE(cellName(row, col).toStdString());
             EXPECT_EQ(show(loaded.value(where)), show(edited.value(where)));
@@ -70,8 +77,13 @@ TEST(WorkbookLoader, BuildsWhatTheEditsBuild)
     EXPECT_NE(code("D3"), code("D2"));
     EXPECT_EQ(code("D6"), code("D5"));
     EXPECT_EQ(code("C8"), code("C7"));
+    EXPECT_EQ(code("E2"), code("E1"));
+    EXPECT_NE(code("E3"), code("E2"));
+    EXPECT_EQ(show(loaded.value(at("E3"))), "\"\u00fc2\"");
     EXPECT_FALSE(loaded.canUndo());
 }
+
+INSTANTIATE_TEST_SUITE_P(Utf16AndUtf8, WorkbookLoaderText, ::testing::Bool());
 
 TEST(WorkbookLoader, LoadedFormulasFollowLaterEdits)
 {
