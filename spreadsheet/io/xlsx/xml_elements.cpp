@@ -136,13 +136,26 @@ QString XmlInput::text()
     return QString::fromUtf8(textBytes());
 }
 
+// Called a few times for each of a million cells with names of a letter
+// or two: compared in place, without measuring the wanted name first.
+const XmlInput::Attribute* XmlInput::findAttribute(const char* name) const
+{
+    for (const Attribute& a : attributes_) {
+        const char* const have = a.name.data();
+        const qsizetype n = a.name.size();
+        qsizetype i = 0;
+        while (i < n && name[i] != '\0' && have[i] == name[i])
+            ++i;
+        if (i == n && name[i] == '\0')
+            return &a;
+    }
+    return nullptr;
+}
+
 QByteArrayView XmlInput::rawAttribute(const char* name) const
 {
-    const QByteArrayView wanted(name);
-    for (const Attribute& a : attributes_)
-        if (a.name == wanted)
-            return a.value;
-    return {};
+    const Attribute* a = findAttribute(name);
+    return a ? a->value : QByteArrayView();
 }
 
 QString XmlInput::attribute(const char* name) const
@@ -158,11 +171,7 @@ QString XmlInput::attribute(const char* name) const
 
 bool XmlInput::hasAttribute(const char* name) const
 {
-    const QByteArrayView wanted(name);
-    for (const Attribute& a : attributes_)
-        if (a.name == wanted)
-            return true;
-    return false;
+    return findAttribute(name) != nullptr;
 }
 
 bool XmlInput::flag(const char* name, bool fallback) const

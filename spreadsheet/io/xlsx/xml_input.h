@@ -88,6 +88,7 @@ private:
     Token readMarkupDeclaration();
     Token readAttributes(qsizetype& at);
     bool fail(const char* what);
+    const Attribute* findAttribute(const char* name) const;
     bool moreToCome(qsizetype at) const { return at >= data_.size() && !sourceDone_; }
 
     QByteArray storage_;

@@ -344,7 +344,7 @@ TEST(XlsxRead, LargePartsStreamThroughWholeAndTheirDamageIsFound)
         EXPECT_EQ(r.workbook->value({0, row - 1, 1}), Value::text(QStringLiteral("text & %1").arg(kRows - row + 1)));
     }
 
-    for (const QByteArray name : {QByteArray("xl/worksheets/sheet1.xml"), QByteArray("xl/sharedStrings.xml")}) {
+    for (const QByteArray& name : {QByteArray("xl/worksheets/sheet1.xml"), QByteArray("xl/sharedStrings.xml")}) {
         QByteArray damaged = good;
         // The directory's offset closes the end record; the name follows
         // its entry's 46 bytes.
