@@ -78,24 +78,17 @@ void appendRef(QString& out, const Node& n, int originRow, int originCol,
     }
     if (flags & SheetGiven)
         out += quoteSheetName(sheetName(r.sheet)) + u'!';
-    if (n.op == Op::Area && (flags & WholeColumns)) {
-        if (flags & AbsCol1)
-            out += u'$';
-        appendColumn(out, r.col1);
+    // A:C and 1:3 name only the columns or the rows.
+    if (n.op == Op::Area && (flags & (WholeColumns | WholeRows))) {
+        const bool columns = flags & WholeColumns;
+        const auto part = [&](bool absolute, int index) {
+            if (absolute)
+                out += u'$';
+            columns ? appendColumn(out, index) : appendRow(out, index);
+        };
+        part(flags & (columns ? AbsCol1 : AbsRow1), columns ? r.col1 : r.row1);
         out += u':';
-        if (flags & AbsCol2)
-            out += u'$';
-        appendColumn(out, r.col2);
-        return;
-    }
-    if (n.op == Op::Area && (flags & WholeRows)) {
-        if (flags & AbsRow1)
-            out += u'$';
-        appendRow(out, r.row1);
-        out += u':';
-        if (flags & AbsRow2)
-            out += u'$';
-        appendRow(out, r.row2);
+        part(flags & (columns ? AbsCol2 : AbsRow2), columns ? r.col2 : r.row2);
         return;
     }
     appendCell(out, r.row1, r.col1, flags & AbsRow1, flags & AbsCol1);
