@@ -31,6 +31,8 @@ public:
     // out (names, attributes, text) is valid until the next call that
     // moves it: nextChild, skip, text, textBytes.
     XmlInput(ByteSource& source, QString part, qsizetype window = kDefaultWindow);
+    XmlInput(const XmlInput&) = delete;
+    XmlInput& operator=(const XmlInput&) = delete;
 
     static constexpr qsizetype kDefaultWindow = qsizetype(256) << 10;
 

@@ -111,7 +111,9 @@ qsizetype EntrySource::read(char* buffer, qsizetype capacity)
     }
     if (capacity <= 0)
         return 0;
-    const qsizetype limit = qsizetype(std::min<qint64>(capacity, room));
+    // zlib counts in 32 bits.
+    constexpr qint64 kMostAtOnce = qint64(1) << 30;
+    const qsizetype limit = qsizetype(std::min({qint64(capacity), room, kMostAtOnce}));
     qsizetype got = limit;
     if (method_ == 0) {
         std::memcpy(buffer, packed_.data() + produced_, size_t(limit));
