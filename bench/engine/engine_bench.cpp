@@ -1,11 +1,13 @@
 // Measures the engine's budgets: memory per numeric cell and per formula
 // (compiled alone or shared by copies), a full recalculation of 100,000
-// A*B+C formulas, and an edit of one cell with ten dependents in sheets of
-// growing size (the cost should stay flat).
+// A*B+C formulas, loading and first computing 300,000 formulas filled down
+// as a saved workbook holds them, and an edit of one cell with ten
+// dependents in sheets of growing size (the cost should stay flat).
 #include "formula/parser.h"
 #include "model/workbook.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <malloc.h>
 
 namespace sheet {
@@ -87,6 +89,75 @@ void BM_FullRecalculationOfRangeSums(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FullRecalculationOfRangeSums)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Two columns of numbers and three columns of formulas filled down, as a
+// reader of a saved workbook puts them through the loader.
+struct FilledDown {
+    explicit FilledDown(int rows) : rows(rows)
+    {
+        for (int r = 0; r < rows; ++r) {
+            const QByteArray row = QByteArray::number(r + 1);
+            texts.push_back("A" + row + "*B" + row);
+            texts.push_back("IF(A" + row + ">500,A" + row + "-B" + row + ",B" + row + ")");
+            texts.push_back("ROUND(SQRT(A" + row + ")+B" + row + "/3,4)");
+        }
+    }
+
+    void load(Workbook& wb) const
+    {
+        Workbook::Loader loader(wb);
+        for (int r = 0; r < rows; ++r) {
+            loader.setNumber({0, r, 0}, (r * 37) % 1000 + 0.25);
+            loader.setNumber({0, r, 1}, (r * 11) % 100 + 0.5);
+            for (int k = 0; k < 3; ++k)
+                loader.setFormula({0, r, 2 + k}, QUtf8StringView(texts[std::size_t(r) * 3 + k]));
+        }
+    }
+
+    int rows;
+    std::vector<QByteArray> texts;
+};
+
+bool loadedResultsHold(const Workbook& wb, int rows)
+{
+    const int r = rows - 1;
+    const double a = (r * 37) % 1000 + 0.25, b = (r * 11) % 100 + 0.5;
+    const Value rounded = wb.value({0, r, 4});
+    return wb.value({0, r, 2}) == Value::number(a * b) && wb.value({0, r, 3}) == Value::number(a > 500 ? a - b : b) &&
+           rounded.isNumber() && std::abs(rounded.asNumber() - (std::sqrt(a) + b / 3)) <= 5e-5;
+}
+
+// Loading registers every formula and then computes all of them once.
+void BM_LoadFilledDownFormulas(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const FilledDown input(rows);
+    for (auto _ : state) {
+        Workbook wb;
+        wb.setUndoRecording(false);
+        input.load(wb);
+        if (!loadedResultsHold(wb, rows))
+            state.SkipWithError("wrong result");
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * rows);
+}
+BENCHMARK(BM_LoadFilledDownFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The ordering and computing part of that alone: a full recalculation does
+// what the first computation after loading does.
+void BM_FullRecalculationOfLoadedFormulas(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    Workbook wb;
+    wb.setUndoRecording(false);
+    FilledDown(rows).load(wb);
+    for (auto _ : state)
+        wb.recalculateAll();
+    if (!loadedResultsHold(wb, rows))
+        state.SkipWithError("wrong result");
+    state.SetItemsProcessed(state.iterations() * 3 * rows);
+}
+BENCHMARK(BM_FullRecalculationOfLoadedFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_EditWithTenDependents(benchmark::State& state)
 {
