@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 namespace sheet::xlsx {
 
@@ -18,7 +19,12 @@ PrefetchSource::PrefetchSource(std::unique_ptr<ByteSource> inner, qsizetype chun
 {
     for (Chunk& c : ring_)
         c.bytes = std::make_unique_for_overwrite<char[]>(size_t(chunkBytes_));
-    thread_ = std::thread([this] { produce(); });
+    try {
+        thread_ = std::thread([this] { produce(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the reader inflates as it reads instead.
+        direct_ = true;
+    }
 }
 
 PrefetchSource::~PrefetchSource()
@@ -28,7 +34,8 @@ PrefetchSource::~PrefetchSource()
         stopping_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void PrefetchSource::produce()
@@ -85,6 +92,8 @@ bool PrefetchSource::fillChunks()
 
 qsizetype PrefetchSource::read(char* buffer, qsizetype capacity)
 {
+    if (direct_)
+        return inner_->read(buffer, capacity);
     qsizetype total = 0;
     while (total < capacity) {
         size_t head = 0;
@@ -115,6 +124,8 @@ qsizetype PrefetchSource::read(char* buffer, qsizetype capacity)
 
 QString PrefetchSource::error() const
 {
+    if (direct_)
+        return inner_->error();
     const std::lock_guard lock(mutex_);
     return error_;
 }

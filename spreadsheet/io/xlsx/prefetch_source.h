@@ -4,7 +4,8 @@
 // while they are all full; the reader takes them in order. Destroying the
 // source stops the thread and joins it wherever the reader gave up (an
 // error, a cancel). Nothing thrown on the thread leaves it: a failure there
-// becomes the source's error.
+// becomes the source's error. Without a thread to be had, the source is
+// read directly.
 #pragma once
 
 #include "io/xlsx/byte_source.h"
@@ -37,7 +38,7 @@ private:
     void produce();
     bool fillChunks();
 
-    std::unique_ptr<ByteSource> inner_; // used only on the thread
+    std::unique_ptr<ByteSource> inner_; // used only on the thread, if any
     const qint64 size_;
     const qsizetype chunkBytes_;
     std::vector<Chunk> ring_;
@@ -51,6 +52,7 @@ private:
     QString error_;
 
     qsizetype readAt_ = 0; // within the head chunk; reader only
+    bool direct_ = false;  // no thread could be started
     std::thread thread_;
 };
 
