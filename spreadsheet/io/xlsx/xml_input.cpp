@@ -26,9 +26,37 @@ bool isNameEnd(char c)
     return isSpace(c) || c == '>' || c == '/' || c == '=';
 }
 
+// The tokens of a worksheet are a few bytes each, so short runs are
+// searched by hand, where a library call per run costs more than the
+// search; longer ones go to memchr.
+qsizetype findByte(QByteArrayView bytes, qsizetype from, char c)
+{
+    constexpr qsizetype kByHand = 32;
+    const char* const p = bytes.data();
+    const qsizetype n = bytes.size();
+    const qsizetype stop = std::min(n, from + kByHand);
+    for (qsizetype i = from; i < stop; ++i)
+        if (p[i] == c)
+            return i;
+    if (stop >= n)
+        return -1;
+    const void* found = std::memchr(p + stop, c, size_t(n - stop));
+    return found ? static_cast<const char*>(found) - p : -1;
+}
+
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.data()[i] != b.data()[i])
+            return false;
+    return true;
+}
+
 QByteArrayView localName(QByteArrayView qualified)
 {
-    const qsizetype colon = qualified.indexOf(':');
+    const qsizetype colon = findByte(qualified, 0, ':');
     return colon < 0 ? qualified : qualified.sliced(colon + 1);
 }
 
@@ -255,13 +283,13 @@ XmlInput::Token XmlInput::readAttributes(qsizetype& at)
         if (at >= n || (data_[at] != '"' && data_[at] != '\''))
             return fail("has an attribute value without quotes"), Token::Failed;
         const char quote = data_[at];
-        const qsizetype end = data_.indexOf(quote, at + 1);
+        const qsizetype end = findByte(data_, at + 1, quote);
         if (end < 0 && !sourceDone_)
             return Token::More;
         if (end < 0)
             return fail("ends too early"), Token::Failed;
         const QByteArrayView value = data_.sliced(at + 1, end - at - 1);
-        if (value.contains('<'))
+        if (findByte(value, 0, '<') >= 0)
             return fail("has a \"<\" inside an attribute value"), Token::Failed;
         attributes_.push_back({attrName, value});
         at = end + 1;
@@ -284,7 +312,7 @@ XmlInput::Token XmlInput::readEndTag(qsizetype at)
     if (at >= n)
         return fail("ends too early"), Token::Failed;
     if (data_[at] != '>' || openStarts_.empty()
-        || QByteArrayView(openNames_).sliced(openStarts_.back()) != tagName)
+        || !sameBytes(QByteArrayView(openNames_).sliced(openStarts_.back()), tagName))
         return fail("has an end tag that does not match"), Token::Failed;
     openNames_.resize(openStarts_.back());
     openStarts_.pop_back();
@@ -388,7 +416,7 @@ XmlInput::Token XmlInput::scanToken()
     }
     if (data_[pos_] == '<')
         return readTag();
-    const qsizetype lt = data_.indexOf('<', pos_);
+    const qsizetype lt = findByte(data_, pos_, '<');
     if (lt < 0 && !sourceDone_)
         return Token::More;
     const qsizetype end = lt < 0 ? n : lt;
@@ -400,7 +428,7 @@ XmlInput::Token XmlInput::scanToken()
                 return fail("has text outside its root element"), Token::Failed;
         return Token::Skip;
     }
-    textIsRaw_ = !text_.contains('&');
+    textIsRaw_ = findByte(text_, 0, '&') < 0;
     if (textIsRaw_)
         return Token::Text;
     decoded_.clear();
