@@ -1,7 +1,8 @@
 // Measures the engine's budgets: memory per numeric cell and per formula
 // (compiled alone or shared by copies), a full recalculation of 100,000
 // A*B+C formulas, loading and first computing 300,000 formulas filled down
-// as a saved workbook holds them, and an edit of one cell with ten
+// as a saved workbook holds them, a column of formulas all reading one cell,
+// and an edit of one cell with ten
 // dependents in sheets of growing size (the cost should stay flat).
 #include "formula/parser.h"
 #include "model/workbook.h"
@@ -158,6 +159,43 @@ void BM_FullRecalculationOfLoadedFormulas(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 3 * rows);
 }
 BENCHMARK(BM_FullRecalculationOfLoadedFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A column of formulas that all read one cell besides their own row, as a
+// rate in $Z$1 is read: registering and removing them should cost what it
+// costs for formulas reading distinct cells.
+void BM_FormulasReadingOneCell(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    std::vector<QByteArray> texts, others;
+    for (int r = 0; r < rows; ++r) {
+        texts.push_back("A" + QByteArray::number(r + 1) + "*$Z$1");
+        others.push_back("A" + QByteArray::number(r + 1) + "+0");
+    }
+    for (auto _ : state) {
+        Workbook wb;
+        wb.setUndoRecording(false);
+        {
+            Workbook::Loader loader(wb);
+            loader.setNumber({0, 0, 25}, 2);
+            for (int r = 0; r < rows; ++r) {
+                loader.setNumber({0, r, 0}, r);
+                loader.setFormula({0, r, 1}, QUtf8StringView(texts[std::size_t(r)]));
+            }
+        }
+        if (wb.value({0, rows - 1, 1}) != Value::number((rows - 1) * 2.0))
+            state.SkipWithError("wrong result");
+        {
+            // Formulas put over them remove them one by one.
+            Workbook::Loader loader(wb);
+            for (int r = 0; r < rows; ++r)
+                loader.setFormula({0, r, 1}, QUtf8StringView(others[std::size_t(r)]));
+        }
+        if (wb.formulaCount() != std::size_t(rows) || wb.value({0, rows - 1, 1}) != Value::number(rows - 1.0))
+            state.SkipWithError("formulas not replaced");
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_FormulasReadingOneCell)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_EditWithTenDependents(benchmark::State& state)
 {

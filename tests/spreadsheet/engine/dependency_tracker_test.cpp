@@ -65,41 +65,145 @@ TEST(DependencyTracker, OneFormulaReadingARangeTwiceKeepsTheOtherRegistration)
     EXPECT_EQ(readers(t, {0, 5, 0}), (std::vector<std::uint32_t>{7}));
 }
 
+// Registrations of every size come and go at random; every cell asked
+// about (the corners of what was registered and cells beside them) has the
+// readers a brute-force scan of the live registrations finds.
+TEST(DependencyTracker, AgreesWithAScanOfItsRegistrations)
+{
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    auto randomRange = [&]() -> RangeAddress {
+        const int sheet = pick(2), row = pick(3000), col = pick(40);
+        switch (pick(4)) {
+        case 0: return {sheet, row, col, row, col};
+        case 1: return {sheet, row, col, row + pick(200), col + pick(20)};
+        case 2: return {sheet, 0, col, kMaxRows - 1, col + pick(3)};
+        default: return {sheet, row, 0, row, kMaxCols - 1};
+        }
+    };
+    DependencyTracker t;
+    std::vector<std::pair<std::uint32_t, RangeAddress>> live;
+    for (int step = 0; step < 3000; ++step) {
+        if (!live.empty() && pick(3) == 0) {
+            const std::size_t i = std::size_t(pick(int(live.size())));
+            t.remove(live[i].first, live[i].second);
+            live[i] = live.back();
+            live.pop_back();
+        } else {
+            live.emplace_back(std::uint32_t(pick(500)), randomRange());
+            t.add(live.back().first, live.back().second);
+        }
+    }
+    std::vector<CellAddress> probes;
+    for (const auto& [f, r] : live)
+        for (const CellAddress c : {CellAddress{r.sheet, r.row1, r.col1}, CellAddress{r.sheet, r.row2, r.col2}})
+            for (const int d : {-1, 0, 1})
+                probes.push_back({c.sheet, std::max(0, c.row + d), std::max(0, c.col - d)});
+    for (const CellAddress& at : probes) {
+        std::vector<std::uint32_t> want;
+        for (const auto& [f, r] : live)
+            if (r.contains(at))
+                want.push_back(f);
+        std::sort(want.begin(), want.end());
+        want.erase(std::unique(want.begin(), want.end()), want.end());
+        ASSERT_EQ(readers(t, at), want) << at.sheet << " " << at.row << " " << at.col;
+    }
+}
+
+std::vector<std::uint32_t> sortedFind(const CellListenerMap& map, std::uint64_t key)
+{
+    std::vector<std::uint32_t> got;
+    map.find(key, got);
+    std::sort(got.begin(), got.end());
+    return got;
+}
+
+// Random additions and removals against std::multimap. Few distinct keys
+// with many formulas each make long probe runs (where removal by shifting
+// back can go wrong) and move keys into bags; a phase that mostly removes
+// empties bags and shrinks them, and the next phase reuses them.
+struct MapPhase {
+    int steps;
+    int removeOneIn; // a removal every this many steps on average
+};
+
 TEST(CellListenerMap, MatchesAMultimapThroughGrowthAndRemovals)
 {
-    // Few distinct keys with many formulas each make long probe runs, which
-    // is where removal by shifting back can go wrong.
+    constexpr std::uint64_t kKeys = 300;
     std::mt19937 rng(3);
     CellListenerMap map;
     std::multimap<std::uint64_t, std::uint32_t> model;
-    for (int i = 0; i < 20000; ++i) {
-        const std::uint64_t key = rng() % 300;
-        const std::uint32_t formula = rng() % 50;
-        if (rng() % 3 == 0) {
-            map.remove(key, formula);
+    for (const MapPhase phase : {MapPhase{20000, 3}, MapPhase{30000, 1}, MapPhase{20000, 4}}) {
+        for (int i = 0; i < phase.steps; ++i) {
+            const std::uint64_t key = rng() % kKeys;
+            const std::uint32_t formula = rng() % 50;
+            if (phase.removeOneIn == 1 || rng() % phase.removeOneIn == 0) {
+                bool inModel = false;
+                const auto [b, e] = model.equal_range(key);
+                for (auto it = b; it != e; ++it)
+                    if (it->second == formula) {
+                        model.erase(it);
+                        inModel = true;
+                        break;
+                    }
+                ASSERT_EQ(map.remove(key, formula), inModel);
+            } else {
+                map.add(key, formula);
+                model.emplace(key, formula);
+            }
+        }
+        ASSERT_EQ(map.size(), model.size());
+        for (std::uint64_t key = 0; key < kKeys; ++key) {
+            std::vector<std::uint32_t> want;
             const auto [b, e] = model.equal_range(key);
             for (auto it = b; it != e; ++it)
-                if (it->second == formula) {
-                    model.erase(it);
-                    break;
-                }
-        } else {
-            map.add(key, formula);
-            model.emplace(key, formula);
+                want.push_back(it->second);
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(sortedFind(map, key), want) << "key " << key;
         }
     }
-    ASSERT_EQ(map.size(), model.size());
-    for (std::uint64_t key = 0; key < 300; ++key) {
-        std::vector<std::uint32_t> got;
-        map.find(key, got);
-        std::vector<std::uint32_t> want;
-        const auto [b, e] = model.equal_range(key);
-        for (auto it = b; it != e; ++it)
-            want.push_back(it->second);
-        std::sort(got.begin(), got.end());
-        std::sort(want.begin(), want.end());
-        EXPECT_EQ(got, want) << "key " << key;
+}
+
+// A cell read by a whole column of formulas ($B$1 under copies) next to
+// cells read by a few: its readers come and go in any order without
+// disturbing the neighbours' pairs.
+TEST(CellListenerMap, ACellWithManyReadersKeepsItsNeighboursApart)
+{
+    constexpr std::uint64_t kHot = 12345;
+    constexpr std::uint32_t kReaders = 20000;
+    CellListenerMap map;
+    for (std::uint32_t f = 0; f < kReaders; ++f) {
+        map.add(kHot, f);
+        map.add(kHot + 1 + f, f);
     }
+    std::vector<std::uint32_t> all(kReaders);
+    for (std::uint32_t f = 0; f < kReaders; ++f)
+        all[f] = f;
+    EXPECT_EQ(sortedFind(map, kHot), all);
+    EXPECT_EQ(sortedFind(map, kHot + 1 + 777), (std::vector<std::uint32_t>{777}));
+    EXPECT_FALSE(map.remove(kHot, kReaders));
+
+    // Removed in the order they came, all but the last few.
+    for (std::uint32_t f = 0; f + 5 < kReaders; ++f)
+        ASSERT_TRUE(map.remove(kHot, f));
+    EXPECT_EQ(sortedFind(map, kHot), (std::vector<std::uint32_t>(all.end() - 5, all.end())));
+    for (std::uint32_t f = kReaders - 5; f < kReaders; ++f)
+        ASSERT_TRUE(map.remove(kHot, f));
+    EXPECT_TRUE(sortedFind(map, kHot).empty());
+    EXPECT_FALSE(map.remove(kHot, 0));
+    EXPECT_EQ(map.size(), std::size_t(kReaders));
+
+    // Readers come back and leave again.
+    for (std::uint32_t f = 0; f < 100; ++f)
+        map.add(kHot, f * 3);
+    for (std::uint32_t f = 0; f < 100; f += 2)
+        ASSERT_TRUE(map.remove(kHot, f * 3));
+    std::vector<std::uint32_t> odd;
+    for (std::uint32_t f = 1; f < 100; f += 2)
+        odd.push_back(f * 3);
+    EXPECT_EQ(sortedFind(map, kHot), odd);
+    for (std::uint32_t f = 0; f < kReaders; ++f)
+        ASSERT_EQ(sortedFind(map, kHot + 1 + f), (std::vector<std::uint32_t>{f}));
 }
 
 } // namespace
