@@ -103,8 +103,10 @@ std::optional<Error> parseError(QStringView text)
     return std::nullopt;
 }
 
-std::optional<double> textToNumber(QStringView text)
+std::optional<double> textToNumber(QStringView text, bool* dateOrTime)
 {
+    if (dateOrTime)
+        *dateOrTime = false;
     QStringView t = text.trimmed();
     if (t.isEmpty() || t.size() > 255)
         return std::nullopt;
@@ -136,9 +138,12 @@ std::optional<double> textToNumber(QStringView text)
         if (auto d = parsePlainNumber(t))
             return (negative ? -*d : *d) * scale;
     }
-    if (scale == 1)
-        return fn::parseDateTimeText(whole);
-    return std::nullopt;
+    if (scale != 1)
+        return std::nullopt;
+    const auto serial = fn::parseDateTimeText(whole);
+    if (serial && dateOrTime)
+        *dateOrTime = true;
+    return serial;
 }
 
 Value toNumber(const Value& v)

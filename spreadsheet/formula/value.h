@@ -65,7 +65,9 @@ struct Matrix {
 // a sign, thousands separators, a decimal point, an exponent, a trailing %,
 // and dates and times such as "2024-03-01" or "13:45". Nothing when it is not
 // a number.
-std::optional<double> textToNumber(QStringView text);
+// dateOrTime, when given, tells whether the number was read as a date or a
+// time of day ("12/24/2026", "13:45") rather than as a plain number.
+std::optional<double> textToNumber(QStringView text, bool* dateOrTime = nullptr);
 
 // Excel's implicit conversions. Errors pass through unchanged; a value that
 // cannot be converted becomes #VALUE!.

@@ -7,6 +7,8 @@
 
 #include "io/delimited_text.h"
 #include "io/text_encoding.h"
+#include "model/cell_formatting.h"
+#include "model/typed_dates.h"
 #include "model/workbook.h"
 
 #include <QLocale>
@@ -40,8 +42,10 @@ std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::tabText()
                                 {QStringLiteral("txt"), QStringLiteral("tsv"), QStringLiteral("tab")}, u'\t', u'\t'));
 }
 
-Value fieldValue(const QString& field, QChar delimiter)
+Value fieldValue(const QString& field, QChar delimiter, bool* dateOrTime)
 {
+    if (dateOrTime)
+        *dateOrTime = false;
     if (field.isEmpty())
         return Value();
     if (delimiter == u';' && field.contains(u',')) {
@@ -50,7 +54,7 @@ Value fieldValue(const QString& field, QChar delimiter)
         if (auto d = textToNumber(decimal))
             return Value::number(*d);
     }
-    if (auto d = textToNumber(field))
+    if (auto d = textToNumber(field, dateOrTime))
         return Value::number(*d);
     const QString trimmed = field.trimmed();
     if (trimmed.compare(u"TRUE", Qt::CaseInsensitive) == 0)
@@ -119,8 +123,11 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
                                  QLocale(QLocale::English).toString(record >= kMaxRows ? kMaxRows : kMaxCols));
                 return false;
             }
-            const Value v = fieldValue(raw, delimiter);
+            bool date = false;
+            const Value v = fieldValue(raw, delimiter, &date);
             const CellAddress at{0, record, field};
+            if (date)
+                wb->sheet(0).setStyleIndex(record, field, dateStyleFor(*wb, raw));
             switch (v.type()) {
             case Value::Type::Empty: break;
             case Value::Type::Number: loader.setNumber(at, v.asNumber()); break;
@@ -175,12 +182,39 @@ void appendNumber(QByteArray& out, double d, QChar delimiter)
 
 namespace {
 
+// Which of the workbook's styles show numbers as dates or times.
+std::vector<bool> dateStyles(const Workbook& wb)
+{
+    NumberFormatCache cache;
+    std::vector<bool> dates(wb.styles().size());
+    for (std::size_t i = 0; i < dates.size(); ++i)
+        dates[i] = cache.format(wb, wb.styles().style(std::uint32_t(i)).numberFormat).isDate();
+    return dates;
+}
+
 // The text of rows first to last of a sheet, each row padded to lastCol and
 // ended with CR LF. Empty when it would pass the size limit.
-QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int lastCol, QChar writeDelimiter)
+QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int lastCol, QChar writeDelimiter,
+                      const std::vector<bool>& dateStyle)
 {
     const CellStore& cells = wb.sheet(sheet).cells();
+    const bool anyDates = std::find(dateStyle.begin(), dateStyle.end(), true) != dateStyle.end();
+    NumberFormatCache formats;
     QByteArray out;
+    // Dates and times are written as their cells show them, which is how
+    // every program reads them back as dates; other numbers keep all their
+    // digits.
+    auto appendValue = [&](int r, int c, double d) {
+        const std::uint32_t style = anyDates ? cells.styleIndex(r, c) : 0;
+        if (style < dateStyle.size() && dateStyle[style]) {
+            const FormattedValue shown = formats.format(wb, wb.styles().style(style).numberFormat).format(d);
+            if (!shown.overflow) {
+                out += quoteField(shown.text, writeDelimiter).toUtf8();
+                return;
+            }
+        }
+        appendNumber(out, d, writeDelimiter);
+    };
     const char delimiter = char(writeDelimiter.unicode());
     bool tooLarge = false;
     int row = first;
@@ -198,11 +232,11 @@ QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int la
         // Numbers go as they are: a decimal comma is no delimiter where
         // semicolons separate the fields.
         if (slot.kind == CellKind::Number) {
-            appendNumber(out, slot.number, writeDelimiter);
+            appendValue(r, c, slot.number);
         } else {
             const Value v = wb.value({sheet, r, c});
             if (v.isNumber())
-                appendNumber(out, v.asNumber(), writeDelimiter);
+                appendValue(r, c, v.asNumber());
             else
                 out += quoteField(valueText(v, writeDelimiter), writeDelimiter).toUtf8();
         }
@@ -237,14 +271,15 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
                                              std::clamp(int(std::thread::hardware_concurrency()), 1, 8)));
     const int step = (lastRow + bands) / bands;
     std::vector<QByteArray> parts(static_cast<std::size_t>(bands));
+    const std::vector<bool> dates = dateStyles(wb);
     {
         std::vector<std::jthread> workers;
         for (int b = 1; b < bands; ++b)
             workers.emplace_back([&, b] {
                 parts[std::size_t(b)] = encodeRows(wb, index, b * step, std::min(lastRow, (b + 1) * step - 1),
-                                                   lastCol, writeDelimiter_);
+                                                   lastCol, writeDelimiter_, dates);
             });
-        parts[0] = encodeRows(wb, index, 0, std::min(lastRow, step - 1), lastCol, writeDelimiter_);
+        parts[0] = encodeRows(wb, index, 0, std::min(lastRow, step - 1), lastCol, writeDelimiter_, dates);
     }
     qint64 total = 0;
     for (int b = 0; b < bands; ++b) {

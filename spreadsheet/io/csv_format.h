@@ -48,6 +48,7 @@ private:
 
 // The value a field of delimited text stands for. With a semicolon as the
 // delimiter, a comma in a number is its decimal point ("1.234,5").
-Value fieldValue(const QString& field, QChar delimiter);
+// dateOrTime, when given, tells whether a number was read as a date or a time.
+Value fieldValue(const QString& field, QChar delimiter, bool* dateOrTime = nullptr);
 
 } // namespace sheet::io

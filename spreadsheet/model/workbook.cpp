@@ -6,9 +6,12 @@
 #include "formula/engine.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
+#include "model/number_format.h"
 #include "model/undo.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace sheet {
 
@@ -174,6 +177,20 @@ QString Workbook::formulaText(const CellAddress& at) const
     return printFormula(*engine_->formula(s.id).code, at.row, at.col, sheetNamer());
 }
 
+// A number in a cell that shows dates or times is edited as a date or a
+// time, in a form that reads back as the same number (to the second), as
+// the cell's own format may not ("Dec-26").
+QString Workbook::numberEditText(const CellAddress& at, double number) const
+{
+    const std::uint16_t format = styles_.style(sheets_[at.sheet]->cells().styleIndex(at.row, at.col)).numberFormat;
+    if (format == 0 || format >= numberFormats_.size() || number < 0 || !NumberFormat(numberFormats_[format]).isDate())
+        return formatGeneral(number);
+    static const NumberFormat date(u"m/d/yyyy"), time(u"h:mm:ss"), both(u"m/d/yyyy h:mm:ss");
+    const NumberFormat& edit = number < 1 ? time : number == std::floor(number) ? date : both;
+    const FormattedValue shown = edit.format(number);
+    return shown.overflow ? formatGeneral(number) : shown.text;
+}
+
 QString Workbook::editText(const CellAddress& at) const
 {
     if (at.sheet < 0 || at.sheet >= sheetCount())
@@ -181,7 +198,7 @@ QString Workbook::editText(const CellAddress& at) const
     const CellSlot s = sheets_[at.sheet]->cells().get(at.row, at.col);
     switch (s.kind) {
     case CellKind::Empty: return {};
-    case CellKind::Number: return formatGeneral(s.number);
+    case CellKind::Number: return numberEditText(at, s.number);
     case CellKind::Text: return strings_.text(s.id);
     case CellKind::Boolean: return s.id ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case CellKind::Error: return errorText(Error(s.id));

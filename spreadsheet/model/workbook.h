@@ -261,6 +261,7 @@ private:
     void checkSheet(int index) const;
     QString freeSheetName(const QStringList& taken) const;
     ParseEnvironment parseEnvironment(int sheet) const;
+    QString numberEditText(const CellAddress& at, double number) const;
     std::function<QString(int)> sheetNamer() const;
 
     // Cell content without undo or recalculation.

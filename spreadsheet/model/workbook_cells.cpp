@@ -4,6 +4,8 @@
 // then recalculates, unless a batch defers that.
 #include "formula/engine.h"
 #include "formula/parser.h"
+#include "model/cell_formatting.h"
+#include "model/typed_dates.h"
 #include "model/undo.h"
 #include "model/workbook.h"
 
@@ -134,8 +136,21 @@ void Workbook::setCellInput(const CellAddress& at, const QString& typed)
         setFormula(at, QStringView(typed).sliced(1));
     } else if (typed.startsWith(u'\'')) {
         setText(at, typed.mid(1));
-    } else if (const auto d = textToNumber(typed)) {
+    } else if (bool date = false; const auto d = textToNumber(typed, &date)) {
+        if (!date) {
+            setNumber(at, *d);
+            return;
+        }
+        // A date or time typed into an unformatted cell takes a format that
+        // shows it as typed; one step of undo takes back both.
+        EditBatch batch(*this);
         setNumber(at, *d);
+        const std::uint16_t format = cellStyle(*this, at).numberFormat;
+        if (format == 0 || format >= numberFormats_.size()
+            || numberFormats_[format].compare(u"General", Qt::CaseInsensitive) == 0) {
+            const auto code = std::uint16_t(addNumberFormat(dateFormatFor(typed)));
+            changeStyles(*this, {RangeAddress::of(at)}, [code](CellStyle& s) { s.numberFormat = code; });
+        }
     } else if (typed.compare(u"TRUE", Qt::CaseInsensitive) == 0 || typed.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
         setBoolean(at, typed.size() == 4);
     } else if (const auto e = parseError(typed)) {

@@ -370,6 +370,10 @@ QByteArray StyleWriter::part() const
         const int border = indexIn(borders, s.borders);
         const QString code = wb_.numberFormats().value(s.numberFormat, QStringLiteral("General"));
         int formatId = builtinNumberFormatId(code);
+        // Readers show the built-in dates and times (14 to 22) in their own
+        // locale's forms; written out with their codes, they show as here.
+        if (formatId >= 14 && formatId <= 22)
+            formatId = -1;
         if (formatId < 0) {
             formatId = 164;
             for (const auto& [id, c] : customFormats)

@@ -2,6 +2,8 @@
 // untouched, notifications and the modified flag, batches, long chains and
 // volatile functions.
 #include "formula/formula.h"
+#include "model/cell_formatting.h"
+#include "model/number_format.h"
 #include "sheet_fixture.h"
 
 #include <set>
@@ -203,6 +205,42 @@ TEST_F(WorkbookTest, EditTextShowsWhatWasTyped)
     EXPECT_EQ(c.kind, CellKind::Formula);
     EXPECT_EQ(c.formula, "SUM(B1:B2)*2");
     EXPECT_EQ(c.value, Value::number(0));
+}
+
+TEST_F(WorkbookTest, TypedDatesAndTimesShowAsTyped)
+{
+    const auto shown = [&](const char* a1) {
+        const CellStyle& style = cellStyle(wb, at(a1));
+        return formatValue(wb.value(at(a1)), NumberFormat(wb.numberFormats().value(style.numberFormat)))
+            .text.toStdString();
+    };
+    put("A1", "12/24/2026");
+    EXPECT_EQ(val("A1"), "46380");
+    EXPECT_EQ(shown("A1"), "12/24/2026");
+    EXPECT_EQ(wb.editText(at("A1")), "12/24/2026");
+    put("A2", "2026-12-24 8:30");
+    EXPECT_EQ(shown("A2"), "2026-12-24 08:30");
+    EXPECT_EQ(wb.editText(at("A2")), "12/24/2026 8:30:00");
+    put("A3", "1:45 PM");
+    EXPECT_EQ(shown("A3"), "1:45 PM");
+    EXPECT_EQ(wb.editText(at("A3")), "13:45:00");
+    put("A4", "12.5");
+    EXPECT_EQ(cellStyle(wb, at("A4")).numberFormat, 0) << "plain numbers stay General";
+    // A cell that has a format keeps it; its other attributes stay too.
+    changeStyles(wb, {RangeAddress::of(at("B1"))}, [&](CellStyle& s) {
+        s.numberFormat = std::uint16_t(wb.addNumberFormat(QStringLiteral("0.00")));
+    });
+    changeStyles(wb, {RangeAddress::of(at("B2"))}, [](CellStyle& s) { s.font.bold = true; });
+    put("B1", "12/24/2026");
+    put("B2", "12/24/2026");
+    EXPECT_EQ(shown("B1"), "46380.00");
+    EXPECT_EQ(shown("B2"), "12/24/2026");
+    EXPECT_TRUE(cellStyle(wb, at("B2")).font.bold);
+    // One undo takes back the value and the format it brought.
+    wb.undo();
+    EXPECT_TRUE(wb.value(at("B2")).isEmpty());
+    EXPECT_FALSE(NumberFormat(wb.numberFormats().value(cellStyle(wb, at("B2")).numberFormat)).isDate());
+    EXPECT_TRUE(cellStyle(wb, at("B2")).font.bold);
 }
 
 TEST_F(WorkbookTest, CopiedFormulasMoveTheirRelativeParts)

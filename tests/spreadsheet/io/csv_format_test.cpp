@@ -1,6 +1,7 @@
 // CSV and tab-separated text as workbook formats: what a field becomes on
 // reading, what a sheet becomes on writing, and the way back.
 #include "io/csv_format.h"
+#include "model/cell_formatting.h"
 #include "temp_folder.h"
 #include "workbook_compare.h"
 
@@ -237,6 +238,37 @@ TEST(CsvFormat, AColumnOfTextsWithSemicolonsStaysOneColumn)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->value({0, 1, 0}), text("Doe; Jane"));
     EXPECT_EQ(back->sheet(0).cells().cellCount(), 2u);
+}
+
+TEST(CsvFormat, DatesAndTimesReadAsDatesAndWriteBackAsWritten)
+{
+    // Each field, the serial it stands for, and the format it shows in.
+    const struct {
+        const char* field;
+        double serial;
+        const char* format;
+    } cases[] = {
+        {"2026-12-24", 46380, "yyyy-mm-dd"},
+        {"12/24/2026", 46380, "m/d/yyyy"},
+        {"24-Dec-2026", 46380, "d-mmm-yyyy"},
+        {"13:45", 13.75 / 24, "h:mm"},
+        {"9:05:30 PM", (21 * 3600 + 5 * 60 + 30) / 86400.0, "h:mm:ss AM/PM"},
+        {"2026-12-24 08:30", 46380 + 8.5 / 24, "yyyy-mm-dd hh:mm"},
+    };
+    QByteArray csv = "what,when,amount\r\n";
+    for (const auto& c : cases)
+        csv += QByteArray("x,") + c.field + ",1200.5\r\n";
+    const auto wb = readCsv(csv);
+    NumberFormatCache formats;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        const CellAddress at{0, i + 1, 1};
+        ASSERT_TRUE(wb->value(at).isNumber());
+        EXPECT_NEAR(wb->value(at).asNumber(), cases[i].serial, 1e-9);
+        EXPECT_EQ(wb->numberFormats().value(cellStyle(*wb, at).numberFormat), QString::fromUtf8(cases[i].format));
+        EXPECT_EQ(cellStyle(*wb, {0, i + 1, 2}).numberFormat, 0) << "plain numbers stay General";
+    }
+    EXPECT_EQ(writeCsv(*wb), csv);
 }
 
 TEST(CsvFormat, WhatIsWrittenReadsBackTheSame)
