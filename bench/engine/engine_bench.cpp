@@ -5,6 +5,7 @@
 // and an edit of one cell with ten
 // dependents in sheets of growing size (the cost should stay flat).
 #include "formula/parser.h"
+#include "formula/printer.h"
 #include "model/workbook.h"
 
 #include <benchmark/benchmark.h>
@@ -253,6 +254,33 @@ void BM_ParseFormulas(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(texts.size()));
 }
 BENCHMARK(BM_ParseFormulas)->Arg(99999)->Unit(benchmark::kMillisecond);
+
+// Printing compiled code at the cells of a filled-down column, which a
+// reader does for every formula to recognise copies of the one above.
+void BM_PrintFormulas(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    ParseEnvironment env;
+    env.sheetIndex = [](QStringView name) -> std::optional<int> {
+        return name.compare(u"Sheet1", Qt::CaseInsensitive) == 0 ? std::optional<int>(0) : std::nullopt;
+    };
+    std::vector<FormulaPtr> codes;
+    for (const char16_t* text : {u"A1*B1", u"IF(A1>500,A1-B1,B1)", u"ROUND(SQRT(A1)+B1/3,4)+Sheet1!$C$1"})
+        codes.push_back(parseFormula(QStringView(text), env).formula);
+    const std::function<QString(int)> names = [](int) { return QStringLiteral("Sheet1"); };
+    QString out;
+    std::size_t chars = 0;
+    for (auto _ : state)
+        for (int r = 0; r < rows; ++r)
+            for (const FormulaPtr& code : codes) {
+                out.resize(0);
+                printFormulaTo(out, *code, r, 0, names);
+                chars += std::size_t(out.size());
+            }
+    benchmark::DoNotOptimize(chars);
+    state.SetItemsProcessed(state.iterations() * 3 * rows);
+}
+BENCHMARK(BM_PrintFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Heap held per A*B+C formula: compiled code, cached value and dependency
 // registrations.

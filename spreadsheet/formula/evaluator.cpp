@@ -39,10 +39,32 @@ Value arithmetic(Op op, double x, double y)
     }
 }
 
+// Two numbers, the common case, compare and combine without conversions.
+Value numericBinary(Op op, double x, double y)
+{
+    switch (op) {
+    case Op::Eq: return Value::boolean(x == y);
+    case Op::Ne: return Value::boolean(x != y);
+    case Op::Lt: return Value::boolean(x < y);
+    case Op::Le: return Value::boolean(x <= y);
+    case Op::Gt: return Value::boolean(x > y);
+    case Op::Ge: return Value::boolean(x >= y);
+    default: return arithmetic(op, x, y);
+    }
+}
+
+// Operands that are one cell or one number, whose values need no tree walk.
+bool isScalarLeaf(Op op)
+{
+    return op == Op::Ref || op == Op::Number;
+}
+
 } // namespace
 
 Value applyBinary(Op op, const Value& a, const Value& b)
 {
+    if (a.isNumber() && b.isNumber() && op != Op::Concat)
+        return numericBinary(op, a.asNumber(), b.asNumber());
     if (op == Op::Concat) {
         const Value x = toText(a);
         if (x.isError())
@@ -240,6 +262,8 @@ Operand Evaluator::binary(const Formula& f, std::size_t index)
     const std::size_t right = index - 1;
     const std::size_t left = right - f.nodes[right].size;
     const Op op = f.nodes[index].op;
+    if (isScalarLeaf(f.nodes[left].op) && isScalarLeaf(f.nodes[right].op))
+        return applyBinary(op, evalValue(f, left), evalValue(f, right));
     Operand a = eval(f, left);
     Operand b = eval(f, right);
     if (!std::holds_alternative<Matrix>(a) && !std::holds_alternative<Matrix>(b))

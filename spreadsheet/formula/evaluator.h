@@ -16,7 +16,7 @@ class Engine;
 // computed on demand nest further, up to this many levels in all.
 inline constexpr int kMaxEvalDepth = 3000;
 
-class Evaluator : public EvalContext {
+class Evaluator final : public EvalContext {
 public:
     // The code run is read at the caller's cell; a defined name's code at
     // row 0, column 0.

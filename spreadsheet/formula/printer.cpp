@@ -5,7 +5,7 @@
 // per node and joined would cost more than the rest of that check.
 #include "formula/printer.h"
 
-#include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <charconv>
 
@@ -13,87 +13,129 @@ namespace sheet {
 
 namespace {
 
-void appendNumber(QString& out, double d)
+// The text of one formula while it is printed: appending a character is a
+// store, not a call into QString, and the whole text reaches the caller's
+// buffer in one append.
+class TextBuffer {
+public:
+    void add(char16_t ch) { buf_.append(ch); }
+    void add(QStringView s) { buf_.append(s.utf16(), s.size()); }
+    void addLatin1(const char* s, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            buf_.append(char16_t(uchar(s[i])));
+    }
+    void addLatin1(const char* s) { addLatin1(s, qsizetype(std::char_traits<char>::length(s))); }
+    QStringView view() const { return QStringView(buf_.data(), buf_.size()); }
+
+private:
+    QVarLengthArray<char16_t, 256> buf_;
+};
+
+void appendNumber(TextBuffer& out, double d)
 {
     char buf[kGeneralTextMax];
-    out.append(QLatin1StringView(buf, formatGeneralTo(d, buf)));
+    out.addLatin1(buf, formatGeneralTo(d, buf));
 }
 
-void appendQuoted(QString& out, const QString& text)
+void appendQuoted(TextBuffer& out, const QString& text)
 {
-    out += u'"';
+    out.add(u'"');
     for (QChar ch : text) {
         if (ch == u'"')
-            out += u'"';
-        out += ch;
+            out.add(u'"');
+        out.add(ch.unicode());
     }
-    out += u'"';
+    out.add(u'"');
 }
 
-void appendValue(QString& out, const Value& v)
+void appendValue(TextBuffer& out, const Value& v)
 {
     switch (v.type()) {
     case Value::Type::Number: appendNumber(out, v.asNumber()); break;
     case Value::Type::Text: appendQuoted(out, v.asText()); break;
-    case Value::Type::Boolean: out += v.asBoolean() ? u"TRUE" : u"FALSE"; break;
-    case Value::Type::Error: out += errorText(v.asError()); break;
+    case Value::Type::Boolean: out.add(v.asBoolean() ? u"TRUE" : u"FALSE"); break;
+    case Value::Type::Error: out.add(errorText(v.asError())); break;
     case Value::Type::Empty: break;
     }
 }
 
-void appendColumn(QString& out, int col)
+void appendColumn(TextBuffer& out, int col)
 {
     char16_t letters[4];
     int n = 0;
     for (int k = col + 1; k > 0 && n < 4; k = (k - 1) / 26)
         letters[n++] = char16_t(u'A' + (k - 1) % 26);
     while (n > 0)
-        out += QChar(letters[--n]);
+        out.add(letters[--n]);
 }
 
-void appendRow(QString& out, int row)
+void appendRow(TextBuffer& out, int row)
 {
     char digits[12];
-    out.append(QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, row + 1).ptr - digits));
+    out.addLatin1(digits, std::to_chars(digits, digits + sizeof digits, row + 1).ptr - digits);
 }
 
-void appendCell(QString& out, int row, int col, bool absRow, bool absCol)
+void appendCell(TextBuffer& out, int row, int col, bool absRow, bool absCol)
 {
     if (absCol)
-        out += u'$';
+        out.add(u'$');
     appendColumn(out, col);
     if (absRow)
-        out += u'$';
+        out.add(u'$');
     appendRow(out, row);
 }
 
-void appendRef(QString& out, const Node& n, int originRow, int originCol,
-               const std::function<QString(int)>& sheetName)
+// The quoted names of the sheets a formula names, looked up once each.
+class SheetNames {
+public:
+    explicit SheetNames(const std::function<QString(int)>& names) : names_(names) {}
+
+    const QString& quoted(int sheet)
+    {
+        if (sheet != sheet_ || !known_) {
+            quoted_ = quoteSheetName(names_(sheet));
+            sheet_ = sheet;
+            known_ = true;
+        }
+        return quoted_;
+    }
+
+private:
+    const std::function<QString(int)>& names_;
+    QString quoted_;
+    int sheet_ = 0;
+    bool known_ = false;
+};
+
+void appendRef(TextBuffer& out, const Node& n, int originRow, int originCol, SheetNames& sheets)
 {
     const auto [r, flags] = resolveRef(n, originRow, originCol);
     // Code read at a cell it was not made for may point off the sheet.
     if (!isOnSheet(r)) {
-        out += errorText(Error::Ref);
+        out.add(errorText(Error::Ref));
         return;
     }
-    if (flags & SheetGiven)
-        out += quoteSheetName(sheetName(r.sheet)) + u'!';
+    if (flags & SheetGiven) {
+        out.add(sheets.quoted(r.sheet));
+        out.add(u'!');
+    }
     // A:C and 1:3 name only the columns or the rows.
     if (n.op == Op::Area && (flags & (WholeColumns | WholeRows))) {
         const bool columns = flags & WholeColumns;
         const auto part = [&](bool absolute, int index) {
             if (absolute)
-                out += u'$';
+                out.add(u'$');
             columns ? appendColumn(out, index) : appendRow(out, index);
         };
         part(flags & (columns ? AbsCol1 : AbsRow1), columns ? r.col1 : r.row1);
-        out += u':';
+        out.add(u':');
         part(flags & (columns ? AbsCol2 : AbsRow2), columns ? r.col2 : r.row2);
         return;
     }
     appendCell(out, r.row1, r.col1, flags & AbsRow1, flags & AbsCol1);
     if (n.op == Op::Area) {
-        out += u':';
+        out.add(u':');
         appendCell(out, r.row2, r.col2, flags & AbsRow2, flags & AbsCol2);
     }
 }
@@ -122,15 +164,17 @@ const char16_t* binaryText(Op op)
 // Recursion follows the tree, whose height the parser caps.
 class Printer {
 public:
-    Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names, QString& out)
-        : f_(f), originRow_(originRow), originCol_(originCol), names_(names), out_(out)
+    Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names)
+        : f_(f), originRow_(originRow), originCol_(originCol), sheets_(names)
     {
     }
 
-    void run()
+    void run(QString& out)
     {
-        if (!f_.nodes.empty())
-            node(f_.rootIndex());
+        if (f_.nodes.empty())
+            return;
+        node(f_.rootIndex());
+        out.append(out_.view());
     }
 
 private:
@@ -143,7 +187,7 @@ private:
             return;
         if (count > 1) {
             arguments(start(end) - 1, count - 1);
-            out_ += u',';
+            out_.add(u',');
         }
         node(end);
     }
@@ -154,78 +198,95 @@ private:
         switch (n.op) {
         case Op::Number: appendNumber(out_, n.number); return;
         case Op::String: appendQuoted(out_, f_.strings[n.index]); return;
-        case Op::Boolean: out_ += n.index ? u"TRUE" : u"FALSE"; return;
-        case Op::ErrorLiteral: out_ += errorText(Error(n.index)); return;
+        case Op::Boolean: out_.add(n.index ? u"TRUE" : u"FALSE"); return;
+        case Op::ErrorLiteral: out_.add(errorText(Error(n.index))); return;
         case Op::Missing: return;
         case Op::Ref:
-        case Op::Area: appendRef(out_, n, originRow_, originCol_, names_); return;
-        case Op::BadRef: out_ += errorText(Error::Ref); return;
-        case Op::Name: out_ += f_.strings[n.index]; return;
+        case Op::Area: appendRef(out_, n, originRow_, originCol_, sheets_); return;
+        case Op::BadRef: out_.add(errorText(Error::Ref)); return;
+        case Op::Name: out_.add(f_.strings[n.index]); return;
         case Op::Array: array(f_.arrays[n.index]); return;
         case Op::Negate:
-            out_ += u'-';
+            out_.add(u'-');
             node(i - 1);
             return;
         case Op::UnaryPlus:
-            out_ += u'+';
+            out_.add(u'+');
             node(i - 1);
             return;
         case Op::Percent:
             node(i - 1);
-            out_ += u'%';
+            out_.add(u'%');
             return;
         case Op::Paren:
-            out_ += u'(';
+            out_.add(u'(');
             node(i - 1);
-            out_ += u')';
+            out_.add(u')');
             return;
         case Op::Call:
             if (n.function)
-                out_ += QLatin1StringView(n.function->name);
+                out_.addLatin1(n.function->name);
             else
-                out_ += f_.strings[n.index];
-            out_ += u'(';
+                out_.add(f_.strings[n.index]);
+            out_.add(u'(');
             arguments(i - 1, n.argc);
-            out_ += u')';
+            out_.add(u')');
             return;
         default:
             node(start(i - 1) - 1);
-            out_ += QStringView(binaryText(n.op));
+            out_.add(binaryText(n.op));
             node(i - 1);
         }
     }
 
     void array(const Matrix& m)
     {
-        out_ += u'{';
+        out_.add(u'{');
         for (int r = 0; r < m.rows; ++r) {
             if (r)
-                out_ += u';';
+                out_.add(u';');
             for (int c = 0; c < m.cols; ++c) {
                 if (c)
-                    out_ += u',';
+                    out_.add(u',');
                 appendValue(out_, m.at(r, c));
             }
         }
-        out_ += u'}';
+        out_.add(u'}');
     }
 
     const Formula& f_;
     const int originRow_, originCol_;
-    const std::function<QString(int)>& names_;
-    QString& out_;
+    SheetNames sheets_;
+    TextBuffer out_;
 };
+
+} // namespace
+
+namespace {
+
+bool isAsciiLetter(QChar ch)
+{
+    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
+}
+
+// A letter or underscore, then letters, digits, underscores and dots.
+bool isPlainName(QStringView name)
+{
+    if (name.isEmpty() || !(isAsciiLetter(name[0]) || name[0] == u'_'))
+        return false;
+    for (const QChar ch : name.mid(1))
+        if (!(isAsciiLetter(ch) || (ch >= u'0' && ch <= u'9') || ch == u'_' || ch == u'.'))
+            return false;
+    return true;
+}
 
 } // namespace
 
 QString quoteSheetName(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
     // A plain-looking name that reads as a cell (A1) or a boolean needs quotes too.
-    const bool looksLikeCell = parseCellName(name).has_value() ||
-                               name.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
-                               name.compare(u"FALSE", Qt::CaseInsensitive) == 0;
-    if (plain.match(name).hasMatch() && !looksLikeCell)
+    if (isPlainName(name) && !parseCellName(name).has_value() && name.compare(u"TRUE", Qt::CaseInsensitive) != 0 &&
+        name.compare(u"FALSE", Qt::CaseInsensitive) != 0)
         return name;
     QString quoted = name;
     quoted.replace(u'\'', QStringLiteral("''"));
@@ -235,7 +296,7 @@ QString quoteSheetName(const QString& name)
 void printFormulaTo(QString& out, const Formula& formula, int originRow, int originCol,
                     const std::function<QString(int)>& sheetName)
 {
-    Printer(formula, originRow, originCol, sheetName, out).run();
+    Printer(formula, originRow, originCol, sheetName).run(out);
 }
 
 QString printFormula(const Formula& formula, int originRow, int originCol,

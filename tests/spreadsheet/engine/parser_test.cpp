@@ -109,11 +109,29 @@ INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, ::testing::Values(
 
 TEST(Printer, QuotesSheetNamesThatNeedIt)
 {
-    EXPECT_EQ(quoteSheetName("Sheet1"), "Sheet1");
-    EXPECT_EQ(quoteSheetName("My Sheet"), "'My Sheet'");
-    EXPECT_EQ(quoteSheetName("Bob's"), "'Bob''s'");
-    EXPECT_EQ(quoteSheetName("A1"), "'A1'");
-    EXPECT_EQ(quoteSheetName("2024"), "'2024'");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Sheet1", "Sheet1"}, {"_x.y2", "_x.y2"},   {"My Sheet", "'My Sheet'"}, {"Bob's", "'Bob''s'"},
+        {"A1", "'A1'"},       {"2024", "'2024'"},   {"true", "'true'"},         {"Straße", "'Straße'"},
+        {"x-y", "'x-y'"},     {"Data\n", "'Data\n'"}, {"\n", "'\n'"},
+    };
+    for (const auto& [name, quoted] : cases)
+        EXPECT_EQ(quoteSheetName(QString::fromUtf8(name)).toStdString(), quoted);
+}
+
+// A sheet name may end in a line break; unquoted it would not read back.
+TEST(Printer, ASheetNameEndingInALineBreakReadsBack)
+{
+    ParseEnvironment env;
+    env.sheetIndex = [](QStringView name) -> std::optional<int> {
+        return name == u"Data\n" ? std::optional<int>(1) : std::nullopt;
+    };
+    const ParseResult r = parseFormula(u"'Data\n'!B2*2", env);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const QString printed = printFormula(*r.formula, 0, 0, [](int) { return QStringLiteral("Data\n"); });
+    EXPECT_EQ(printed.toStdString(), "'Data\n'!B2*2");
+    const ParseResult again = parseFormula(printed, env);
+    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    EXPECT_EQ(again.formula->nodes, r.formula->nodes);
 }
 
 } // namespace
