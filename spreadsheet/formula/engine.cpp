@@ -75,7 +75,19 @@ void Engine::collectPrecedents(const FormulaCell& c)
 {
     precedents_.clear();
     collectPrecedents(*c.code, c.pos.row, c.pos.col, 0);
-    // A cell read twice (IF(A1>0,A1,0)) registers once.
+    // A cell read twice (IF(A1>0,A1,0)) registers once. Most formulas read
+    // a handful of cells, which a scan of those kept so far dedupes faster
+    // than sorting.
+    constexpr std::size_t kScanned = 16;
+    if (precedents_.size() <= kScanned) {
+        const auto begin = precedents_.begin();
+        auto kept = begin;
+        for (auto it = begin; it != precedents_.end(); ++it)
+            if (std::find(begin, kept, *it) == kept)
+                *kept++ = *it;
+        precedents_.erase(kept, precedents_.end());
+        return;
+    }
     auto key = [](const RangeAddress& r) { return std::tie(r.sheet, r.row1, r.col1, r.row2, r.col2); };
     std::sort(precedents_.begin(), precedents_.end(),
               [&](const RangeAddress& a, const RangeAddress& b) { return key(a) < key(b); });
@@ -171,9 +183,15 @@ void Engine::cellChanged(const CellAddress& at)
 
 Value Engine::cellValue(const CellAddress& at)
 {
-    if (at.sheet < 0 || at.sheet >= wb_.sheetCount())
-        return Value::error(Error::Ref);
-    const CellSlot s = wb_.sheet(at.sheet).cells().get(at.row, at.col);
+    const CellStore* store;
+    if (std::size_t(at.sheet) < stores_.size()) {
+        store = stores_[std::size_t(at.sheet)];
+    } else {
+        if (at.sheet < 0 || at.sheet >= wb_.sheetCount())
+            return Value::error(Error::Ref);
+        store = &wb_.sheet(at.sheet).cells();
+    }
+    const CellSlot s = store->get(at.row, at.col);
     switch (s.kind) {
     case CellKind::Empty: return Value();
     case CellKind::Number: return Value::number(s.number);

@@ -25,6 +25,7 @@
 
 namespace sheet {
 
+class CellStore;
 class Workbook;
 
 // One formula cell. Workbooks hold hundreds of thousands of these, mostly
@@ -151,6 +152,8 @@ private:
     void successors(std::uint32_t id, std::vector<std::uint32_t>& out) const;
     void stampNow();
     void enqueue(std::uint32_t id);
+    // Holds the sheets' cell stores while a recalculation runs.
+    class StoresHeld;
 
     Workbook& wb_;
     ChunkedVector<FormulaCell> cells_;
@@ -162,6 +165,10 @@ private:
     std::vector<std::uint32_t> pending_;
     std::vector<std::uint32_t> scratch_;
     std::vector<std::uint32_t> volatile_;
+    // The sheets' cell stores while a recalculation runs (sheets do not come
+    // or go while formulas compute), so that a cell read skips the
+    // workbook's checked lookup; empty otherwise.
+    std::vector<const CellStore*> stores_;
     QHash<QString, NameEntry> names_;
     double now_ = 0;
     std::mt19937_64 rng_{std::random_device{}()};

@@ -175,8 +175,9 @@ Value Evaluator::evalValue(const Formula& f, std::size_t index)
 {
     const Node& n = f.nodes[index];
     if (n.op == Op::Ref) {
-        const RangeAddress r = target(n);
-        return isOnSheet(r) ? cellValue({r.sheet, r.row1, r.col1}) : Value::error(Error::Ref);
+        const CellAddress at = refCell(n, originRow_, originCol_);
+        const bool onSheet = at.row >= 0 && at.row < kMaxRows && at.col >= 0 && at.col < kMaxCols;
+        return onSheet ? cellValue(at) : Value::error(Error::Ref);
     }
     if (n.op == Op::Number)
         return Value::number(n.number);

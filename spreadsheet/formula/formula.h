@@ -97,6 +97,13 @@ struct ResolvedRef {
     std::uint8_t flags = 0;
 };
 ResolvedRef resolveRef(const Node& n, int originRow, int originCol);
+// The cell of a Ref node at the origin, as resolveRef reads it; inline for
+// the evaluator, which reads one for nearly every operand.
+inline CellAddress refCell(const Node& n, int originRow, int originCol)
+{
+    const bool relRow = !(n.flags & (AbsRow1 | WholeColumns)), relCol = !(n.flags & (AbsCol1 | WholeRows));
+    return {n.ref.sheet, n.ref.row1 + (relRow ? originRow : 0), n.ref.col1 + (relCol ? originCol : 0)};
+}
 // The inverse: stores range (corners in order, n.flags matching them) into
 // n as read at the origin.
 void placeRef(Node& n, const RangeAddress& range, int originRow, int originCol);

@@ -6,6 +6,7 @@
 #include "formula/engine.h"
 
 #include "formula/evaluator.h"
+#include "model/workbook.h"
 
 #include <algorithm>
 
@@ -18,6 +19,21 @@ namespace {
 constexpr int kMaxOnDemandDepth = 256;
 
 } // namespace
+
+class Engine::StoresHeld {
+public:
+    explicit StoresHeld(Engine& e) : e_(e)
+    {
+        for (int i = 0; i < e.wb_.sheetCount(); ++i)
+            e.stores_.push_back(&e.wb_.sheet(i).cells());
+    }
+    ~StoresHeld() { e_.stores_.clear(); }
+    StoresHeld(const StoresHeld&) = delete;
+    StoresHeld& operator=(const StoresHeld&) = delete;
+
+private:
+    Engine& e_;
+};
 
 void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
 {
@@ -46,6 +62,9 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
     std::vector<Frame> frames;
     // The successors of every open frame, innermost last.
     std::vector<std::uint32_t> succ, stack, emitted;
+    // Roots are nearly always distinct live formulas, each reached once.
+    states.reserve(roots.size());
+    emitted.reserve(roots.size());
     auto enter = [&](std::uint32_t id) {
         const auto v = std::uint32_t(states.size());
         cells_[id].visit = v;
@@ -114,6 +133,7 @@ void Engine::recalculate()
     if (roots.empty())
         return;
     stampNow();
+    const StoresHeld held(*this);
     std::vector<bool> circular;
     const std::vector<std::uint32_t> sequence = order(roots, circular);
     for (std::size_t i = 0; i < sequence.size(); ++i) {
