@@ -8,6 +8,8 @@
 #include <QVarLengthArray>
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace sheet {
 
@@ -35,6 +37,12 @@ private:
 void appendNumber(TextBuffer& out, double d)
 {
     char buf[kGeneralTextMax];
+    // Whole numbers below 10^15, the constants formulas mostly hold, print
+    // in the General form as their plain digits.
+    if (std::fabs(d) < 1e15 && d == std::trunc(d)) {
+        out.addLatin1(buf, std::to_chars(buf, buf + sizeof buf, std::int64_t(d)).ptr - buf);
+        return;
+    }
     out.addLatin1(buf, formatGeneralTo(d, buf));
 }
 
@@ -62,6 +70,10 @@ void appendValue(TextBuffer& out, const Value& v)
 
 void appendColumn(TextBuffer& out, int col)
 {
+    if (col >= 0 && col < 26) {
+        out.add(char16_t(u'A' + col));
+        return;
+    }
     char16_t letters[4];
     int n = 0;
     for (int k = col + 1; k > 0 && n < 4; k = (k - 1) / 26)
