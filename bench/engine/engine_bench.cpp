@@ -2,7 +2,7 @@
 // (compiled alone or shared by copies), a full recalculation of 100,000
 // A*B+C formulas, loading and first computing 300,000 formulas filled down
 // as a saved workbook holds them, a column of formulas all reading one cell,
-// and an edit of one cell with ten
+// parsing and printing formulas, and an edit of one cell with ten
 // dependents in sheets of growing size (the cost should stay flat).
 #include "formula/parser.h"
 #include "formula/printer.h"
