@@ -24,6 +24,7 @@ class Engine::StoresHeld {
 public:
     explicit StoresHeld(Engine& e) : e_(e)
     {
+        e.stores_.clear();
         for (int i = 0; i < e.wb_.sheetCount(); ++i)
             e.stores_.push_back(&e.wb_.sheet(i).cells());
     }
