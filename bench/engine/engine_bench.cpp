@@ -161,6 +161,48 @@ void BM_FullRecalculationOfLoadedFormulas(benchmark::State& state)
 }
 BENCHMARK(BM_FullRecalculationOfLoadedFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Deleting the contents of a loaded block, as the Delete key does over a
+// selection, with its undo step recorded.
+void BM_ClearLoadedFormulas(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const FilledDown input(rows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Workbook wb;
+        wb.setUndoRecording(false);
+        input.load(wb);
+        wb.setUndoRecording(true);
+        state.ResumeTiming();
+        wb.clearRange({0, 0, 0, rows - 1, 4});
+        if (wb.formulaCount() != 0 || !wb.value({0, rows - 1, 2}).isEmpty())
+            state.SkipWithError("not cleared");
+    }
+    state.SetItemsProcessed(state.iterations() * 5 * rows);
+}
+BENCHMARK(BM_ClearLoadedFormulas)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Taking that clear back and doing it again.
+void BM_UndoAndRedoOfAClear(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    Workbook wb;
+    wb.setUndoRecording(false);
+    FilledDown(rows).load(wb);
+    wb.setUndoRecording(true);
+    wb.clearRange({0, 0, 0, rows - 1, 4});
+    for (auto _ : state) {
+        wb.undo();
+        if (!loadedResultsHold(wb, rows))
+            state.SkipWithError("wrong result after undo");
+        wb.redo();
+        if (wb.formulaCount() != 0)
+            state.SkipWithError("not cleared again");
+    }
+    state.SetItemsProcessed(state.iterations() * 10 * rows);
+}
+BENCHMARK(BM_UndoAndRedoOfAClear)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // A column of formulas that all read one cell besides their own row, as a
 // rate in $Z$1 is read: registering and removing them should cost what it
 // costs for formulas reading distinct cells.

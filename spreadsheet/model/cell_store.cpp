@@ -153,7 +153,6 @@ void CellStore::clear(int row1, int col1, int row2, int col2)
 {
     for (int c = std::max(col1, 0); c <= col2 && c < int(columns_.size()); ++c)
         eraseRows(columns_[c], row1, row2 + 1);
-    styles_.clear(row1, col1, row2, col2);
 }
 
 void CellStore::forEachInColumn(const Column& column, int col, int row1, int row2,

@@ -36,6 +36,8 @@ public:
     CellSlot get(int row, int col) const;
     // An Empty slot erases the cell.
     void set(int row, int col, const CellSlot& slot);
+    // Erases the cells of a rectangle, one pass per column; their style
+    // indices stay, as formats outlive the contents they show.
     void clear(int row1, int col1, int row2, int col2);
 
     // Visits the filled cells of a rectangle column by column, top to bottom

@@ -267,6 +267,9 @@ private:
     // Cell content without undo or recalculation.
     CellSnapshot snapshotAt(const CellAddress& at) const;
     void putSnapshot(const CellAddress& at, const CellSnapshot& snap);
+    // Many cells at once, each address at most once.
+    void putSnapshots(std::vector<std::pair<CellAddress, const CellSnapshot*>> cells);
+    CellSlot slotFor(const CellAddress& at, const CellSnapshot& snap);
     void edit(const CellAddress& at, const CellSnapshot& after);
     void record(UndoRecord record);
 

@@ -9,6 +9,9 @@
 #include "model/undo.h"
 #include "model/workbook.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace sheet {
 
 CellSnapshot Workbook::snapshotAt(const CellAddress& at) const
@@ -29,12 +32,8 @@ CellSnapshot Workbook::snapshotAt(const CellAddress& at) const
     return snap;
 }
 
-void Workbook::putSnapshot(const CellAddress& at, const CellSnapshot& snap)
+CellSlot Workbook::slotFor(const CellAddress& at, const CellSnapshot& snap)
 {
-    CellStore& store = sheets_[at.sheet]->cells_;
-    const CellSlot old = store.get(at.row, at.col);
-    if (old.kind == CellKind::Formula)
-        engine_->removeFormula(old.id);
     CellSlot slot;
     slot.kind = snap.kind;
     switch (snap.kind) {
@@ -45,8 +44,46 @@ void Workbook::putSnapshot(const CellAddress& at, const CellSnapshot& snap)
     case CellKind::Formula: slot.id = engine_->addFormula(at, snap.code); break;
     case CellKind::Empty: break;
     }
-    store.set(at.row, at.col, slot);
+    return slot;
+}
+
+void Workbook::putSnapshot(const CellAddress& at, const CellSnapshot& snap)
+{
+    CellStore& store = sheets_[at.sheet]->cells_;
+    const CellSlot old = store.get(at.row, at.col);
+    if (old.kind == CellKind::Formula)
+        engine_->removeFormula(old.id);
+    store.set(at.row, at.col, slotFor(at, snap));
     engine_->cellChanged(at);
+}
+
+// Cell by cell, every change of kind inside a long run of the store moves
+// the rest of the run, which makes undoing a large clear or paste take
+// seconds. So each run of consecutive rows of one column is emptied in one
+// pass and then filled again from its top, where every cell is an append.
+void Workbook::putSnapshots(std::vector<std::pair<CellAddress, const CellSnapshot*>> cells)
+{
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.sheet, a.first.col, a.first.row) < std::tie(b.first.sheet, b.first.col, b.first.row);
+    });
+    for (std::size_t begin = 0; begin < cells.size();) {
+        const CellAddress first = cells[begin].first;
+        std::size_t end = begin + 1;
+        while (end < cells.size() && cells[end].first.sheet == first.sheet && cells[end].first.col == first.col
+               && cells[end].first.row == cells[end - 1].first.row + 1)
+            ++end;
+        CellStore& store = sheets_[first.sheet]->cells_;
+        for (std::size_t i = begin; i < end; ++i)
+            if (const CellSlot old = store.get(cells[i].first.row, first.col); old.kind == CellKind::Formula)
+                engine_->removeFormula(old.id);
+        store.clear(first.row, first.col, cells[end - 1].first.row, first.col);
+        for (std::size_t i = begin; i < end; ++i)
+            if (cells[i].second->kind != CellKind::Empty)
+                store.set(cells[i].first.row, first.col, slotFor(cells[i].first, *cells[i].second));
+        for (std::size_t i = begin; i < end; ++i)
+            engine_->cellChanged(cells[i].first);
+        begin = end;
+    }
 }
 
 void Workbook::record(UndoRecord rec)
@@ -186,11 +223,18 @@ void Workbook::clearRange(const RangeAddress& range)
                                               return true;
                                           });
     UndoRecord rec;
+    CellStore& store = sheets_[range.sheet]->cells_;
     for (const CellAddress& at : filled) {
         if (recordUndo_)
             rec.cells.push_back({at, snapshotAt(at), CellSnapshot{}});
-        putSnapshot(at, CellSnapshot{});
+        if (const CellSlot old = store.get(at.row, at.col); old.kind == CellKind::Formula)
+            engine_->removeFormula(old.id);
     }
+    // Erased in one pass per column: cell by cell, every erase from a long
+    // run would move the rest of the run.
+    store.clear(range.row1, range.col1, range.row2, range.col2);
+    for (const CellAddress& at : filled)
+        engine_->cellChanged(at);
     // Recorded even when nothing was there, so that every command the user
     // gave is one step of undo.
     record(std::move(rec));

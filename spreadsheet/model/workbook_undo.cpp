@@ -5,14 +5,35 @@
 #include "model/undo.h"
 #include "model/workbook.h"
 
+#include <unordered_set>
+
 namespace sheet {
+
+namespace {
+
+// The state each cell of a list of changes ends in, reading the changes from
+// first to last: the first change met for a cell decides.
+template <typename It>
+std::vector<std::pair<CellAddress, const CellSnapshot*>> finalStates(It first, It last, CellSnapshot CellChange::*state)
+{
+    std::vector<std::pair<CellAddress, const CellSnapshot*>> out;
+    std::unordered_set<quint64> seen;
+    for (; first != last; ++first) {
+        const CellAddress& at = first->at;
+        if (seen.insert(quint64(at.sheet) << 40 | quint64(at.col) << 24 | quint64(at.row)).second)
+            out.emplace_back(at, &((*first).*state));
+    }
+    return out;
+}
+
+} // namespace
 
 void Workbook::revert(const UndoRecord& rec)
 {
     switch (rec.kind) {
     case UndoRecord::Kind::Cells:
-        for (auto it = rec.cells.rbegin(); it != rec.cells.rend(); ++it)
-            putSnapshot(it->at, it->before);
+        // A cell changed twice goes back to what it held before the first change.
+        putSnapshots(finalStates(rec.cells.begin(), rec.cells.end(), &CellChange::before));
         return;
     case UndoRecord::Kind::Group:
         for (auto it = rec.children.rbegin(); it != rec.children.rend(); ++it)
@@ -57,8 +78,7 @@ void Workbook::reapply(const UndoRecord& rec)
 {
     switch (rec.kind) {
     case UndoRecord::Kind::Cells:
-        for (const CellChange& c : rec.cells)
-            putSnapshot(c.at, c.after);
+        putSnapshots(finalStates(rec.cells.rbegin(), rec.cells.rend(), &CellChange::after));
         return;
     case UndoRecord::Kind::Group:
         for (const UndoRecord& child : rec.children)
