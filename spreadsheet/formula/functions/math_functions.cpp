@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <iterator>
 #include <numbers>
 
 namespace sheet::fn {
@@ -54,7 +55,11 @@ enum class RoundMode { Nearest, Up, Down };
 double roundTo(double x, double digits, RoundMode mode)
 {
     const int d = int(std::clamp(std::trunc(digits), -400.0, 400.0));
-    const double scale = std::pow(10.0, std::abs(d));
+    // Powers of ten up to 10^22 are exact doubles; the table saves a pow
+    // per call for the digits people round to.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double scale = std::abs(d) < int(std::size(kPowers)) ? kPowers[std::abs(d)] : std::pow(10.0, std::abs(d));
     if (!std::isfinite(scale) || scale == 0)
         return d > 0 ? x : 0;
     double scaled = toPrecision(d >= 0 ? x * scale : x / scale);
