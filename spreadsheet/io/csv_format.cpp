@@ -178,10 +178,6 @@ void appendNumber(QByteArray& out, double d, QChar delimiter)
     out.append(buf, n);
 }
 
-} // namespace
-
-namespace {
-
 // Which of the workbook's styles show numbers as dates or times.
 std::vector<bool> dateStyles(const Workbook& wb)
 {

@@ -14,32 +14,6 @@ using namespace numfmt;
 
 namespace {
 
-// Splits at semicolons outside quotes, escapes and brackets.
-std::vector<QString> splitSections(QStringView code)
-{
-    std::vector<QString> out{QString()};
-    bool quoted = false, bracket = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar ch = code[i];
-        if (ch == u'\\' && !quoted && i + 1 < code.size()) {
-            out.back() += ch;
-            out.back() += code[++i];
-            continue;
-        }
-        if (ch == u'"')
-            quoted = !quoted;
-        else if (ch == u'[' && !quoted)
-            bracket = true;
-        else if (ch == u']' && !quoted)
-            bracket = false;
-        if (ch == u';' && !quoted && !bracket)
-            out.emplace_back();
-        else
-            out.back() += ch;
-    }
-    return out;
-}
-
 bool hasTextValue(const Section& s)
 {
     for (const Token& t : s.tokens)
@@ -82,6 +56,31 @@ QString trimmedMantissa(QString digits)
 }
 
 } // namespace
+
+std::vector<QString> splitFormatSections(QStringView code)
+{
+    std::vector<QString> out{QString()};
+    bool quoted = false, bracket = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar ch = code[i];
+        if (ch == u'\\' && !quoted && i + 1 < code.size()) {
+            out.back() += ch;
+            out.back() += code[++i];
+            continue;
+        }
+        if (ch == u'"')
+            quoted = !quoted;
+        else if (ch == u'[' && !quoted)
+            bracket = true;
+        else if (ch == u']' && !quoted)
+            bracket = false;
+        if (ch == u';' && !quoted && !bracket)
+            out.emplace_back();
+        else
+            out.back() += ch;
+    }
+    return out;
+}
 
 namespace {
 
@@ -157,7 +156,7 @@ NumberFormat::NumberFormat(QStringView code)
     }
     if (code.trimmed().isEmpty() || code.compare(u"General", Qt::CaseInsensitive) == 0)
         return;
-    const std::vector<QString> texts = splitSections(code);
+    const std::vector<QString> texts = splitFormatSections(code);
     if (texts.size() > 4) {
         valid_ = false;
         error_ = QStringLiteral("A format code has at most four sections");

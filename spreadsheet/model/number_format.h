@@ -66,6 +66,10 @@ private:
     QString error_;
 };
 
+// A format code cut into its sections at the semicolons that stand outside
+// quotes, escapes and brackets.
+std::vector<QString> splitFormatSections(QStringView code);
+
 // Excel's General display: up to 11 characters, scientific for numbers too
 // large or too small for that.
 QString formatGeneralNumber(double value);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+
 namespace sheet {
 
 class Workbook;

@@ -4,8 +4,8 @@
 #include "formula/functions/text_format.h"
 #include "formula/functions/helpers.h"
 #include "formula/functions/text_format_parts.h"
+#include "model/number_format.h"
 
-#include <QList>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,32 +17,6 @@ namespace sheet::fn {
 using namespace format;
 
 namespace {
-
-// Splits at semicolons outside quotes, escapes and brackets.
-QList<QString> splitSections(QStringView code)
-{
-    QList<QString> out{QString()};
-    bool quoted = false, bracket = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar ch = code[i];
-        if (ch == u'\\' && !quoted && i + 1 < code.size()) {
-            out.back() += ch;
-            out.back() += code[++i];
-            continue;
-        }
-        if (ch == u'"')
-            quoted = !quoted;
-        else if (ch == u'[' && !quoted)
-            bracket = true;
-        else if (ch == u']' && !quoted)
-            bracket = false;
-        if (ch == u';' && !quoted && !bracket)
-            out.push_back(QString());
-        else
-            out.back() += ch;
-    }
-    return out;
-}
 
 bool isDateLetter(QChar c)
 {
@@ -138,15 +112,15 @@ bool isFraction(const std::vector<Token>& tk)
 
 // Text goes through the fourth section or a section with @; with neither
 // it stays as it is.
-std::optional<QString> formatText(const QString& text, const QList<QString>& sections)
+std::optional<QString> formatText(const QString& text, const std::vector<QString>& sections)
 {
     qsizetype textSection = sections.size() == 4 ? 3 : -1;
-    for (qsizetype i = 0; i < sections.size() && textSection < 0; ++i)
-        if (sections[i].contains(u'@'))
+    for (qsizetype i = 0; i < qsizetype(sections.size()) && textSection < 0; ++i)
+        if (sections[size_t(i)].contains(u'@'))
             textSection = i;
     if (textSection < 0)
         return text;
-    const auto tk = tokenize(sections[textSection]);
+    const auto tk = tokenize(sections[size_t(textSection)]);
     if (!tk)
         return std::nullopt;
     QString out;
@@ -176,7 +150,7 @@ QString twoDigits(long long n)
 
 std::optional<QString> formatWithCode(const Value& value, QStringView code)
 {
-    const QList<QString> sections = splitSections(code);
+    const std::vector<QString> sections = splitFormatSections(code);
     if (sections.size() > 4)
         return std::nullopt;
     if (value.isText())
@@ -187,7 +161,7 @@ std::optional<QString> formatWithCode(const Value& value, QStringView code)
         pick = 1;
     else if (x == 0 && sections.size() >= 3)
         pick = 2;
-    const auto tk = tokenize(sections[pick]);
+    const auto tk = tokenize(sections[size_t(pick)]);
     if (!tk)
         return std::nullopt;
     if (tk->empty())
