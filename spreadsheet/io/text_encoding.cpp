@@ -1,22 +1,14 @@
-// Encoding detection and the Windows-1252 table, which Qt Core does not
-// carry without ICU.
+// Encoding detection; the Windows-1252 table, which Qt Core does not carry
+// without ICU, is the platform's.
 #include "io/text_encoding.h"
 
-#include <QStringDecoder>
+#include "platform/ansi.h"
 
-#include <array>
+#include <QStringDecoder>
 
 namespace sheet::io {
 
 namespace {
-
-// 0x80 to 0x9F; the five bytes that the code page leaves undefined map to
-// the control characters of the same number, as Windows maps them.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString decodeWith(QStringConverter::Encoding e, QByteArrayView bytes)
 {
@@ -58,17 +50,6 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-QString fromWindows1252(QByteArrayView bytes)
-{
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* q = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *q++ = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
-    }
-    return out;
-}
-
 DecodedText decodeText(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -79,7 +60,7 @@ DecodedText decodeText(QByteArrayView bytes)
         return {decodeWith(QStringConverter::Utf16BE, bytes.sliced(2)), TextEncoding::Utf16BE};
     if (isValidUtf8(bytes))
         return {QString::fromUtf8(bytes), TextEncoding::Utf8};
-    return {fromWindows1252(bytes), TextEncoding::Windows1252};
+    return {platform::fromAnsi(bytes), TextEncoding::Windows1252};
 }
 
 } // namespace sheet::io

@@ -21,6 +21,5 @@ struct DecodedText {
 DecodedText decodeText(QByteArrayView bytes);
 
 bool isValidUtf8(QByteArrayView bytes);
-QString fromWindows1252(QByteArrayView bytes);
 
 } // namespace sheet::io

@@ -2,6 +2,7 @@
 // workbooks were written in, UNICHAR and UNICODE for the rest) and T.
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
+#include "platform/ansi.h"
 
 #include <QList>
 #include <cmath>
@@ -9,12 +10,6 @@
 namespace sheet::fn {
 
 namespace {
-
-// 0x80 to 0x9F of Windows-1252; 0 where the code page leaves a hole. The
-// rest of the page is Latin-1.
-const char16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                            0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
 Operand fnChar(ArgList& a, EvalContext&)
 {
@@ -24,11 +19,7 @@ Operand fnChar(ArgList& a, EvalContext&)
     const double c = std::trunc(n.asNumber());
     if (c < 1 || c > 255)
         return errorResult(Error::Value);
-    const int code = int(c);
-    char16_t ch = char16_t(code);
-    if (code >= 0x80 && code < 0xA0)
-        ch = kHigh[code - 0x80] ? kHigh[code - 0x80] : char16_t(code);
-    return textResult(QString(QChar(ch)));
+    return textResult(QString(QChar(platform::fromAnsiByte(static_cast<unsigned char>(c)))));
 }
 
 Operand fnCode(ArgList& a, EvalContext&)
@@ -38,13 +29,9 @@ Operand fnCode(ArgList& a, EvalContext&)
         return t;
     if (t.asText().isEmpty())
         return errorResult(Error::Value);
-    const char16_t ch = t.asText().front().unicode();
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return numberResult(ch);
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == ch)
-            return numberResult(0x80 + i);
-    return numberResult('?');  // not in the code page, as Windows maps it
+    // A character outside the code page gives the code of '?', as Windows
+    // maps it.
+    return numberResult(platform::toAnsiByte(t.asText().front().unicode()));
 }
 
 Operand fnUnichar(ArgList& a, EvalContext&)

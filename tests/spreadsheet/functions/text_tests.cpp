@@ -76,6 +76,11 @@ TEST(TextFunctions, JoiningRepeatingAndTheCellLimit)
         {"CODE", {"€uro"}, num(128)},
         {"CODE", {"a"}, num(97)},
         {"CODE", {""}, err(Error::Value)},
+        // The five bytes the code page leaves undefined round-trip as the
+        // control characters of the same number; what it lacks is '?'.
+        {"CHAR", {129}, Value::text(QString(QChar(0x81)))},
+        {"CODE", {Value::text(QString(QChar(0x81)))}, num(129)},
+        {"CODE", {"Ω"}, num(63)},
         {"UNICHAR", {8364}, txt("€")},
         {"UNICODE", {"😀"}, num(0x1F600)},
         {"T", {"x"}, txt("x")},
