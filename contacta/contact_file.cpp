@@ -3,6 +3,8 @@
 // from the start by every operation through the window's one file slot.
 #include "contacta/main_form.h"
 
+#include "contacta/contact_text.h"
+
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/widgets/glyph_button.h"
@@ -16,21 +18,6 @@
 namespace {
 
 constexpr int kRecordLines = 7;
-
-// The line as the list orders it: case-folded, with a quick path for the
-// ASCII that most lines are made of. The file's code page holds no
-// characters outside the basic plane, so folding unit by unit is exact.
-QString sortKey(const QString& line)
-{
-    QString key(line.size(), Qt::Uninitialized);
-    QChar* dst = key.data();
-    const QChar* src = line.constData();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = src[i].unicode();
-        dst[i] = c < 128 ? QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : src[i].toCaseFolded();
-    }
-    return key;
-}
 
 // Closes the slot when a routine leaves early; an unfinished write is
 // dropped, so the file keeps its old content.
@@ -67,25 +54,27 @@ QString TMainForm::NameKey() const
     return comma < 0 ? QString() : line.left(comma);
 }
 
-// Adds lines at their places in the list's order (ignoring case, equal lines
-// all kept, older lines first) in one pass, instead of one sorted insertion
-// each. Each line is folded once, not at every comparison.
+// Adds lines at their places in the list's order (the user's collation,
+// ignoring case; equal lines all kept, older lines first) in one pass, instead
+// of one sorted insertion each. Each line gets its collation key once, not at
+// every comparison.
 void TMainForm::addSortedLines(QStringList lines)
 {
+    const QCollator collator = contacta::listCollator();
     struct Keyed {
-        QString key;
+        QCollatorSortKey key;
         QString line;
     };
     std::vector<Keyed> all;
     all.reserve(size_t(ListBox1->count() + lines.size()));
     for (int i = 0; i < ListBox1->count(); ++i) {
         QString text = ListBox1->item(i)->text();
-        all.push_back({sortKey(text), std::move(text)});
+        all.push_back({collator.sortKey(text), std::move(text)});
     }
     const auto existing = std::ptrdiff_t(all.size());
     for (QString& line : lines)
-        all.push_back({sortKey(line), std::move(line)});
-    const auto less = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+        all.push_back({collator.sortKey(line), std::move(line)});
+    const auto less = [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; };
     std::stable_sort(all.begin() + existing, all.end(), less);
     std::inplace_merge(all.begin(), all.begin() + existing, all.end(), less);
     QStringList sorted;
@@ -139,24 +128,34 @@ void TMainForm::DisplayAddress()
     FDataFile.close();
 }
 
+contacta::Fields TMainForm::entryFields() const
+{
+    return {edtName->text(), edtEmail->text(), edtTele->text(), edtStreet->text(),
+            edtTown->text(), edtCode->text(),  edtBirth->text()};
+}
+
+void TMainForm::requireStorableEntry() const
+{
+    const QStringList lost = contacta::unstorableCharacters(entryFields());
+    if (!lost.isEmpty())
+        throw platform::Failure(QStringLiteral("The address book cannot store %1: its file holds only Western "
+                                               "European (Windows-1252) characters. Change the entry and save again")
+                                    .arg(contacta::nameCharacters(lost)));
+}
+
 void TMainForm::SaveAddress()
 {
+    // Checked before anything changes: a character the file cannot hold would
+    // be stored as "?" without a word.
+    requireStorableEntry();
     setCommandEnabled(btnDelete, true);
-    struct Field {
-        QLineEdit* edit;
-        const char* placeholder;
-    };
-    const Field fields[kRecordLines] = {
-        {edtName, "Enter Name"},     {edtEmail, "No E-mail"},           {edtTele, "No Telephone/Cell/Fax"},
-        {edtStreet, "No Address"},   {edtTown, "No Town Name"},         {edtCode, "No Postal Code"},
-        {edtBirth, "No Birthday"},
-    };
+    const contacta::Fields fields = entryFields();
     {
         SlotCloser closer{FDataFile};
         FDataFile.assign(FDataPath);
         FDataFile.append();
-        for (const Field& f : fields)
-            FDataFile.writeLine(f.edit->text().isEmpty() ? QString::fromLatin1(f.placeholder) : f.edit->text());
+        for (int i = 0; i < contacta::kFieldCount; ++i)
+            FDataFile.writeLine(fields[i].isEmpty() ? contacta::placeholder(i) : fields[i]);
         FDataFile.close();
     }
     ListBox1->clear();

@@ -1,6 +1,7 @@
 // The window's layout, its modes and the enabled state of every command.
 #include "contacta/main_form.h"
 
+#include "contacta/list_search.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/flat_menu.h"
@@ -86,7 +87,7 @@ void TMainForm::buildWindow()
     GlyphButton2 = new platform::TSmallToolButton(platform::TSmallToolButton::Glyph::Minimize, Container1);
     GlyphButton2->setGeometry(560, 8, 15, 15);
 
-    ListBox1 = new QListWidget(Container1);
+    ListBox1 = new contacta::TypeToFindList(Container1);
     ListBox1->setGeometry(13, 59, 488, 230);
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -283,14 +284,24 @@ void TMainForm::setBrowseCommands(bool browse)
 
 // --- Window events.
 
+void TMainForm::setVisible(bool visible)
+{
+    // The window takes its place at the centre before it is mapped: moved
+    // afterwards, a window manager that places windows itself has already put
+    // it elsewhere, and Qt's idea of where it stands (which places the pop-up
+    // menu and starts a drag) no longer matches the screen.
+    if (visible && !shown_ && !isVisible())
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    QWidget::setVisible(visible);
+}
+
 void TMainForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (shown_)
         return;
     shown_ = true;
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     RxTrayIcon1->show();
     // Start-up runs once the window is on the screen, so that an error box
     // it raises has a window to stand over.
@@ -377,6 +388,9 @@ void TMainForm::btnSaveClick(QObject* sender)
 {
     if (commandsHeld())
         return;
+    // The user hears of characters the file cannot hold before being asked
+    // to save, and stays in entry mode to change them.
+    requireStorableEntry();
     const auto answer = platform::showMessage(platform::MsgKind::Confirmation, QStringLiteral("Save Current Information?"),
                                               {platform::MsgButton::Yes, platform::MsgButton::No}, this);
     if (answer != platform::MsgButton::Yes) {

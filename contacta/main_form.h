@@ -5,6 +5,7 @@
 // between commands.
 #pragma once
 
+#include "contacta/contact_text.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 
@@ -100,6 +101,10 @@ public:
     // The selected list line up to its first comma; empty without a
     // selection or a comma.
     QString NameKey() const;
+    // The seven edit boxes in field order.
+    contacta::Fields entryFields() const;
+    // Fails, naming them, when the boxes hold characters the file cannot.
+    void requireStorableEntry() const;
 
     // While a print job holds the file slot or the line buffer, the commands
     // that use them are held back: their controls show disabled and their
@@ -118,6 +123,8 @@ public:
 
     // The enabled state a command has been given, whatever a hold shows.
     bool isCommandEnabled(QObject* control) const;
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -20,9 +20,10 @@ PrintDialogAnswer askUser(TPrinter &printer, QWidget *parent)
 {
     QPrinter qprinter(QPrinter::HighResolution);
     const int current = printer.printerIndex();
+    const QString offered = printer.outputFileName();
     if (printer.isPdfPrinter(current)) {
         qprinter.setOutputFormat(QPrinter::PdfFormat);
-        qprinter.setOutputFileName(printer.outputFileName());
+        qprinter.setOutputFileName(offered);
     } else {
         qprinter.setPrinterName(printer.printers().at(current));
     }
@@ -35,7 +36,10 @@ PrintDialogAnswer askUser(TPrinter &printer, QWidget *parent)
     answer.accepted = true;
     if (qprinter.outputFormat() == QPrinter::PdfFormat || !qprinter.outputFileName().isEmpty()) {
         answer.printerIndex = printer.pdfPrinterIndex();
-        answer.outputFileName = qprinter.outputFileName();
+        // The offered name is not a choice of the user's: kept, it would be
+        // overwritten by every later print.
+        if (qprinter.outputFileName() != offered)
+            answer.outputFileName = qprinter.outputFileName();
     } else {
         answer.printerIndex = int(printer.printers().indexOf(qprinter.printerName()));
     }

@@ -321,7 +321,13 @@ QString TPrinter::outputFileName() const
     QString name = d->title.isEmpty() ? QStringLiteral("Print") : d->title;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QChar(0), QLatin1Char('_'));
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    // An earlier print is never overwritten unasked: the next free name,
+    // "Name (2).pdf" and on, as desktop programs offer.
+    const QDir dir(folder);
+    QString path = dir.filePath(name + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(name).arg(n));
+    return path;
 }
 
 void TPrinter::setOutputFileName(const QString &path)

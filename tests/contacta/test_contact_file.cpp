@@ -2,7 +2,10 @@
 // name, appending and deleting, on byte-exact fixtures.
 #include "contacta_fixture.h"
 
+#include "platform/ansi.h"
+
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <cerrno>
 
@@ -195,3 +198,76 @@ TEST_F(ContactaTest, PathDoesNotDependOnTheCurrentFolder)
 }
 
 } // namespace
+
+// The list sorts as a sorted list box of the user's locale does: accented
+// letters beside their base letters (or where the language puts them), case
+// ignored, and lines that collate alike in file order.
+TEST_F(ContactaTest, ListFollowsTheLocaleCollation)
+{
+    struct Case {
+        const char* locale;
+        QStringList order;
+    };
+    const QStringList names = {"Zed", "Øyvind", "alice", "Émile", "Alice", "Bob", "ålesund"};
+    const Case cases[] = {
+        {"en_GB", {"ålesund", "alice", "Alice", "Bob", "Émile", "Øyvind", "Zed"}},
+        {"C", {"ålesund", "alice", "Alice", "Bob", "Émile", "Øyvind", "Zed"}},
+        {"da_DK", {"alice", "Alice", "Bob", "Émile", "Zed", "Øyvind", "ålesund"}},
+    };
+    QByteArray file;
+    for (const QString& n : names)
+        file += platform::toAnsi(n + "\r\nx\r\n1\r\n\r\n\r\n\r\n\r\n");
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        start(file);
+        QStringList expected;
+        for (const QString& n : c.order)
+            expected << n + ", x, 1";
+        EXPECT_EQ(listLines(), expected) << c.locale;
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(ContactaTest, DisplayAndDeleteStillMatchTheNameExactly)
+{
+    QLocale::setDefault(QLocale("en_GB"));
+    const QByteArray upper = platform::toAnsi("Émile\r\nupper\r\n1\r\n\r\n\r\n\r\n\r\n");
+    const QByteArray lower = platform::toAnsi("émile\r\nlower\r\n1\r\n\r\n\r\n\r\n\r\n");
+    start(upper + lower);
+    select("émile, lower, 1");
+    form->btnDisplayAdd->click();
+    EXPECT_EQ(boxes()[1], "lower");
+    form->btnDelete->click();
+    EXPECT_EQ(fileBytes(), upper);
+    QLocale::setDefault(QLocale::system());
+}
+
+// A character outside the file's code page would be stored as "?": Save names
+// it, asks nothing, writes nothing and stays in entry mode so that the entry
+// can be changed. Characters the code page holds are stored as they are.
+TEST_F(ContactaTest, SaveRefusesCharactersTheFileCannotHold)
+{
+    start("");
+    form->btnNewAdd->click();
+    form->edtName->setText("Łukasz Ωmega \U0001F600");
+    form->edtTown->setText("Łódź");
+    form->btnSave->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Address Book");
+    EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
+    for (const char* c : {"\"Ł\"", "\"Ω\"", "\"\U0001F600\"", "\"ź\""})
+        EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(c))) << shown[0].text.toStdString();
+    EXPECT_FALSE(shown[0].text.contains("\"ó\""));
+    EXPECT_EQ(shown[0].text.count("\"Ł\""), 1);
+    EXPECT_EQ(fileBytes(), "");
+    EXPECT_TRUE(form->btnSave->isEnabled());
+    EXPECT_FALSE(form->ListBox1->isVisible());
+
+    form->edtName->setText("Œdipe €uro");
+    form->edtTown->setText("Lodz");
+    form->btnSave->click();
+    EXPECT_EQ(shown.back().caption, "Confirm");
+    EXPECT_EQ(fileBytes(), platform::toAnsi("Œdipe €uro\r\nNo E-mail\r\nNo Telephone/Cell/Fax\r\nNo Address\r\n"
+                                            "Lodz\r\nNo Postal Code\r\nNo Birthday\r\n"));
+    EXPECT_EQ(listLines(), QStringList({"Œdipe €uro, No E-mail, No Telephone/Cell/Fax"}));
+}

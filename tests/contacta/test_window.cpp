@@ -3,6 +3,9 @@
 #include "contacta_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -162,6 +165,51 @@ TEST_F(ContactaTest, ExitClosesWithoutWritingTheEntry)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(fileBytes(), kAlice);
     EXPECT_TRUE(shown.empty());
+}
+
+// Placed after it was mapped, the window would stand wherever a window
+// manager first put it, and Qt's idea of its place would be wrong.
+TEST_F(ContactaTest, WindowIsCentredBeforeItIsShown)
+{
+    struct PositionAtShow : QObject {
+        QPoint pos{-1, -1};
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                pos = static_cast<QWidget*>(o)->pos();
+            return false;
+        }
+    } atShow;
+    writeFile("");
+    form = std::make_unique<TMainForm>();
+    form->installEventFilter(&atShow);
+    form->show();
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_EQ(atShow.pos, screen.center() - form->rect().center());
+    EXPECT_EQ(form->pos(), atShow.pos);
+}
+
+// Typing the first letters of a name selects the first line that begins with
+// them; the same letter again steps to the next such line.
+TEST_F(ContactaTest, TypingSelectsTheFirstMatchingLine)
+{
+    QByteArray file;
+    for (const char* n : {"Bob", "alice", "Albert", "Zed", "Carl"})
+        file += record({n, "x", "1", "", "", "", ""});
+    start(file);
+    ASSERT_EQ(form->ListBox1->currentRow(), 0);  // "Albert"
+    const std::pair<const char*, const char*> cases[] = {
+        {"al", "Albert"}, {"ali", "alice"}, {"AL", "Albert"}, {"aa", "alice"}, {"aaa", "Albert"},
+        {"b", "Bob"},     {"q", "Bob"},      {"zed", "Zed"},
+    };
+    form->ListBox1->setFocus();
+    for (const auto& [typed, name] : cases) {
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search
+        QTest::keyClicks(form->ListBox1, typed);
+        ASSERT_NE(form->ListBox1->currentItem(), nullptr) << typed;
+        EXPECT_EQ(form->ListBox1->currentItem()->text(), QString(name) + ", x, 1") << typed;
+        EXPECT_TRUE(form->ListBox1->currentItem()->isSelected()) << typed;
+    }
 }
 
 } // namespace

@@ -39,3 +39,16 @@ click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep 0.2
 }
+
+# start_window_manager: openbox on the display, for scripts that need a
+# window manager placing and moving windows as a desktop does. Returns once it
+# manages the screen.
+start_window_manager() {
+  openbox --config-file /dev/null >/dev/null 2>&1 &
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "openbox did not come up" >&2
+  return 1
+}

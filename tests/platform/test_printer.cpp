@@ -279,4 +279,44 @@ TEST_F(PdfPrinterTest, TheRealDialogTakesTheFileTypedIntoIt)
     }
 }
 
+// Printing to the PDF printer with the name it offers never overwrites an
+// earlier print: each job takes the next free name, also when the user
+// accepts Qt's dialog as it was offered.
+TEST_F(PdfPrinterTest, TheOfferedFileNameNeverOverwritesAnEarlierPrint)
+{
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", dir.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Documents"));
+    printer().setOutputFileName(QString());
+    printer().setTitle("Address Book");
+    const auto print = [&](const QString &text) {
+        printer().beginDoc();
+        printer().textOut(0, 0, text);
+        printer().endDoc();
+    };
+    print("one");
+    EXPECT_EQ(printer().outputFileName(), dir.filePath("Documents/Address Book (2).pdf"));
+
+    setPrintDialogSeam({});
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    poll.start(10);
+    EXPECT_TRUE(TPrintDialog().execute());
+    poll.stop();
+    print("two");
+    print("three");
+    EXPECT_EQ(pageLines(pdfPages(dir.filePath("Documents/Address Book.pdf")).value(0)), QStringList{"one"});
+    EXPECT_EQ(pageLines(pdfPages(dir.filePath("Documents/Address Book (2).pdf")).value(0)), QStringList{"two"});
+    EXPECT_EQ(pageLines(pdfPages(dir.filePath("Documents/Address Book (3).pdf")).value(0)), QStringList{"three"});
+
+    printer().setTitle(QString());
+    qputenv("HOME", home);
+    if (!config.isNull())
+        qputenv("XDG_CONFIG_HOME", config);
+}
+
 } // namespace
