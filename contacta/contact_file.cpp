@@ -149,18 +149,39 @@ void TMainForm::SaveAddress()
     // be stored as "?" without a word.
     requireStorableEntry();
     setCommandEnabled(btnDelete, true);
-    const contacta::Fields fields = entryFields();
-    {
-        SlotCloser closer{FDataFile};
-        FDataFile.assign(FDataPath);
-        FDataFile.append();
-        for (int i = 0; i < contacta::kFieldCount; ++i)
-            FDataFile.writeLine(fields[i].isEmpty() ? contacta::placeholder(i) : fields[i]);
-        FDataFile.close();
-    }
+    contacta::Fields fields = entryFields();
+    for (int i = 0; i < contacta::kFieldCount; ++i)
+        if (fields[i].isEmpty())
+            fields[i] = contacta::placeholder(i);
+    appendRecords({fields});
     ListBox1->clear();
     ListBox1->setVisible(true);
     LoadAddressList();
+}
+
+void TMainForm::appendRecords(const std::vector<contacta::Fields>& records)
+{
+    SlotCloser closer{FDataFile};
+    FDataFile.assign(FDataPath);
+    FDataFile.append();
+    for (const contacta::Fields& record : records)
+        for (const QString& field : record)
+            FDataFile.writeLine(field);
+    FDataFile.close();
+}
+
+std::vector<contacta::Fields> TMainForm::readAllRecords()
+{
+    std::vector<contacta::Fields> records;
+    SlotCloser closer{FDataFile};
+    FDataFile.assign(FDataPath);
+    FDataFile.reset();
+    while (!FDataFile.eof()) {
+        ReadRecord();
+        records.push_back({FRecName, FRecEmail, FRecTele, FRecStreet, FRecTown, FRecCode, FRecBirth});
+    }
+    FDataFile.close();
+    return records;
 }
 
 void TMainForm::btnDeleteClick()

@@ -192,7 +192,11 @@ void TMainForm::buildPopupMenu()
     N1 = PopupMenu1->addSeparator();
     Print1 = PopupMenu1->addAction(ImageList1[3], QStringLiteral("Print"));
     CopyAddress1 = PopupMenu1->addAction(ImageList1[0], QStringLiteral("Copy Address"));
-    heldControls_ = {btnDisplayAdd, btnSave, btnDelete, btnPrint, btnPrintAll, Print1, CopyAddress1};
+    Import1 = PopupMenu1->addAction(QIcon::fromTheme(QStringLiteral("document-import")),
+                                    QStringLiteral("Import Contacts..."));
+    Export1 = PopupMenu1->addAction(QIcon::fromTheme(QStringLiteral("document-export")),
+                                    QStringLiteral("Export Contacts..."));
+    heldControls_ = {btnDisplayAdd, btnSave, btnDelete, btnPrint, btnPrintAll, Print1, CopyAddress1, Import1, Export1};
 }
 
 void TMainForm::buildTabOrder()
@@ -227,6 +231,8 @@ void TMainForm::connectHandlers()
     connect(btnPrintAll, clicked, this, guarded(this, &TMainForm::btnPrintAllClick));
     connect(CopyAddress1, &QAction::triggered, this, guarded(this, &TMainForm::CopyAddress1Click));
     connect(btnSendMail, clicked, this, guarded(this, &TMainForm::btnSendMailClick));
+    connect(Import1, &QAction::triggered, this, guarded(this, &TMainForm::Import1Click));
+    connect(Export1, &QAction::triggered, this, guarded(this, &TMainForm::Export1Click));
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (ListBox1->isVisible())
             PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(pos));

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QAction;
 class QListWidget;
 class QMenu;
@@ -64,6 +66,8 @@ public:
     QAction* N1;
     QAction* Print1;
     QAction* CopyAddress1;
+    QAction* Import1;
+    QAction* Export1;
     platform::TrayIcon* RxTrayIcon1;
     platform::TPrintDialog PrintDialog1;
 
@@ -91,6 +95,9 @@ public:
     void btnPrintAllClick();
     void CopyAddress1Click();
     void btnSendMailClick();
+    // Contacts from and to other address books, in contact_exchange.cpp.
+    void Import1Click();
+    void Export1Click();
 
     // Contact-file routines.
     void LoadAddressList();
@@ -105,6 +112,10 @@ public:
     contacta::Fields entryFields() const;
     // Fails, naming them, when the boxes hold characters the file cannot.
     void requireStorableEntry() const;
+    // Appends whole records to the file in one write, or nothing.
+    void appendRecords(const std::vector<contacta::Fields>& records);
+    // Every record of the file, in file order.
+    std::vector<contacta::Fields> readAllRecords();
 
     // While a print job holds the file slot or the line buffer, the commands
     // that use them are held back: their controls show disabled and their
