@@ -365,7 +365,7 @@ void addCard(ImportResult& result, const Card& card)
                                           QStringLiteral(", "));
     contact.fields[Town] = adr.parts.value(3);
     contact.fields[Code] = adr.parts.value(5);
-    contact.fields[Birth] = birthday(bday.parts.value(0).trimmed());
+    contact.fields[Birth] = birthday(cleanFieldValue(bday.parts.value(0)));
     keepContact(result, std::move(contact));
 }
 

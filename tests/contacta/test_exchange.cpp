@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QTemporaryDir>
+#include <cerrno>
 
 namespace {
 
@@ -224,6 +225,19 @@ TEST_F(ExchangeTest, MalformedOrHugeFilesChangeNothing)
         EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(c.message))) << shown[0].text.toStdString();
         EXPECT_EQ(fileBytes(), stored);
     }
+    EXPECT_EQ(listLines(), QStringList({"Kept, k@x, 1"}));
+}
+
+// The contacts of one import go in together or not at all.
+TEST_F(ExchangeTest, ImportThatFailsToWriteAddsNothing)
+{
+    const QByteArray stored = record({"Kept", "k@x", "1", "s", "t", "c", "b"});
+    start(stored);
+    platform::SafeFileWriter::setFailureHook([](qint64 written) { return written > 200 ? ENOSPC : 0; });
+    importFile(kData + "/thunderbird.csv");
+    platform::SafeFileWriter::setFailureHook(nullptr);
+    EXPECT_EQ(shownTexts(), QStringList({"Disk full."}));
+    EXPECT_EQ(fileBytes(), stored);
     EXPECT_EQ(listLines(), QStringList({"Kept, k@x, 1"}));
 }
 
