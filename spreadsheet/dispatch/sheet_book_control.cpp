@@ -1,5 +1,5 @@
-// The control widget, its file dialogs, its progress window and its class
-// registration.
+// The control widget, its file dialogs, its progress window, its notices
+// and its class registration.
 #include "dispatch/sheet_book_control.h"
 
 #include "dispatch/dispatch_error.h"
@@ -116,16 +116,47 @@ void QtFileProgress::end()
     dialog_ = nullptr;
 }
 
-void QtFileProgress::leftOut(const QString& path, const QStringList& what)
+namespace {
+
+// A notice that nothing waits on: it goes when the user closes it.
+QWidget* openNotice(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"),
-                                QStringLiteral("%1 was opened, but this workbook cannot keep everything it holds. "
-                                               "Left out:\n\n- %2")
-                                    .arg(QFileInfo(path).fileName(), what.join(QStringLiteral("\n- "))),
-                                QMessageBox::Ok, parent_);
+    auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
-    notice_ = box;
+    return box;
+}
+
+// A list of names cut to its first few, saying how many more there are.
+QString listed(const QStringList& names, qsizetype shown, const QString& separator, const QString& more)
+{
+    if (names.size() <= shown)
+        return names.join(separator);
+    return names.first(shown).join(separator) + more.arg(names.size() - shown);
+}
+
+} // namespace
+
+void QtFileProgress::leftOut(const QString& path, const QStringList& what)
+{
+    notice_ = openNotice(QMessageBox::Information, QStringLiteral("Information"),
+                         QStringLiteral("%1 was opened, but this workbook cannot keep everything it holds. "
+                                        "Left out:\n\n- %2")
+                             .arg(QFileInfo(path).fileName(), what.join(QStringLiteral("\n- "))),
+                         parent_);
+}
+
+void QtUserNotices::circularReferences(const std::vector<QStringList>& cycles)
+{
+    QStringList lines;
+    for (const QStringList& cells : cycles)
+        lines << listed(cells, 8, QStringLiteral(", "), QStringLiteral(" and %1 more"));
+    const QString text = QStringLiteral("These formulas depend on their own results, so they show #CYCLE! "
+                                        "until one formula of each cycle changes:\n\n- %1")
+                             .arg(listed(lines, 10, QStringLiteral("\n- "), QStringLiteral("\n- and %1 more cycles")));
+    if (notice_)
+        notice_->close();
+    notice_ = openNotice(QMessageBox::Warning, QStringLiteral("Circular Reference"), text, parent_);
 }
 
 } // namespace sheet::dispatch

@@ -57,6 +57,20 @@ private:
     QPointer<QWidget> notice_;
 };
 
+// Cycles of formulas told in a notice of the same kind as a read's.
+class QtUserNotices : public UserNotices {
+public:
+    explicit QtUserNotices(QWidget* parent) : parent_(parent) {}
+    void circularReferences(const std::vector<QStringList>& cycles) override;
+
+    // The notice last shown, for tests; null once it is closed.
+    QWidget* notice() const { return notice_; }
+
+private:
+    QWidget* parent_;
+    QPointer<QWidget> notice_;
+};
+
 class SheetBookControl : public QWidget, public Component {
 public:
     explicit SheetBookControl(QWidget* parent = nullptr);
@@ -72,6 +86,7 @@ public:
 
     SheetBookCore& core() { return core_; }
     QtFileProgress& fileProgress() { return progress_; }
+    QtUserNotices& userNotices() { return notices_; }
     view::GridView& grid() { return *grid_; }
 
 private:
@@ -85,6 +100,7 @@ private:
     SheetBookCore core_;
     QtFileDialogs dialogs_{this};
     QtFileProgress progress_{this};
+    QtUserNotices notices_{this};
     dialogs::QtFormatDialogs formatDialogs_{this};
     view::GridView* grid_ = nullptr;
     EventSink* sink_ = nullptr;

@@ -1,7 +1,10 @@
-// The core's dispatch loop, its workbook's life cycle and its events.
+// The core's dispatch loop, its workbook's life cycle, its events and the
+// cycles of formulas it names to the user.
 #include "dispatch/sheet_book_core.h"
 
 #include "dispatch/dispatch_error.h"
+#include "formula/engine.h"
+#include "formula/printer.h"
 #include "model/workbook.h"
 
 namespace sheet::dispatch {
@@ -66,9 +69,26 @@ void SheetBookCore::adopt(std::unique_ptr<Workbook> book)
         // A recalculation follows an edit that was already announced.
         if (change.kind != Change::Kind::Recalculated)
             raise(event::OnModified);
+        else
+            reportCycles();
     });
     if (replaced_)
         replaced_(*book_);
+}
+
+void SheetBookCore::reportCycles()
+{
+    const Engine& engine = book_->engine();
+    if (!notices_ || !engine.madeNewCycle())
+        return;
+    std::vector<QStringList> cycles;
+    for (const std::vector<CellAddress>& cycle : engine.cycles()) {
+        QStringList cells;
+        for (const CellAddress& c : cycle)
+            cells << quoteSheetName(book_->sheet(c.sheet).name()) + u'!' + cellName(c.row, c.col);
+        cycles.push_back(std::move(cells));
+    }
+    notices_->circularReferences(cycles);
 }
 
 void SheetBookCore::raise(DispId event)

@@ -62,6 +62,16 @@ public:
     virtual void leftOut(const QString& path, const QStringList& what) = 0;
 };
 
+// What the control tells the user of a change besides file progress; the
+// widget shows it in a notice, the core itself shows nothing.
+class UserNotices {
+public:
+    virtual ~UserNotices() = default;
+    // After an edit or a read that made a cycle of formulas: every cycle the
+    // recalculation met, each as the names of its cells ("Sheet1!A1").
+    virtual void circularReferences(const std::vector<QStringList>& cycles) = 0;
+};
+
 class SheetBookCore : public Component {
 public:
     SheetBookCore();
@@ -75,6 +85,7 @@ public:
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
     void setFormatDialogs(FormatDialogs* dialogs) { formatDialogs_ = dialogs; }
     void setFileProgress(FileProgress* progress) { progress_ = progress; }
+    void setUserNotices(UserNotices* notices) { notices_ = notices; }
     // Run by PrepareForSave: the grid ends an edit in progress through it.
     void setEditCommitter(std::function<void()> commit) { commitEdit_ = std::move(commit); }
 
@@ -109,6 +120,8 @@ private:
 
     void adopt(std::unique_ptr<Workbook> book);
     void raise(DispId event);
+    // Names the cycles of the last recalculation when it made one.
+    void reportCycles();
 
     void readWorkbook(CallArgs& a);
     void writeWorkbook(CallArgs& a);
@@ -125,6 +138,7 @@ private:
     FileDialogs* dialogs_ = nullptr;
     FormatDialogs* formatDialogs_ = nullptr;
     FileProgress* progress_ = nullptr;
+    UserNotices* notices_ = nullptr;
     std::function<void()> commitEdit_;
     std::function<void(Workbook&)> replaced_;
     std::unordered_map<DispId, Handlers> handlers_;

@@ -131,6 +131,7 @@ void SheetBookCore::readWorkbook(CallArgs& a)
     a.fill(1, Variant::int16(std::int16_t(result.fileType)));
     if (progress_ && !leftOut.isEmpty())
         progress_->leftOut(path, leftOut);
+    reportCycles(); // the read's own recalculation found them
 }
 
 void SheetBookCore::writeWorkbook(CallArgs& a)

@@ -35,6 +35,7 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
 {
     core_.setFileDialogs(&dialogs_);
     core_.setFileProgress(&progress_);
+    core_.setUserNotices(&notices_);
     core_.setFormatDialogs(&formatDialogs_);
     grid_ = new view::GridView(core_.workbook(), this);
     auto* layout = new QVBoxLayout(this);

@@ -43,6 +43,8 @@ std::uint32_t Engine::addFormula(const CellAddress& at, FormulaPtr code)
 void Engine::removeFormula(std::uint32_t id)
 {
     unregisterFormula(id);
+    if (cells_[id].onCycle)
+        leaveCycle(id);
     if (cells_[id].type == Value::Type::Text)
         texts_.remove(id);
     cells_[id] = FormulaCell{};
@@ -69,6 +71,9 @@ void Engine::clear()
     pending_.clear();
     volatile_.clear();
     names_.clear();
+    circularCount_ = 0;
+    cycles_.clear();
+    madeNewCycle_ = false;
 }
 
 void Engine::collectPrecedents(const FormulaCell& c)
@@ -94,15 +99,47 @@ void Engine::collectPrecedents(const FormulaCell& c)
     precedents_.erase(std::unique(precedents_.begin(), precedents_.end()), precedents_.end());
 }
 
+namespace {
+
+// Notes the references that the call at index passes, as they stand (in
+// parentheses or not), to arguments its function reads for their position
+// only.
+void notePositionOnly(const Formula& f, std::size_t index, std::vector<std::size_t>& out)
+{
+    const std::vector<std::size_t> args = f.children(index);
+    const QString* info = nullptr;
+    if (!args.empty() && f.nodes[args[0]].op == Op::String)
+        info = &f.strings[f.nodes[args[0]].index];
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (!f.nodes[index].function->positionOnly(k, info))
+            continue;
+        std::size_t j = args[k];
+        while (f.nodes[j].op == Op::Paren)
+            --j; // its one operand ends right before it
+        if (f.nodes[j].op == Op::Ref || f.nodes[j].op == Op::Area)
+            out.push_back(j);
+    }
+}
+
+} // namespace
+
+// Scanned from the end, a call is met before its arguments, so the
+// references it reads for their position only are known when they come.
 void Engine::collectPrecedents(const Formula& f, int originRow, int originCol, int depth)
 {
-    for (const Node& n : f.nodes) {
+    std::vector<std::size_t> positionOnly;
+    for (std::size_t i = f.nodes.size(); i-- > 0;) {
+        const Node& n = f.nodes[i];
         if (n.op == Op::Ref || n.op == Op::Area) {
+            if (!positionOnly.empty() && std::find(positionOnly.begin(), positionOnly.end(), i) != positionOnly.end())
+                continue;
             if (const RangeAddress r = resolveRef(n, originRow, originCol).range; isOnSheet(r))
                 precedents_.push_back(r);
         } else if (n.op == Op::Name && depth < 32) {
             if (const FormulaPtr code = nameCode(f.strings[n.index]))
                 collectPrecedents(*code, 0, 0, depth + 1);
+        } else if (n.op == Op::Call && n.function && n.function->positionOnly) {
+            notePositionOnly(f, i, positionOnly);
         }
     }
 }

@@ -7,8 +7,9 @@
 // volatile ones), orders them with an iterative strongly-connected-component
 // pass (precedents before dependents, no recursion that a long chain could
 // exhaust) and computes them in that order. Every formula on a dependency
-// cycle gets #REF!, the value a reference that cannot be resolved gets; the
-// cells that read a cycle see that error in turn.
+// cycle gets the cycle error (#CYCLE!); the cells that read a cycle see that
+// error in turn. The cycles a recalculation meets are kept for the control
+// to name to the user.
 #pragma once
 
 #include "formula/chunked_vector.h"
@@ -47,6 +48,7 @@ struct FormulaCell {
     bool computing : 1 = false;
     bool live : 1 = false;
     bool queued : 1 = false; // in the pending list already
+    bool onCycle : 1 = false; // found on a cycle when it was last ordered
 };
 
 // A change of the workbook's shape, applied to every reference.
@@ -95,6 +97,17 @@ public:
     void recalculate();    // what is pending
     void recalculateAll(); // everything
     bool hasPending() const { return !pending_.empty() || !volatile_.empty(); }
+
+    // The cycles the last recalculation met, each as the cells of its
+    // formulas in sheet, row and column order, the cycles in the order of
+    // their first cells. Cycles it did not reach (an edit elsewhere) are not
+    // among them; circularCells has those too.
+    const std::vector<std::vector<CellAddress>>& cycles() const { return cycles_; }
+    // Whether the last recalculation found a formula on a cycle that was on
+    // none before: an edit or a read made a cycle.
+    bool madeNewCycle() const { return madeNewCycle_; }
+    // Every formula cell on a cycle now, in sheet, row and column order.
+    std::vector<CellAddress> circularCells() const;
 
     // Applies a structure edit to every formula and name: codes, positions
     // (formulas in deleted cells must already be removed) and registrations.
@@ -146,12 +159,16 @@ private:
     void registerNameUsers();
     void setValue(std::uint32_t id, const Value& v);
     void compute(std::uint32_t id);
-    // The formulas reachable from roots, precedents first; circular[i] tells
-    // whether the i-th lies on a cycle.
-    std::vector<std::uint32_t> order(const std::vector<std::uint32_t>& roots, std::vector<bool>& circular);
+    // The formulas reachable from roots, precedents first; cycleOf[i] is 0
+    // for the i-th unless it lies on a cycle, else the number (from 1) of
+    // its cycle.
+    std::vector<std::uint32_t> order(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t>& cycleOf);
     void successors(std::uint32_t id, std::vector<std::uint32_t>& out) const;
     void stampNow();
     void enqueue(std::uint32_t id);
+    // Records what the ordering pass found on cycles.
+    void noteCycles(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& cycleOf);
+    void leaveCycle(std::uint32_t id);
     // Holds the sheets' cell stores while a recalculation runs.
     class StoresHeld;
 
@@ -170,6 +187,9 @@ private:
     // workbook's checked lookup; empty otherwise.
     std::vector<const CellStore*> stores_;
     QHash<QString, NameEntry> names_;
+    std::size_t circularCount_ = 0; // formulas with onCycle set
+    std::vector<std::vector<CellAddress>> cycles_;
+    bool madeNewCycle_ = false;
     double now_ = 0;
     std::mt19937_64 rng_{std::random_device{}()};
     int computeDepth_ = 0;

@@ -155,6 +155,12 @@ void Evaluator::forEachCell(const RangeAddress& range,
 double Evaluator::now() { return engine_.now(); }
 double Evaluator::random() { return engine_.random(); }
 
+QString Evaluator::sheetName(int sheet) const
+{
+    Workbook& wb = engine_.workbook();
+    return sheet >= 0 && sheet < wb.sheetCount() ? wb.sheet(sheet).name() : QString();
+}
+
 Value Evaluator::toScalar(const Operand& op)
 {
     if (const auto* v = std::get_if<Value>(&op))

@@ -34,6 +34,7 @@ public:
     CellAddress caller() const override { return caller_; }
     double now() override;
     double random() override;
+    QString sheetName(int sheet) const override;
 
     Operand eval(const Formula& f, std::size_t index);
     Value evalValue(const Formula& f, std::size_t index);

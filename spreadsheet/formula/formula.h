@@ -114,8 +114,8 @@ inline bool isOnSheet(const RangeAddress& r)
 }
 
 // The value every formula on a dependency cycle shows (Excel shows 0 and a
-// warning; an error keeps the cycle visible in the cells and in what reads
-// them, and #REF! says that the references cannot be resolved).
-inline constexpr Error kCircularError = Error::Ref;
+// warning; an error of its own keeps the cycle visible in the cells and in
+// what reads them, and tells it from a deleted reference).
+inline constexpr Error kCircularError = Error::Circular;
 
 } // namespace sheet

@@ -8,6 +8,7 @@
 #include "formula/value.h"
 #include "model/address.h"
 
+#include <QString>
 #include <QStringView>
 #include <cstddef>
 #include <functional>
@@ -39,6 +40,8 @@ public:
     virtual double now() = 0;
     // A uniformly distributed number in [0, 1).
     virtual double random() = 0;
+    // The name of a sheet by index; empty when there is no such sheet.
+    virtual QString sheetName(int /*sheet*/) const { return QString(); }
 };
 
 // The arguments of one call, evaluated only when asked for, so that IF,
@@ -65,13 +68,24 @@ enum FunctionFlag : unsigned {
     Volatile = 1u << 0,
 };
 
+// Whether a function reads argument arg for its position only, never for
+// the values in it: ROW(A1) asks where A1 is. A reference written there is
+// no precedent, so =ROW(A1) in A1 is no cycle and an edit of A1 does not
+// recompute it. info is the call's first argument when that is a text
+// constant (CELL's info type), else null.
+using PositionOnlyTest = bool (*)(std::size_t arg, const QString* info);
+
 struct FunctionDescriptor {
     const char* name;  // upper case, as in "VLOOKUP"
     int minArgs;
     int maxArgs;       // kVariadic for up to 255
     FunctionImpl impl;
     unsigned flags = 0;
+    PositionOnlyTest positionOnly = nullptr; // null: every argument is read for its values
 };
+
+// For the rows of functions that read every argument for its position.
+inline bool everyArgPositionOnly(std::size_t, const QString*) { return true; }
 
 inline constexpr int kVariadic = 255;
 

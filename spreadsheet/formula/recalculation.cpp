@@ -2,13 +2,15 @@
 // them. The order comes from an iterative pass over the dependency graph
 // (Tarjan's strongly connected components), so chains of any length cost no
 // stack; components with more than one formula, or a formula reading itself,
-// are cycles and show the cycle error.
+// are cycles and show the cycle error, and the cycles met are noted for the
+// control to name.
 #include "formula/engine.h"
 
 #include "formula/evaluator.h"
 #include "model/workbook.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace sheet {
 
@@ -46,15 +48,16 @@ void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
 // state of a pass lives only while it runs and only for the formulas it
 // reaches: each reached formula notes its place in the pass, so a small edit
 // in a large workbook stays cheap and a workbook at rest keeps nothing.
-std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots, std::vector<bool>& circular)
+std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t>& cycleOf)
 {
     struct State {
         std::uint32_t id;
         std::uint32_t low;
+        std::uint32_t cycle = 0;
         bool onStack = true;
         bool selfLoop = false;
-        bool circular = false;
     };
+    std::uint32_t cycles = 0;
     struct Frame {
         std::uint32_t v;            // place in states
         std::size_t succBegin, next; // its successors in succ, from succBegin to the end
@@ -100,9 +103,11 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
                 while (stack[begin] != v)
                     --begin;
                 const bool cycle = stack.size() - begin > 1 || states[v].selfLoop;
+                if (cycle)
+                    ++cycles;
                 for (std::size_t i = begin; i < stack.size(); ++i) {
                     states[stack[i]].onStack = false;
-                    states[stack[i]].circular = cycle;
+                    states[stack[i]].cycle = cycle ? cycles : 0;
                     emitted.push_back(stack[i]);
                 }
                 stack.resize(begin);
@@ -113,10 +118,10 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
         }
     }
     std::reverse(emitted.begin(), emitted.end());
-    circular.resize(emitted.size());
+    cycleOf.resize(emitted.size());
     for (std::size_t i = 0; i < emitted.size(); ++i) {
         const State& st = states[emitted[i]];
-        circular[i] = st.circular;
+        cycleOf[i] = st.cycle;
         cells_[st.id].visit = FormulaCell::kNotVisited;
         emitted[i] = st.id;
     }
@@ -125,6 +130,8 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
 
 void Engine::recalculate()
 {
+    cycles_.clear();
+    madeNewCycle_ = false;
     std::vector<std::uint32_t> roots;
     roots.swap(pending_);
     for (std::uint32_t id : roots)
@@ -135,18 +142,70 @@ void Engine::recalculate()
         return;
     stampNow();
     const StoresHeld held(*this);
-    std::vector<bool> circular;
-    const std::vector<std::uint32_t> sequence = order(roots, circular);
+    std::vector<std::uint32_t> cycleOf;
+    const std::vector<std::uint32_t> sequence = order(roots, cycleOf);
+    noteCycles(sequence, cycleOf);
     for (std::size_t i = 0; i < sequence.size(); ++i) {
         const std::uint32_t id = sequence[i];
         FormulaCell& c = cells_[id];
-        if (circular[i]) {
+        if (cycleOf[i] != 0) {
             setValue(id, Value::error(kCircularError));
             c.dirty = false;
         } else if (c.dirty) {
             compute(id);
         }
     }
+}
+
+namespace {
+
+bool cellBefore(const CellAddress& a, const CellAddress& b)
+{
+    return std::tie(a.sheet, a.row, a.col) < std::tie(b.sheet, b.row, b.col);
+}
+
+} // namespace
+
+void Engine::noteCycles(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& cycleOf)
+{
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        const std::uint32_t id = sequence[i];
+        FormulaCell& c = cells_[id];
+        if (cycleOf[i] == 0) {
+            if (c.onCycle)
+                leaveCycle(id);
+            continue;
+        }
+        if (cycles_.size() < cycleOf[i])
+            cycles_.resize(cycleOf[i]);
+        cycles_[cycleOf[i] - 1].push_back(c.pos);
+        if (!c.onCycle) {
+            c.onCycle = true;
+            ++circularCount_;
+            madeNewCycle_ = true;
+        }
+    }
+    for (std::vector<CellAddress>& cycle : cycles_)
+        std::sort(cycle.begin(), cycle.end(), cellBefore);
+    std::sort(cycles_.begin(), cycles_.end(), [](const auto& a, const auto& b) { return cellBefore(a[0], b[0]); });
+}
+
+void Engine::leaveCycle(std::uint32_t id)
+{
+    cells_[id].onCycle = false;
+    --circularCount_;
+}
+
+// Asked for rarely, so the formulas are scanned rather than listed as they
+// join and leave cycles.
+std::vector<CellAddress> Engine::circularCells() const
+{
+    std::vector<CellAddress> out;
+    for (std::size_t id = 0; id < cells_.size() && out.size() < circularCount_; ++id)
+        if (cells_[id].live && cells_[id].onCycle)
+            out.push_back(cells_[id].pos);
+    std::sort(out.begin(), out.end(), cellBefore);
+    return out;
 }
 
 void Engine::recalculateAll()

@@ -92,7 +92,14 @@ Value emptyLike(const Value& other)
 
 QString errorText(Error e)
 {
+    if (e == Error::Circular)
+        return QStringLiteral("#CYCLE!");
     return QString::fromUtf16(kErrorTexts[static_cast<int>(e) - 1]);
+}
+
+Error portableError(Error e)
+{
+    return e == Error::Circular ? Error::Value : e;
 }
 
 std::optional<Error> parseError(QStringView text)

@@ -12,12 +12,20 @@
 
 namespace sheet {
 
-enum class Error : std::uint8_t { Null = 1, Div0, Value, Ref, Name, Num, NA };
+// Circular is what a formula on a dependency cycle gives: no file format
+// has a value for it, so it is ours alone and nothing reads it back.
+enum class Error : std::uint8_t { Null = 1, Div0, Value, Ref, Name, Num, NA, Circular };
+inline constexpr Error kLastError = Error::Circular;
 
-// "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A".
+// "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", and
+// "#CYCLE!" for Circular.
 QString errorText(Error e);
-// The inverse of errorText, case-insensitive.
+// The inverse of errorText, case-insensitive, for the errors that can be
+// typed and that files hold (not Circular).
 std::optional<Error> parseError(QStringView text);
+// The error as formats that know only the seven standard ones store it:
+// Circular becomes #VALUE!, as other spreadsheets write a cycle.
+Error portableError(Error e);
 
 class Value {
 public:

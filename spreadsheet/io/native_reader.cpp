@@ -200,7 +200,7 @@ Value readValue(ByteReader& in)
     case ValueTag::Boolean: return Value::boolean(in.u8() != 0);
     case ValueTag::Error: {
         const auto e = in.u8();
-        if (e >= std::uint8_t(Error::Null) && e <= std::uint8_t(Error::NA))
+        if (e >= std::uint8_t(Error::Null) && e <= std::uint8_t(kLastError))
             return Value::error(Error(e));
         break;
     }
@@ -259,7 +259,7 @@ private:
         case RunKind::Boolean: loader_.setBoolean(at, in_.u8() != 0); return;
         case RunKind::Error: {
             const auto e = in_.u8();
-            if (e < std::uint8_t(Error::Null) || e > std::uint8_t(Error::NA))
+            if (e < std::uint8_t(Error::Null) || e > std::uint8_t(kLastError))
                 break;
             loader_.setErrorValue(at, Error(e));
             return;

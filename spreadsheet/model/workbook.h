@@ -150,6 +150,9 @@ public:
     void recalculateAll();
     // Runs volatile formulas and their dependents again.
     void recalculateVolatile();
+    // What the formula engine knows of the formulas, such as the cycles
+    // the last recalculation met.
+    const Engine& engine() const { return *engine_; }
 
     // Undo and redo of content edits, structure changes, renames and names;
     // the last 100 steps are kept. A new edit drops what could be redone.

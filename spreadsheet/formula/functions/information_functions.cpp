@@ -1,7 +1,9 @@
-// Information functions: what kind of value an argument holds. The IS
-// functions take errors as values to inspect, never passing them on.
+// Information functions: what kind of value an argument holds, and CELL's
+// facts about a reference. The IS functions take errors as values to
+// inspect, never passing them on.
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
+#include "formula/printer.h"
 
 #include <cmath>
 
@@ -52,6 +54,50 @@ Operand fnIsRef(ArgList& a, EvalContext&)
     return boolResult(std::holds_alternative<RangeAddress>(a.operand(0)));
 }
 
+// CELL's info types: "address", "col" and "row" read where the reference
+// is; "contents" and "type" what its top-left cell holds.
+Operand fnCell(ArgList& a, EvalContext& ctx)
+{
+    const Value info = textArg(a, 0);
+    if (info.isError())
+        return info;
+    RangeAddress at{ctx.caller().sheet, ctx.caller().row, ctx.caller().col, ctx.caller().row, ctx.caller().col};
+    if (hasArg(a, 1)) {
+        const Operand op = a.operand(1);
+        const auto* r = std::get_if<RangeAddress>(&op);
+        if (!r)
+            return errorResult(Error::Value);
+        at = *r;
+    }
+    const QString type = info.asText().toLower();
+    if (type == u"address") {
+        QString text = cellName(at.row1, at.col1, true, true);
+        if (at.sheet != ctx.caller().sheet)
+            text.prepend(quoteSheetName(ctx.sheetName(at.sheet)) + u'!');
+        return textResult(text);
+    }
+    if (type == u"row")
+        return numberResult(at.row1 + 1);
+    if (type == u"col")
+        return numberResult(at.col1 + 1);
+    const Value v = ctx.cellValue({at.sheet, at.row1, at.col1});
+    if (type == u"contents")
+        return v.isEmpty() ? numberResult(0) : Operand(v);
+    if (type == u"type")
+        return textResult(v.isEmpty() ? QStringLiteral("b") : (v.isText() ? QStringLiteral("l") : QStringLiteral("v")));
+    return errorResult(Error::Value);
+}
+
+bool cellReadsPositionOnly(std::size_t arg, const QString* info)
+{
+    if (arg != 1 || !info)
+        return false;
+    for (const char16_t* t : {u"address", u"col", u"row"})
+        if (info->compare(QStringView(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 Operand fnNa(ArgList&, EvalContext&) { return errorResult(Error::NA); }
 
 Operand fnN(ArgList& a, EvalContext&)
@@ -81,7 +127,8 @@ Operand fnType(ArgList& a, EvalContext&)
 Operand fnErrorType(ArgList& a, EvalContext&)
 {
     const Value v = a.value(0);
-    if (!v.isError())
+    // A cycle has no code, as in other spreadsheets.
+    if (!v.isError() || v.asError() == Error::Circular)
         return errorResult(Error::NA);
     // The codes run #NULL! 1 to #N/A 7, the order of Error itself.
     return numberResult(static_cast<int>(v.asError()));
@@ -98,7 +145,8 @@ const FunctionDescriptor kTable[] = {
     {"ISNA", 1, 1, fnIsNa},
     {"ISEVEN", 1, 1, fnIsEven},
     {"ISODD", 1, 1, fnIsOdd},
-    {"ISREF", 1, 1, fnIsRef},
+    {"ISREF", 1, 1, fnIsRef, 0, everyArgPositionOnly},
+    {"CELL", 1, 2, fnCell, 0, cellReadsPositionOnly},
     {"NA", 0, 0, fnNa},
     {"N", 1, 1, fnN},
     {"TYPE", 1, 1, fnType},

@@ -106,7 +106,7 @@ void appendValue(QByteArray& out, const Value& v)
     case Value::Type::Boolean: out += v.asBoolean() ? "><v>1</v>" : "><v>0</v>"; break;
     case Value::Type::Error:
         out += "><v>";
-        appendEscaped(out, errorText(v.asError()));
+        appendEscaped(out, errorText(portableError(v.asError())));
         out += "</v>";
         break;
     case Value::Type::Empty: out += ">"; break;
@@ -154,7 +154,7 @@ void appendCell(QByteArray& out, const Workbook& wb, int sheet, int row, int col
     case CellKind::Boolean: out += slot.id ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>"; break;
     case CellKind::Error:
         out += " t=\"e\"><v>";
-        appendEscaped(out, errorText(Error(slot.id)));
+        appendEscaped(out, errorText(portableError(Error(slot.id))));
         out += "</v></c>";
         break;
     case CellKind::Formula: appendFormulaCell(out, wb, {sheet, row, col}); break;

@@ -1,16 +1,18 @@
 // The control as a host creates it: by class id from the registry, hosted in
-// a window, with the desktop's file dialogs for open and save-as. The
-// dialogs are answered by the test as a user would: choosing a file or
-// cancelling.
+// a window, with the desktop's file dialogs for open and save-as and its
+// notices. The dialogs are answered by the test as a user would: choosing a
+// file or cancelling.
 #include "dispatch/dispatch_error.h"
 #include "dispatch/sheet_book_control.h"
 #include "dispatch/sheet_book_factory.h"
 #include "invoker.h"
+#include "model/workbook.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -115,6 +117,33 @@ TEST_F(ControlDialogs, SaveAsDialogReturnsPathAndType)
 
     answerNextDialog({});
     EXPECT_EQ(errorOf([&] { ctl.call(id::ShowSaveAsDialog, args); }), ErrorCode::Cancelled);
+}
+
+// An edit in the grid reaches the workbook without invoke; the notice
+// comes all the same, names the cells and cuts long cycles short.
+TEST(ControlNotices, ACycleMadeByAnEditIsNamedInANotice)
+{
+    SheetBookControl control;
+    Workbook& wb = control.core().workbook();
+    wb.setCellInput({0, 0, 0}, QStringLiteral("=A1+1"));
+    auto* box = qobject_cast<QMessageBox*>(control.userNotices().notice());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Circular Reference"));
+    EXPECT_NE(box->text().indexOf(QStringLiteral("#CYCLE!")), -1);
+    EXPECT_NE(box->text().indexOf(QStringLiteral("- Sheet1!A1")), -1) << box->text().toStdString();
+
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 1; r < 20; ++r)
+            wb.setCellInput({0, r, 1}, QStringLiteral("=B%1").arg(r % 19 + 2));
+    }
+    box = qobject_cast<QMessageBox*>(control.userNotices().notice());
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->text().indexOf(QStringLiteral("- Sheet1!B2, Sheet1!B3, Sheet1!B4, Sheet1!B5, Sheet1!B6, "
+                                                 "Sheet1!B7, Sheet1!B8, Sheet1!B9 and 11 more")),
+              -1)
+        << box->text().toStdString();
+    EXPECT_EQ(box->text().indexOf(QStringLiteral("Sheet1!A1")), -1) << "that cycle was not met again";
 }
 
 } // namespace

@@ -356,6 +356,35 @@ TEST_F(FileTest, BudgetIsBuiltRecalculatedSavedAndReopened)
     EXPECT_DOUBLE_EQ(valueAt(5, 2), 10000) << "the reopened workbook recalculates";
 }
 
+struct RecordingNotices : UserNotices {
+    std::vector<std::vector<QStringList>> told;
+    void circularReferences(const std::vector<QStringList>& cycles) override { told.push_back(cycles); }
+};
+
+TEST_F(FileTest, CyclesAreNamedAfterTheEditOrTheReadThatMakesThem)
+{
+    RecordingNotices notices;
+    core.setUserNotices(&notices);
+    ctl.setFormula(1, 1, "B1+1");
+    ctl.setFormula(1, 3, "A1*2");
+    EXPECT_TRUE(notices.told.empty());
+    ctl.setFormula(1, 2, "C1");
+    ASSERT_EQ(notices.told.size(), 1u);
+    EXPECT_EQ(notices.told[0], (std::vector<QStringList>{{"Sheet1!A1", "Sheet1!B1", "Sheet1!C1"}}));
+    ctl.setFormula(5, 5, "A1"); // reads the cycle, makes none
+    ctl.setFormula(6, 6, "7");
+    EXPECT_EQ(notices.told.size(), 1u);
+
+    write(path("cycle.vwb"), 0);
+    ctl.call(id::NewWorkbook);
+    read(path("cycle.vwb"));
+    ASSERT_EQ(notices.told.size(), 2u);
+    EXPECT_EQ(notices.told[1], notices.told[0]);
+    ctl.setFormula(1, 2, "3"); // breaks it
+    EXPECT_EQ(valueAt(5, 5), 4);
+    EXPECT_EQ(notices.told.size(), 2u);
+}
+
 TEST_F(FileTest, EachFileTypeComesBackUnderItsOwnCode)
 {
     ctl.setFormula(1, 1, "3");

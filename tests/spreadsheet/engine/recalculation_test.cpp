@@ -1,7 +1,9 @@
 // Recalculation where the dependency structures take their less common
 // paths: one cell read by a whole column of formulas (its readers kept
-// apart from the other cells'), cycles through such a cell, and reads
-// across sheets that come and go between recalculations.
+// apart from the other cells'), cycles through such a cell, the cycles a
+// recalculation names, and reads across sheets that come and go between
+// recalculations.
+#include "formula/engine.h"
 #include "formula/formula.h"
 #include "sheet_fixture.h"
 
@@ -56,6 +58,58 @@ TEST_F(RecalculationTest, ACycleThroughACellWithManyReadersShowsInAllOfThem)
     wb.setNumber(at("Z1"), 4);
     for (int r = 0; r < n; ++r)
         ASSERT_EQ(b(r), Value::number(r * 4.0)) << r;
+}
+
+std::vector<std::string> names(const std::vector<CellAddress>& cells)
+{
+    std::vector<std::string> out;
+    for (const CellAddress& c : cells)
+        out.push_back(std::to_string(c.sheet) + "!" + cellName(c.row, c.col).toStdString());
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST_F(RecalculationTest, TheCyclesARecalculationMeetsAreNamedWithoutTheirReaders)
+{
+    const Engine& e = wb.engine();
+    wb.insertSheets(1, 1);
+    put("C1", QStringLiteral("=B1+1"));
+    EXPECT_FALSE(e.madeNewCycle());
+    {
+        Workbook::EditBatch batch(wb);
+        put("A1", QStringLiteral("=C1"));
+        put("B1", QStringLiteral("=A1"));
+        put("A1", QStringLiteral("=A1+1"), 1);
+        put("D1", QStringLiteral("=D1*2"));
+    }
+    EXPECT_EQ(val("C1"), "#CYCLE!");
+    EXPECT_TRUE(e.madeNewCycle());
+    ASSERT_EQ(e.cycles().size(), 3u);
+    EXPECT_EQ(names(e.cycles()[0]), (Names{"0!A1", "0!B1", "0!C1"}));
+    EXPECT_EQ(names(e.cycles()[1]), (Names{"0!D1"}));
+    EXPECT_EQ(names(e.cycles()[2]), (Names{"1!A1"}));
+
+    // A new reader makes no new cycle; an edit elsewhere meets none; a
+    // formula typed into a cycle that keeps it is on a cycle anew.
+    put("E1", QStringLiteral("=A1"));
+    EXPECT_EQ(val("E1"), "#CYCLE!");
+    EXPECT_FALSE(e.madeNewCycle());
+    put("Z9", QStringLiteral("5"));
+    EXPECT_TRUE(e.cycles().empty());
+    put("D1", QStringLiteral("=D1*3"));
+    EXPECT_TRUE(e.madeNewCycle());
+    EXPECT_EQ(e.cycles().size(), 1u);
+    EXPECT_EQ(names(e.circularCells()), (Names{"0!A1", "0!B1", "0!C1", "0!D1", "1!A1"}));
+
+    // Cells leave the list as their cycles are broken or cleared.
+    put("B1", QStringLiteral("7"));
+    EXPECT_EQ(val("E1"), "8");
+    wb.clearRange(RangeAddress{1, 0, 0, 0, 0});
+    EXPECT_EQ(names(e.circularCells()), (Names{"0!D1"}));
+    EXPECT_FALSE(e.madeNewCycle());
+    wb.recalculateAll();
+    EXPECT_EQ(e.cycles().size(), 1u);
 }
 
 TEST_F(RecalculationTest, ReadsAcrossSheetsFollowSheetsThatComeAndGo)

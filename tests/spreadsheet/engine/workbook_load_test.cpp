@@ -66,7 +66,7 @@ TEST_P(WorkbookLoaderText, BuildsWhatTheEditsBuild)
     EXPECT_EQ(show(loaded.value(at("C3"))), "#VALUE!");
     EXPECT_EQ(show(loaded.value(at("C5"))), "160") << "not the code of C4 moved down";
     EXPECT_EQ(show(loaded.value(at("D6"))), "\"16A5\"");
-    EXPECT_EQ(show(loaded.value(at("C7"))), "#REF!") << "a cycle";
+    EXPECT_EQ(show(loaded.value(at("C7"))), "#CYCLE!") << "a cycle";
     EXPECT_EQ(loaded.formulaCount(), edited.formulaCount());
     // Copies down a column share the code of the row above; changes do not.
     const auto code = [&](const char* a1) { return loaded.formulaCode(at(a1)); };

@@ -116,6 +116,22 @@ TEST(NativeFormat, KeepsEverythingTheWorkbookHolds)
     EXPECT_FALSE(back->canUndo());
 }
 
+// A cycle's error is ours alone, held as a formula's result and, once
+// pasted as a value, in a cell: both must read back.
+TEST(NativeFormat, ReadsBackTheCycleError)
+{
+    Workbook wb;
+    wb.setFormula(at(0, "A1"), u"B1+1");
+    wb.setFormula(at(0, "B1"), u"A1*2");
+    wb.setErrorValue(at(0, "C1"), Error::Circular);
+    const auto back = roundTrip(wb);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->value(at(0, "A1")), Value::error(Error::Circular));
+    EXPECT_EQ(back->value(at(0, "C1")), Value::error(Error::Circular));
+    back->setNumber(at(0, "A1"), 4);
+    EXPECT_EQ(back->value(at(0, "B1")), Value::number(8));
+}
+
 TEST(NativeFormat, KeepsANewWorkbookAndAnEmptySheet)
 {
     Workbook wb;

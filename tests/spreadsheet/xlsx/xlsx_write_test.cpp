@@ -174,6 +174,27 @@ TEST(XlsxWrite, PartsCarryCachedValuesPrefixesAndOneCopyOfEachText)
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
+// Other programs know no error for a cycle: its formulas carry #VALUE! as
+// their cached value, as LibreOffice writes them, and compute the cycle
+// again when read.
+TEST(XlsxWrite, ACycleIsCachedAsAnErrorOtherProgramsKnow)
+{
+    Workbook wb;
+    wb.setFormula(at("A1"), u"B1+1");
+    wb.setFormula(at("B1"), u"A1");
+    wb.setErrorValue(at("C1"), Error::Circular);
+    const QByteArray bytes = XlsxFormat().encode(wb).bytes;
+    xlsx::ZipReader zip;
+    ASSERT_EQ(zip.open(bytes).toStdString(), "");
+    QString error;
+    const QByteArray sheet = zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), &error);
+    EXPECT_NE(sheet.indexOf("t=\"e\"><f>B1+1</f><v>#VALUE!</v>"), -1) << sheet.toStdString();
+    EXPECT_NE(sheet.indexOf("<c r=\"C1\" t=\"e\"><v>#VALUE!</v>"), -1) << sheet.toStdString();
+    ReadResult back = XlsxFormat().read(bytes);
+    ASSERT_TRUE(back.ok()) << back.error.toStdString();
+    EXPECT_EQ(back.workbook->value(at("A1")), Value::error(Error::Circular));
+}
+
 TEST(XlsxWrite, CancelGivesNoBytes)
 {
     Workbook wb;
