@@ -6,6 +6,7 @@
 #include "contacta/contact_import.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace contacta {
 
@@ -14,7 +15,7 @@ namespace {
 // Column names, lower case without blanks, dashes or underscores; for each
 // field the first non-empty column of its list wins.
 const std::vector<std::vector<const char*>> kColumns = {
-    /* Name */ {"name", "displayname", "fullname", "formattedname", "fileas"},
+    /* Name */ {"name", "displayname", "fullname", "formattedname"},
     /* Email */ {"emailaddress", "primaryemail", "email", "email1value", "email1address", "emailhome",
                  "homeemail", "secondaryemail", "email2address", "email2value", "workemail"},
     /* Tele */ {"primaryphone", "mobilephone", "mobilenumber", "mobile", "cellphone", "homephone", "phone",
@@ -30,6 +31,9 @@ const std::vector<std::vector<const char*>> kColumns = {
 const std::vector<const char*> kGivenColumns = {"firstname", "givenname"};
 const std::vector<const char*> kMiddleColumns = {"middlename", "additionalname"};
 const std::vector<const char*> kFamilyColumns = {"lastname", "familyname", "surname"};
+// "File As" often reads "Family, Given", and a comma cuts the name by which
+// the window finds a contact, so it comes after the parts.
+const std::vector<const char*> kFileAsColumns = {"fileas"};
 const std::vector<const char*> kOrganisationColumns = {"organization", "organisation", "company", "organizationname",
                                                         "organization1name"};
 
@@ -183,7 +187,8 @@ ImportResult readContactCsv(const QByteArray& bytes)
         known = known || !columns.back().empty();
     }
     const auto given = columnsOf(keys, kGivenColumns), middle = columnsOf(keys, kMiddleColumns),
-               family = columnsOf(keys, kFamilyColumns), organisation = columnsOf(keys, kOrganisationColumns);
+               family = columnsOf(keys, kFamilyColumns), fileAs = columnsOf(keys, kFileAsColumns),
+               organisation = columnsOf(keys, kOrganisationColumns);
     const bool splitDate = !columnsOf(keys, {"birthmonth"}).empty();
     if (splitDate)
         columns[Birth].clear();  // "Birth Day" is the day of the month there
@@ -206,10 +211,16 @@ ImportResult readContactCsv(const QByteArray& bytes)
             for (const auto* part : {&given, &middle, &family})
                 if (const QString v = firstValue(row, *part); !v.isEmpty())
                     parts.append(v);
-            contact.fields[Name] = parts.isEmpty() ? firstValue(row, organisation) : parts.join(u' ');
+            contact.fields[Name] = !parts.isEmpty() ? parts.join(u' ') : firstValue(row, fileAs);
+            if (contact.fields[Name].isEmpty())
+                contact.fields[Name] = firstValue(row, organisation);
         }
         if (splitDate)
             contact.fields[Birth] = splitBirthday(row, keys);
+        // Outlook writes "0/0/00" for a contact without a birthday.
+        static const QRegularExpression noDate(QStringLiteral("^0+[/.-]0+[/.-]0+$"));
+        if (noDate.match(contact.fields[Birth]).hasMatch())
+            contact.fields[Birth].clear();
         keepContact(result, std::move(contact));
     }
     return result;

@@ -19,6 +19,11 @@
 #include <QListWidget>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace contacta {
 
 namespace {
@@ -43,16 +48,42 @@ QString documentsFolder()
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
-// The whole file, refused before it is read when it is too large.
+// The whole file, refused when it is too large. Only a regular file is read:
+// a FIFO, a device or a kernel file such as /proc/kmsg could keep the window
+// waiting for ever, so the file is opened without waiting and checked before
+// any read.
 QByteArray readImportFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::Failure(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.read(kMaxImportBytes + 1);
-    if (bytes.size() > kMaxImportBytes)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw platform::IoFailure::fromErrno(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw platform::IoFailure::fromErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        throw ImportError(QStringLiteral("it is a folder, a device or a pipe, not a file of contacts"));
+    if (st.st_size > kMaxImportBytes)
         throw ImportError(QStringLiteral("The file is larger than %1 MB").arg(kMaxImportBytes >> 20));
-    return bytes;
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            throw ImportError(QStringLiteral("it cannot be read without waiting, so it is no file of contacts"));
+        if (n < 0)
+            throw platform::IoFailure::fromErrno(errno);
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, n);
+        if (bytes.size() > kMaxImportBytes)
+            throw ImportError(QStringLiteral("The file is larger than %1 MB").arg(kMaxImportBytes >> 20));
+    }
 }
 
 QString importReport(const QString& fileName, size_t imported, const std::vector<SkippedContact>& skipped)
@@ -82,10 +113,29 @@ QString chooseFile(const FileRequest& request, QWidget* parent)
 {
     if (chooserSlot())
         return chooserSlot()(request);
-    QString filter;
-    if (request.save)
-        return QFileDialog::getSaveFileName(parent, request.caption, request.suggested, request.filters, &filter);
-    return QFileDialog::getOpenFileName(parent, request.caption, request.suggested, request.filters, &filter);
+    QFileDialog dialog(parent, request.caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(request.filters.split(QStringLiteral(";;")));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (request.save) {
+        // A name typed without an extension takes the chosen type's.
+        dialog.setDefaultSuffix(QStringLiteral("vcf"));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(filter.contains(QLatin1String("*.csv")) ? QStringLiteral("csv")
+                                                                            : QStringLiteral("vcf"));
+        });
+    }
+    const QFileInfo suggested(request.suggested);
+    if (suggested.isDir()) {
+        dialog.setDirectory(suggested.absoluteFilePath());
+    } else {
+        dialog.setDirectory(suggested.absolutePath());
+        dialog.selectFile(suggested.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
 }
 
 } // namespace contacta

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -226,6 +227,16 @@ TEST_F(ExchangeTest, MalformedOrHugeFilesChangeNothing)
         EXPECT_EQ(fileBytes(), stored);
     }
     EXPECT_EQ(listLines(), QStringList({"Kept, k@x, 1"}));
+
+    // Neither a folder nor a pipe is read, and nothing waits on them.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.vcf")).constData(), 0600), 0);
+    for (const QString& special : {dir.path(), dir.filePath("pipe.vcf")}) {
+        shown.clear();
+        importFile(special);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].text.contains("not a file of contacts")) << shown[0].text.toStdString();
+    }
+    EXPECT_EQ(fileBytes(), stored);
 }
 
 // The contacts of one import go in together or not at all.
@@ -273,6 +284,17 @@ TEST(ContactReaders, ValuesBecomeOneLineAndSeparatorsAreFound)
     EXPECT_EQ(f[contacta::Town], "Town");
     EXPECT_EQ(f[contacta::Code], "");
     EXPECT_EQ(f[contacta::Tele], "+1-555-0100");
+
+    // Outlook's columns, in Windows-1252 with semicolons as some locales
+    // write them, and its "0/0/00" for no birthday.
+    const auto outlook = contacta::readContactCsv("First Name;Middle Name;Last Name;File As;E-mail Address;"
+                                                  "Mobile Phone;Home Street;Home City;Home Postal Code;Birthday\r\n"
+                                                  "Ren\xe9;;Dupont;Dupont, Ren\xe9;r@x;06;1 rue;Lyon;69001;0/0/00\r\n"
+                                                  ";;;Martin, Anne;;;;;;4/12/1985\r\n");
+    ASSERT_EQ(outlook.contacts.size(), 2u);
+    EXPECT_EQ(outlook.contacts[0].fields, (contacta::Fields{"René Dupont", "r@x", "06", "1 rue", "Lyon", "69001", ""}));
+    EXPECT_EQ(outlook.contacts[1].fields[contacta::Name], "Martin, Anne");
+    EXPECT_EQ(outlook.contacts[1].fields[contacta::Birth], "4/12/1985");
 
     for (const char* csv : {"Name;Phone\r\n\"A; B\";1\r\n", "Name\tPhone\nA; B\t1\n"}) {
         const auto rows = contacta::readContactCsv(csv);
