@@ -1,5 +1,7 @@
 // Contacta on a large address book: start-up to a filled list, Display, Save
-// and Delete, each on a file of 100,000 contacts made by make_address_file.py.
+// and Delete, each on a file of 100,000 contacts made by make_address_file.py;
+// and the vCard and CSV readers and writers on 10,000 contacts.
+#include "contacta/contact_import.h"
 #include "contacta/main_form.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -86,6 +88,45 @@ void BM_Delete(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Cards as address books write them: folded lines, a few types, UTF-8.
+QByteArray manyVCards(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Émile Person %1\r\nN:Person %1;Émile;;;\r\n"
+                              "EMAIL;TYPE=PREF:person%1@example.com\r\nTEL;TYPE=CELL:+27 82 555 %1\r\n"
+                              "ADR;TYPE=home:;;%1 Long Street\, Gardens;Cape Town;WC;8001;South Africa\r\n"
+                              "NOTE:A note that is long enough to be folded by the program that wrote it\, as\r\n"
+                              "  they are\r\nBDAY:1985-04-12\r\nEND:VCARD\r\n")
+                   .arg(i)
+                   .toUtf8();
+    return out;
+}
+
+constexpr int kExchanged = 10000;
+
+void BM_ReadVCards(benchmark::State& state)
+{
+    const QByteArray file = manyVCards(kExchanged);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(contacta::readVCards(file).contacts.size());
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_ReadVCards)->Unit(benchmark::kMillisecond);
+
+void BM_WriteAndReadBack(benchmark::State& state)
+{
+    std::vector<contacta::Fields> contacts;
+    for (const auto& c : contacta::readVCards(manyVCards(kExchanged)).contacts)
+        contacts.push_back(c.fields);
+    const bool csv = state.range(0) == 1;
+    for (auto _ : state) {
+        const QByteArray out = csv ? contacta::writeContactCsv(contacts) : contacta::writeVCards(contacts);
+        benchmark::DoNotOptimize((csv ? contacta::readContactCsv(out) : contacta::readVCards(out)).contacts.size());
+    }
+}
+BENCHMARK(BM_WriteAndReadBack)->Arg(0)->Arg(1)->ArgName("csv")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
