@@ -118,8 +118,7 @@ std::vector<Row> splitRows(const QString& text, QChar separator)
             cell += c;
         }
         if (rows.size() > size_t(kMaxImportContacts) + 1)
-            throw ImportError(QStringLiteral("The file holds more than %1 contacts")
-                                  .arg(QLocale::c().toString(int(kMaxImportContacts))));
+            failTooManyContacts();
     }
     if (quoted)
         throw ImportError(QStringLiteral("line %1: a quoted value is never closed").arg(quoteLine));
@@ -171,7 +170,7 @@ QString splitBirthday(const Row& row, const QStringList& keys)
 ImportResult readContactCsv(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxImportBytes)
-        throw ImportError(QStringLiteral("The file is larger than %1 MB").arg(kMaxImportBytes >> 20));
+        throw ImportError(QStringLiteral("the file is larger than %1 MB").arg(kMaxImportBytes >> 20));
     const QString text = decodeImportText(bytes);
     const std::vector<Row> rows = splitRows(text, detectSeparator(text));
     if (rows.empty())

@@ -67,7 +67,7 @@ QByteArray readImportFile(const QString& path)
     if (!S_ISREG(st.st_mode))
         throw ImportError(QStringLiteral("it is a folder, a device or a pipe, not a file of contacts"));
     if (st.st_size > kMaxImportBytes)
-        throw ImportError(QStringLiteral("The file is larger than %1 MB").arg(kMaxImportBytes >> 20));
+        throw ImportError(QStringLiteral("the file is larger than %1 MB").arg(kMaxImportBytes >> 20));
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
@@ -82,7 +82,7 @@ QByteArray readImportFile(const QString& path)
             return bytes;
         bytes.append(buffer, n);
         if (bytes.size() > kMaxImportBytes)
-            throw ImportError(QStringLiteral("The file is larger than %1 MB").arg(kMaxImportBytes >> 20));
+            throw ImportError(QStringLiteral("the file is larger than %1 MB").arg(kMaxImportBytes >> 20));
     }
 }
 

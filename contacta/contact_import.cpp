@@ -4,9 +4,20 @@
 
 #include "platform/ansi.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 
 namespace contacta {
+
+namespace {
+
+QString grouped(qsizetype n)
+{
+    QLocale english(QLocale::English);
+    return english.toString(qlonglong(n));
+}
+
+} // namespace
 
 QString decodeImportText(const QByteArray& bytes)
 {
@@ -48,6 +59,11 @@ QString cleanFieldValue(const QString& value)
     return out;
 }
 
+void failTooManyContacts()
+{
+    throw ImportError(QStringLiteral("the file holds more than %1 contacts").arg(grouped(kMaxImportContacts)));
+}
+
 bool keepContact(ImportResult& result, ImportedContact contact)
 {
     bool any = false;
@@ -63,12 +79,11 @@ bool keepContact(ImportResult& result, ImportedContact contact)
     for (const QString& f : contact.fields)
         if (f.size() > kMaxFieldLength) {
             result.skipped.push_back({who.left(80), QStringLiteral("a field is longer than %1 characters")
-                                                        .arg(QLocale::c().toString(int(kMaxFieldLength)))});
+                                                        .arg(grouped(kMaxFieldLength))});
             return false;
         }
     if (result.contacts.size() >= size_t(kMaxImportContacts))
-        throw ImportError(QStringLiteral("The file holds more than %1 contacts")
-                              .arg(QLocale::c().toString(int(kMaxImportContacts))));
+        failTooManyContacts();
     result.contacts.push_back(std::move(contact));
     return true;
 }

@@ -62,6 +62,8 @@ QString decodeImportText(const QByteArray& bytes);
 // A value as a field can take it: line breaks become ", ", other control
 // characters blanks, and the ends are trimmed.
 QString cleanFieldValue(const QString& value);
+// Fails for a file with more than kMaxImportContacts contacts.
+[[noreturn]] void failTooManyContacts();
 // Skips a contact with no field at all or with a field that is too long.
 // Returns true when it was kept.
 bool keepContact(ImportResult& result, ImportedContact contact);

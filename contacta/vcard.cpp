@@ -384,7 +384,7 @@ bool isEnd(const QByteArray& t)
 ImportResult readVCards(const QByteArray& input)
 {
     if (input.size() > kMaxImportBytes)
-        throw ImportError(QStringLiteral("The file is larger than %1 MB").arg(kMaxImportBytes >> 20));
+        throw ImportError(QStringLiteral("the file is larger than %1 MB").arg(kMaxImportBytes >> 20));
     QByteArray bytes = input;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         bytes = decodeImportText(bytes).toUtf8();

@@ -206,7 +206,9 @@ TEST_F(ExchangeTest, MalformedOrHugeFilesChangeNothing)
         {"d.vcf", "BEGIN:VCARD\r\nFN;ENCODING=b:@@@\r\nEND:VCARD\r\n", "line 2: the value of FN is not valid base64"},
         {"e.vcf", QByteArray("BEGIN:VCARD\r\n").repeated(10) + "END:VCARD\r\n", "line 9: cards are nested too deeply"},
         {"f.vcf", "", "the file holds no vCard"},
-        {"g.vcf", card + QByteArray(contacta::kMaxImportBytes, ' '), "The file is larger than 16 MB"},
+        {"g.vcf", card + QByteArray(contacta::kMaxImportBytes, ' '), "the file is larger than 16 MB"},
+        {"j.vcf", QByteArray("BEGIN:VCARD\nFN:a\nEND:VCARD\n").repeated(contacta::kMaxImportContacts + 1),
+         "the file holds more than 100,000 contacts"},
         {"h.csv", "Name,E-mail\r\n\"Open,a@x\r\n", "line 2: a quoted value is never closed"},
         {"i.csv", "Colour,Size\r\nred,10\r\n", "line 1 names no column the address book knows"},
     };
@@ -284,6 +286,10 @@ TEST(ContactReaders, ValuesBecomeOneLineAndSeparatorsAreFound)
     EXPECT_EQ(f[contacta::Town], "Town");
     EXPECT_EQ(f[contacta::Code], "");
     EXPECT_EQ(f[contacta::Tele], "+1-555-0100");
+
+    const auto tooLong = contacta::readVCards("BEGIN:VCARD\nFN:" + QByteArray(40000, 'x') + "\nEND:VCARD\n");
+    ASSERT_EQ(tooLong.skipped.size(), 1u);
+    EXPECT_EQ(tooLong.skipped[0].reason, "a field is longer than 32,767 characters");
 
     // Outlook's columns, in Windows-1252 with semicolons as some locales
     // write them, and its "0/0/00" for no birthday.
