@@ -34,7 +34,9 @@ FileChooser& chooserSlot()
     return chooser;
 }
 
-const QString kFilters = QStringLiteral("vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)");
+const QString kImportFilters =
+    QStringLiteral("Contact files (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)");
+const QString kExportFilters = QStringLiteral("vCard files (*.vcf);;CSV files (*.csv)");
 constexpr int kSkippedShown = 20;
 
 bool isCsvPath(const QString& path)
@@ -147,7 +149,7 @@ void TMainForm::Import1Click()
     if (commandsHeld())
         return;
     const QString path =
-        chooseFile({false, QStringLiteral("Import Contacts"), kFilters, documentsFolder()}, this);
+        chooseFile({false, QStringLiteral("Import Contacts"), kImportFilters, documentsFolder()}, this);
     if (path.isEmpty())
         return;
     const QString fileName = QFileInfo(path).fileName();
@@ -189,7 +191,7 @@ void TMainForm::Export1Click()
     if (commandsHeld())
         return;
     const QString suggested = QDir(documentsFolder()).filePath(QStringLiteral("Contacts.vcf"));
-    const QString path = chooseFile({true, QStringLiteral("Export Contacts"), kFilters, suggested}, this);
+    const QString path = chooseFile({true, QStringLiteral("Export Contacts"), kExportFilters, suggested}, this);
     if (path.isEmpty())
         return;
     const std::vector<Fields> records = readAllRecords();
