@@ -19,6 +19,13 @@ IoFailure IoFailure::of(Kind kind)
 
 IoFailure IoFailure::fromErrno(int err)
 {
+    IoFailure failure = failureForErrno(err);
+    failure.systemError_ = err;
+    return failure;
+}
+
+IoFailure IoFailure::failureForErrno(int err)
+{
     switch (err) {
     case ENOENT: return of(Kind::FileNotFound);
     case ENOTDIR: return of(Kind::PathNotFound);

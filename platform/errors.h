@@ -23,15 +23,24 @@ class IoFailure : public Failure {
 public:
     enum class Kind { FileNotFound, PathNotFound, AccessDenied, DiskFull, NotOpen, Other };
 
-    IoFailure(Kind kind, QString text) : Failure(std::move(text)), kind_(kind) {}
+    IoFailure(Kind kind, QString text, int systemError = 0)
+        : Failure(std::move(text)), kind_(kind), systemError_(systemError)
+    {
+    }
     Kind kind() const { return kind_; }
+    // The errno value behind the failure, 0 when there was none; callers
+    // with messages of their own word it themselves.
+    int systemError() const { return systemError_; }
 
     // The failure for an errno value as a file operation reports it.
     static IoFailure fromErrno(int err);
     static IoFailure of(Kind kind);
 
 private:
+    static IoFailure failureForErrno(int err);
+
     Kind kind_;
+    int systemError_;
 };
 
 } // namespace platform

@@ -4,6 +4,9 @@
 // job ends well, so an earlier file of that name stays whole until then.
 #include "platform/printer.h"
 
+#include "platform/errors.h"
+#include "platform/safe_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,10 +17,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,28 +75,6 @@ std::int16_t paperOfPageSize(const QPageSize &size)
     case QPageSize::A5: return DMPAPER_A5;
     default: return DMPAPER_A4;
     }
-}
-
-bool syncPath(const QString &path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Moves a finished file over its target so that readers see the old file or
-// the new one, never half of either.
-bool commitFile(const QString &temp, const QString &target)
-{
-    if (!syncPath(temp, O_RDONLY))
-        return false;
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
-    return true;
 }
 
 // Windows' printers have unprintable edges too; a quarter inch is typical.
@@ -159,7 +136,7 @@ struct TPrinter::Impl {
 
     std::unique_ptr<QPrinter> job;
     std::unique_ptr<QPainter> painter;
-    QString tempFile;
+    std::unique_ptr<SafeFileWriter> pdfFile;  // the PDF job's file until it is put in place
     QString targetFile;
     bool jobIsPdf = false;
     int page = 0;
@@ -228,9 +205,7 @@ struct TPrinter::Impl {
     {
         painter.reset();
         job.reset();
-        if (!tempFile.isEmpty())
-            QFile::remove(tempFile);
-        tempFile.clear();
+        pdfFile.reset();
         page = 0;
     }
 };
@@ -376,15 +351,16 @@ void TPrinter::beginDoc()
     d->jobIsPdf = d->entries[size_t(index)].pdf;
     if (d->jobIsPdf) {
         d->targetFile = outputFileName();
-        QTemporaryFile temp(QFileInfo(d->targetFile).absolutePath() + QStringLiteral("/.print-XXXXXX.part"));
-        if (!QFileInfo(d->targetFile).absoluteDir().exists() || !temp.open()) {
+        // The job writes into the writer's temporary file, which replaces
+        // the target only when the job ends well.
+        try {
+            d->pdfFile = std::make_unique<SafeFileWriter>();
+            d->pdfFile->open(d->targetFile);
+        } catch (const IoFailure &) {
             d->endJob();
             throw PrinterError(QStringLiteral("Cannot write \"%1\"").arg(d->targetFile));
         }
-        temp.setAutoRemove(false);
-        d->tempFile = temp.fileName();
-        temp.close();
-        d->job->setOutputFileName(d->tempFile);
+        d->job->setOutputFileName(d->pdfFile->workingPath());
     }
     d->painter = std::make_unique<QPainter>();
     if (!d->painter->begin(d->job.get())) {
@@ -412,9 +388,13 @@ void TPrinter::endDoc()
     const bool ended = d->painter->end();
     bool written = ended;
     if (ended && d->jobIsPdf) {
-        written = QFileInfo(d->tempFile).size() > 0 && commitFile(d->tempFile, d->targetFile);
-        if (written)
-            d->tempFile.clear();
+        written = QFileInfo(d->pdfFile->workingPath()).size() > 0;
+        try {
+            if (written)
+                d->pdfFile->commit();
+        } catch (const IoFailure &) {
+            written = false;
+        }
     }
     const QString target = d->targetFile;
     const bool pdf = d->jobIsPdf;

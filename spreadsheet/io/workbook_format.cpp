@@ -41,13 +41,12 @@ ReadResult WorkbookFormat::readFile(const QString& path) const
     return r;
 }
 
-QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path,
-                                  const AtomicFileWriter& writer) const
+QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path) const
 {
     const EncodeResult encoded = encode(workbook);
     if (!encoded.ok())
         return encoded.error;
-    return writer.replace(path, encoded.bytes);
+    return replaceFile(path, encoded.bytes);
 }
 
 FileBytes readFileBytes(const QString& path, qint64 maxBytes)

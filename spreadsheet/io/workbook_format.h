@@ -74,8 +74,7 @@ public:
 
     ReadResult readFile(const QString& path) const;
     // Empty on success, otherwise the message.
-    QString writeFile(const Workbook& workbook, const QString& path,
-                      const AtomicFileWriter& writer = AtomicFileWriter()) const;
+    QString writeFile(const Workbook& workbook, const QString& path) const;
 };
 
 // The whole content of a file, refused when it cannot be opened or exceeds

@@ -1,104 +1,86 @@
-// Replacing a file: the new content arrives whole, and a failure at any step
-// leaves the old file as it was and no temporary file behind.
+// Saving a workbook's bytes: the new content arrives whole, and each way a
+// save fails comes back as the control's message naming the path, with the
+// old file as it was. What the writer does with each kind of target is
+// tested with the platform.
 #include "io/atomic_file.h"
+#include "platform/safe_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
+#include <QDir>
+#include <QFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace sheet::io {
 namespace {
 
+using platform::WriteStep;
 using test::TempFolder;
 
-class FailingWriter : public AtomicFileWriter {
-public:
-    explicit FailingWriter(Step step) : step_(step) {}
-
+class AtomicFile : public ::testing::Test {
 protected:
-    bool injectFailure(Step s) const override { return s == step_; }
-
-private:
-    Step step_;
+    void TearDown() override { platform::SafeFileWriter::setStepHook(nullptr); }
 };
 
-TEST(AtomicFile, ReplacesContentAndKeepsPermissions)
+TEST_F(AtomicFile, ReplacesContentAndCreatesMissingFiles)
 {
     TempFolder dir;
     const QString path = dir.path(QStringLiteral("book.vwb"));
     TempFolder::write(path, "old content that is longer than the new");
-    ::chmod(QFile::encodeName(path).constData(), 0640);
-
     EXPECT_EQ(replaceFile(path, "new"), QString());
     EXPECT_EQ(TempFolder::read(path), "new");
-    struct stat st;
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(dir.entries(), QStringList{QStringLiteral("book.vwb")});
+    EXPECT_EQ(replaceFile(dir.path(QStringLiteral("new.csv")), "a,b\r\n"), QString());
+    EXPECT_EQ(TempFolder::read(dir.path(QStringLiteral("new.csv"))), "a,b\r\n");
+    EXPECT_EQ(dir.entries(), QStringList({QStringLiteral("book.vwb"), QStringLiteral("new.csv")}));
 }
 
-TEST(AtomicFile, SavingThroughALinkReplacesItsTarget)
+TEST_F(AtomicFile, EachFailureIsWordedForTheUserAndKeepsTheOldFile)
 {
-    TempFolder dir;
-    const QString target = dir.path(QStringLiteral("real.vwb"));
-    const QString link = dir.path(QStringLiteral("link.vwb"));
-    TempFolder::write(target, "old");
-    ASSERT_TRUE(QFile::link(target, link));
-    EXPECT_EQ(replaceFile(link, "new"), QString());
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(TempFolder::read(target), "new");
+    const struct {
+        WriteStep step;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {WriteStep::Create, EACCES, "access is denied"},
+        {WriteStep::Write, ENOSPC, "the disk is full"},
+        {WriteStep::Write, EDQUOT, "the disk is full"},
+        {WriteStep::Sync, EIO, "input/output error"},
+        {WriteStep::Rename, EROFS, "the disk is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TempFolder dir;
+        const QString path = dir.path(QStringLiteral("book.vwb"));
+        TempFolder::write(path, "the old workbook");
+        platform::SafeFileWriter::setStepHook([&](WriteStep s, qint64) { return s == c.step ? c.error : 0; });
+        EXPECT_EQ(replaceFile(path, QByteArray(100000, 'x')),
+                  QStringLiteral("Could not save \"%1\": %2.").arg(path, QLatin1String(c.reason)));
+        EXPECT_EQ(TempFolder::read(path), "the old workbook");
+        EXPECT_EQ(dir.entries(), QStringList{QStringLiteral("book.vwb")});
+    }
 }
 
-TEST(AtomicFile, CreatesAMissingFile)
+TEST_F(AtomicFile, RefusesWhatMayNotBeReplaced)
 {
     TempFolder dir;
-    const QString path = dir.path(QStringLiteral("new.csv"));
-    EXPECT_EQ(replaceFile(path, "a,b\r\n"), QString());
-    EXPECT_EQ(TempFolder::read(path), "a,b\r\n");
-}
-
-class AtomicFileFailure : public ::testing::TestWithParam<AtomicFileWriter::Step> {};
-
-TEST_P(AtomicFileFailure, LeavesTheOldFileWhole)
-{
-    TempFolder dir;
-    const QString path = dir.path(QStringLiteral("book.vwb"));
-    TempFolder::write(path, "the old workbook");
-
-    const QString error = FailingWriter(GetParam()).replace(path, QByteArray(100000, 'x'));
-
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Could not save \""))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("book.vwb")));
-    EXPECT_EQ(TempFolder::read(path), "the old workbook");
-    EXPECT_EQ(dir.entries(), QStringList{QStringLiteral("book.vwb")});
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryStepBeforeTheRename, AtomicFileFailure,
-                         ::testing::Values(AtomicFileWriter::Step::Create, AtomicFileWriter::Step::Write,
-                                           AtomicFileWriter::Step::Sync, AtomicFileWriter::Step::Rename));
-
-TEST(AtomicFile, FailedFolderSyncIsReportedAfterTheNewContentIsInPlace)
-{
-    TempFolder dir;
-    const QString path = dir.path(QStringLiteral("book.vwb"));
-    TempFolder::write(path, "old");
-    const QString error = FailingWriter(AtomicFileWriter::Step::SyncFolder).replace(path, "new");
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(TempFolder::read(path), "new");
-    EXPECT_EQ(dir.entries(), QStringList{QStringLiteral("book.vwb")});
-}
-
-TEST(AtomicFile, RefusesMissingFoldersAndFolderTargets)
-{
-    TempFolder dir;
-    EXPECT_EQ(replaceFile(dir.path(QStringLiteral("nowhere/book.vwb")), "x"),
-              QStringLiteral("Could not save \"%1\": the folder does not exist.")
-                  .arg(dir.path(QStringLiteral("nowhere/book.vwb"))));
+    const QString readOnly = dir.path(QStringLiteral("kept.vwb"));
+    TempFolder::write(readOnly, "kept");
+    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
     QDir().mkdir(dir.path(QStringLiteral("sub")));
-    EXPECT_TRUE(replaceFile(dir.path(QStringLiteral("sub")), "x").endsWith(QStringLiteral("a folder has that name.")));
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {readOnly, "access is denied"},
+        {dir.path(QStringLiteral("sub")), "a folder has that name"},
+        {dir.path(QStringLiteral("nowhere/book.vwb")), "the folder does not exist"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replaceFile(c.path, "x"), QStringLiteral("Could not save \"%1\": %2.").arg(c.path, QLatin1String(c.reason)));
+    EXPECT_EQ(TempFolder::read(readOnly), "kept");
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // damaged, truncated, foreign or inconsistent files are refused with a
 // message and no workbook.
 #include "io/native_format.h"
+#include "platform/safe_file.h"
 #include "temp_folder.h"
 #include "workbook_compare.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -184,11 +186,6 @@ TEST(NativeFormat, WritesAndReadsFiles)
     expectSameWorkbook(wb, *r.workbook);
 }
 
-class FullDisk : public AtomicFileWriter {
-protected:
-    bool injectFailure(Step s) const override { return s == Step::Write; }
-};
-
 TEST(NativeFormat, AFailedSaveLeavesTheSavedWorkbookReadable)
 {
     TempFolder dir;
@@ -198,8 +195,12 @@ TEST(NativeFormat, AFailedSaveLeavesTheSavedWorkbookReadable)
     ASSERT_EQ(NativeFormat().writeFile(saved, path), QString());
     Workbook edited;
     edited.setNumber({0, 0, 0}, 1);
-    EXPECT_EQ(NativeFormat().writeFile(edited, path, FullDisk()),
+    platform::SafeFileWriter::setStepHook([](platform::WriteStep s, qint64) {
+        return s == platform::WriteStep::Write ? ENOSPC : 0;
+    });
+    EXPECT_EQ(NativeFormat().writeFile(edited, path),
               QStringLiteral("Could not save \"%1\": the disk is full.").arg(path));
+    platform::SafeFileWriter::setStepHook(nullptr);
     ReadResult r = NativeFormat().readFile(path);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     expectSameWorkbook(saved, *r.workbook);
