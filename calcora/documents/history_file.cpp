@@ -8,6 +8,12 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace history {
 
 QStringList parse(const QByteArray& bytes)
@@ -43,22 +49,45 @@ QByteArray format(const QStringList& entries)
 QStringList read(const QString& path)
 {
     QFile file(path);
-    if (!file.exists())
-        throw platform::IoFailure::of(platform::IoFailure::Kind::FileNotFound);
     if (!file.open(QIODevice::ReadOnly))
-        throw platform::IoFailure::of(platform::IoFailure::Kind::AccessDenied);
-    if (file.size() > kMaxFileBytes)
-        throw platform::IoFailure(platform::IoFailure::Kind::Other,
-                                  QStringLiteral("%1 is too large for a document history").arg(path));
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileBytes)
+        throw platform::IoFailure::of(file.exists() ? platform::IoFailure::Kind::AccessDenied
+                                                    : platform::IoFailure::Kind::FileNotFound);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         throw platform::IoFailure(platform::IoFailure::Kind::Other, file.errorString());
     return parse(bytes);
 }
 
 void write(const QString& path, const QStringList& entries)
 {
-    platform::replaceFile(path, format(entries));
+    platform::replaceFile(path, format(entries.mid(0, kMaxEntries)));
+}
+
+QString setAside(const QString& path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    // A dangling link is nothing to keep: the write creates its target.
+    struct stat st {};
+    if (::stat(from.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return QString();
+    for (int n = 1; n <= 100; ++n) {
+        const QString aside = path + QStringLiteral(".bad") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        const QByteArray to = QFile::encodeName(aside);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return aside;
+        int err = errno;
+        if (err == EINVAL) {
+            // A file system that cannot refuse to replace: look first.
+            if (::access(to.constData(), F_OK) == 0)
+                continue;
+            if (::rename(from.constData(), to.constData()) == 0)
+                return aside;
+            err = errno;
+        }
+        if (err != EEXIST)
+            throw platform::IoFailure::fromErrno(err);
+    }
+    throw platform::IoFailure::fromErrno(EEXIST);
 }
 
 QString defaultPath()

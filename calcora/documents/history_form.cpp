@@ -164,14 +164,37 @@ void TForm3::FormCreate()
         list = history::read(listPath_);
     } catch (const std::exception&) {
         platform::showMessage(MsgKind::Notice, QStringLiteral("File not Found!"), {MsgButton::OK});
+        keepUnreadableList();
     }
     ListBox1->clear();
     ListBox1->addItems(list);
 }
 
+// A list file that is there but could not be read must not be replaced by
+// this run's list at the end: it goes aside, or, where it cannot be moved,
+// this run's list is not written.
+void TForm3::keepUnreadableList()
+{
+    QString text;
+    try {
+        const QString kept = history::setAside(listPath_);
+        if (kept.isEmpty())
+            return;
+        text = QStringLiteral("The document history could not be read. It is kept as \"%1\", and a new one is started.")
+                   .arg(kept);
+    } catch (const std::exception&) {
+        keepListFile_ = true;
+        text = QStringLiteral("The document history \"%1\" could not be read and is left as it is; "
+                              "the history of this session will not be saved.")
+                   .arg(listPath_);
+    }
+    platform::showMessage(MsgKind::Notice, text, {MsgButton::OK});
+}
+
 void TForm3::FormDestroy()
 {
-    history::write(listPath_, entries());
+    if (!keepListFile_)
+        history::write(listPath_, entries());
 }
 
 void TForm3::insertAtTop(const QString& path)

@@ -49,7 +49,9 @@ protected:
 private:
     void buildWindow();
     void buildButtons();
+    void keepUnreadableList();
 
     TForm1& Form1;
     QString listPath_;
+    bool keepListFile_ = false;  // it could be neither read nor set aside
 };
