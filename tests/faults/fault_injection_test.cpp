@@ -74,6 +74,12 @@ struct Writer {
     bool readsTarget = false;  // reads the file before writing it: no FIFO
 };
 
+// Names the writer in the test's name instead of its bytes.
+void PrintTo(const Writer& writer, std::ostream* os)
+{
+    *os << writer.name;
+}
+
 QStringList convert(const QString& inputs, const QString& target)
 {
     return {QStringLiteral(VELMORA_CONVERT), inputs + QStringLiteral("/new.csv"), target};
