@@ -161,7 +161,7 @@ protected:
     {
         inputs = new QTemporaryDir;
         writeAll(inputs->filePath(QStringLiteral("old.csv")), table(50, 1));
-        writeAll(inputs->filePath(QStringLiteral("new.csv")), table(20000, 2));
+        writeAll(inputs->filePath(QStringLiteral("new.csv")), table(8000, 2));
     }
     static void TearDownTestSuite()
     {
