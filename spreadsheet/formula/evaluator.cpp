@@ -79,10 +79,10 @@ Value applyBinary(Op op, const Value& a, const Value& b)
             return a;
         if (b.isError())
             return b;
+        if (op == Op::Eq || op == Op::Ne)
+            return Value::boolean(equalValues(a, b) == (op == Op::Eq));
         const int c = compareValues(a, b);
         switch (op) {
-        case Op::Eq: return Value::boolean(c == 0);
-        case Op::Ne: return Value::boolean(c != 0);
         case Op::Lt: return Value::boolean(c < 0);
         case Op::Le: return Value::boolean(c <= 0);
         case Op::Gt: return Value::boolean(c > 0);

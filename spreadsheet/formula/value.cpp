@@ -4,6 +4,7 @@
 // comparisons, sorting and lookups.
 #include "formula/value.h"
 #include "formula/functions/helpers.h"
+#include "formula/text_collation.h"
 
 #include <algorithm>
 #include <array>
@@ -268,6 +269,13 @@ QString formatGeneral(double d)
     return QString::fromLatin1(buf, formatGeneralTo(d, buf));
 }
 
+bool equalValues(const Value& a, const Value& b)
+{
+    if (a.isText() && b.isText())
+        return equalTexts(a.asText(), b.asText());
+    return compareValues(a, b) == 0;
+}
+
 int compareValues(const Value& a0, const Value& b0)
 {
     const Value a = a0.isEmpty() ? emptyLike(b0) : a0;
@@ -279,7 +287,7 @@ int compareValues(const Value& a0, const Value& b0)
     case Value::Type::Number:
         return a.asNumber() < b.asNumber() ? -1 : (a.asNumber() > b.asNumber() ? 1 : 0);
     case Value::Type::Text:
-        return a.asText().compare(b.asText(), Qt::CaseInsensitive);
+        return compareTexts(a.asText(), b.asText());
     case Value::Type::Boolean:
         return int(a.asBoolean()) - int(b.asBoolean());
     default:

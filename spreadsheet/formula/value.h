@@ -93,9 +93,12 @@ inline constexpr int kGeneralTextMax = 32;
 int formatGeneralTo(double d, char* out);
 
 // Excel's ordering for comparisons and sorting: numbers < texts < booleans,
-// texts compared ignoring case; an empty value counts as 0, "" or FALSE as
-// the other side needs. Returns <0, 0 or >0. Errors are not ordered: callers
+// texts in the order of compareTexts (the locale's collation, ignoring
+// case); an empty value counts as 0, "" or FALSE as the other side needs. Returns <0, 0 or >0. Errors are not ordered: callers
 // pass them on before comparing.
 int compareValues(const Value& a, const Value& b);
+// compareValues(a, b) == 0, quicker for texts (no collation is needed to
+// tell equal texts): for =, <>, exact lookups and criteria.
+bool equalValues(const Value& a, const Value& b);
 
 } // namespace sheet

@@ -134,7 +134,7 @@ bool sameRow(const Matrix& m, int x, int y)
     for (int c = 0; c < m.cols; ++c) {
         const Value& a = m.at(x, c);
         const Value& b = m.at(y, c);
-        if (a.type() != b.type() || (a.isError() ? a.asError() != b.asError() : compareValues(a, b) != 0))
+        if (a.type() != b.type() || (a.isError() ? a.asError() != b.asError() : !equalValues(a, b)))
             return false;
     }
     return true;

@@ -137,6 +137,8 @@ bool Criterion::matches(const Value& cell) const
             cmp = cell.asError() == operand_.asError() ? 0 : 1;
         else if (wildcard_)
             cmp = wildcardMatch(operand_.asText(), c.asText()) ? 0 : 1;
+        else if (op_ == Op::Eq || op_ == Op::Ne)
+            cmp = equalValues(c, operand_) ? 0 : 1;
         else
             cmp = compareValues(c, operand_);
     }

@@ -127,7 +127,7 @@ Operand fnSwitch(ArgList& a, EvalContext&)
         const Value candidate = a.value(i);
         if (candidate.isError())
             return candidate;
-        if (candidate.type() == subject.type() && compareValues(subject, candidate) == 0)
+        if (candidate.type() == subject.type() && equalValues(subject, candidate))
             return branch(a, i + 1);
     }
     // An odd count of cases leaves a default.

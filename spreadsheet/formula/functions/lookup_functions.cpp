@@ -38,7 +38,7 @@ bool lookupEquals(const Value& cell, const Value& x, bool wildcards)
         return false;
     if (x.isText() && wildcards && hasWildcards(x.asText()))
         return wildcardMatch(x.asText(), cell.asText());
-    return compareValues(cell, x) == 0;
+    return equalValues(cell, x);
 }
 
 enum class Match { Exact, Wildcard, LargestBelow, SmallestAbove };
