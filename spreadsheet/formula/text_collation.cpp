@@ -137,9 +137,8 @@ int Collation::compare(QStringView a, QStringView b) const
     }
     if (equalTexts(a, b))
         return 0;
-    const int folded = sign(a.compare(b, Qt::CaseInsensitive));
     const int c = sign(collator_.compare(a, b));
-    return c != 0 ? c : folded;
+    return c != 0 ? c : sign(a.compare(b, Qt::CaseInsensitive));
 }
 
 QLocale defaultLocale()
