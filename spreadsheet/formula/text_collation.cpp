@@ -141,9 +141,10 @@ int Collation::compare(QStringView a, QStringView b) const
     return c != 0 ? c : sign(a.compare(b, Qt::CaseInsensitive));
 }
 
+// The user's collation locale (LC_COLLATE where that is set apart).
 QLocale defaultLocale()
 {
-    const QLocale user;
+    const QLocale user = QLocale().collation();
     return user.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : user;
 }
 

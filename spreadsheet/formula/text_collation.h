@@ -28,9 +28,10 @@ inline bool equalTexts(QStringView a, QStringView b)
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The locale texts are collated in: the user's locale, or English (United
-// States) when that is the C locale (which has no collation of its own),
-// so that the order is the same on every machine that has no locale set.
+// The locale texts are collated in: the user's collation locale (LC_COLLATE
+// where that is set apart from the rest), or English (United States) when
+// that is the C locale (which has no collation of its own), so that the
+// order is the same on every machine that has no locale set.
 QLocale collationLocale();
 // Sets it for every later comparison (tests, or a host that knows better);
 // not while formulas are being computed.

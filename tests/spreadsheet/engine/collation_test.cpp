@@ -17,7 +17,7 @@ namespace {
 class CollationTest : public SheetTest {
 protected:
     void SetUp() override { setCollationLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { setCollationLocale(QLocale()); }
+    void TearDown() override { setCollationLocale(QLocale().collation()); }
 };
 
 int sign(int c)
