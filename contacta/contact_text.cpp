@@ -78,7 +78,8 @@ QString nameCharacters(const QStringList& characters)
 
 QCollator listCollator()
 {
-    QLocale locale;
+    // The collation locale is LC_COLLATE where the user set that apart.
+    QLocale locale = QLocale().collation();
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::English, QLocale::UnitedStates);
     QCollator collator(locale);
