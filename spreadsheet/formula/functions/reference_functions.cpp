@@ -145,6 +145,13 @@ Operand fnOffset(ArgList& a, EvalContext&)
     return RangeAddress{base->sheet, int(r1), int(c1), int(r2), int(c2)};
 }
 
+// OFFSET reads where its base is, then the cells it moves to (which,
+// being volatile, it reads afresh on every recalculation).
+bool baseIsPositionOnly(std::size_t arg, const QString*)
+{
+    return arg == 0;
+}
+
 QString quotedSheetName(const QString& name)
 {
     bool plain = !name.isEmpty() && !name[0].isDigit();
@@ -227,7 +234,7 @@ const FunctionDescriptor kTable[] = {
     {"COLUMN", 0, 1, fnColumn, 0, everyArgPositionOnly},
     {"ROWS", 1, 1, fnRows, 0, everyArgPositionOnly},
     {"COLUMNS", 1, 1, fnColumns, 0, everyArgPositionOnly},
-    {"OFFSET", 3, 5, fnOffset, Volatile},
+    {"OFFSET", 3, 5, fnOffset, Volatile, baseIsPositionOnly},
     {"ADDRESS", 2, 5, fnAddress},
     {"TRANSPOSE", 1, 1, fnTranspose},
     {"HYPERLINK", 1, 2, fnHyperlink},
