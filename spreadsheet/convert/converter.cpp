@@ -4,8 +4,6 @@
 #include "convert/converter.h"
 
 #include "io/format_registry.h"
-#include "io/xlsx/observed_transfer.h"
-#include "io/xlsx/xlsx_format.h"
 #include "model/workbook.h"
 
 #include <QFileInfo>
@@ -34,7 +32,7 @@ const io::WorkbookFormat* formatNamed(const QString& name)
 io::ReadResult readInput(const QString& path, QTextStream& err)
 {
     NoteCollector notes(err);
-    return io::readFileObserved(io::FormatRegistry::standard(), path, notes);
+    return io::FormatRegistry::standard().readFile(path, notes);
 }
 
 } // namespace

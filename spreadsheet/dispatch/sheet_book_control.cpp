@@ -89,6 +89,9 @@ QtFileProgress::~QtFileProgress()
 void QtFileProgress::begin(const QString& path, bool reading)
 {
     delete dialog_;
+    path_ = path;
+    reading_ = reading;
+    leftOut_.clear();
     const QString name = QFileInfo(path).fileName();
     dialog_ = new QProgressDialog(reading ? QStringLiteral("Opening %1...").arg(name)
                                           : QStringLiteral("Saving %1...").arg(name),
@@ -101,7 +104,7 @@ void QtFileProgress::begin(const QString& path, bool reading)
     dialog_->setValue(0);
 }
 
-bool QtFileProgress::advance(double fraction)
+bool QtFileProgress::progress(double fraction)
 {
     if (!dialog_)
         return true;
@@ -110,10 +113,19 @@ bool QtFileProgress::advance(double fraction)
     return !dialog_->wasCanceled();
 }
 
-void QtFileProgress::end()
+void QtFileProgress::leftOut(const QString& what)
+{
+    if (!leftOut_.contains(what))
+        leftOut_ << what;
+}
+
+void QtFileProgress::end(bool ok)
 {
     delete dialog_;
     dialog_ = nullptr;
+    if (ok && reading_ && !leftOut_.isEmpty())
+        showLeftOut();
+    leftOut_.clear();
 }
 
 namespace {
@@ -137,12 +149,12 @@ QString listed(const QStringList& names, qsizetype shown, const QString& separat
 
 } // namespace
 
-void QtFileProgress::leftOut(const QString& path, const QStringList& what)
+void QtFileProgress::showLeftOut()
 {
     notice_ = openNotice(QMessageBox::Information, QStringLiteral("Information"),
                          QStringLiteral("%1 was opened, but this workbook cannot keep everything it holds. "
                                         "Left out:\n\n- %2")
-                             .arg(QFileInfo(path).fileName(), what.join(QStringLiteral("\n- "))),
+                             .arg(QFileInfo(path_).fileName(), leftOut_.join(QStringLiteral("\n- "))),
                          parent_);
 }
 

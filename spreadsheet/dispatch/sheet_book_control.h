@@ -37,24 +37,29 @@ private:
 // the view (display settings, zoom, the active cell as the grid shows it) are
 // answered here, and everything else by the window-free core.
 // A progress window with Cancel that appears only when a transfer takes
-// more than a moment, and a notice (not modal, so nothing waits on it)
-// naming what a read left out.
-class QtFileProgress : public FileProgress {
+// more than a moment, and, after a read that succeeded, a notice (not
+// modal, so nothing waits on it) naming what the read left out.
+class QtFileProgress : public io::TransferObserver {
 public:
     explicit QtFileProgress(QWidget* parent) : parent_(parent) {}
     ~QtFileProgress() override;
     void begin(const QString& path, bool reading) override;
-    bool advance(double fraction) override;
-    void end() override;
-    void leftOut(const QString& path, const QStringList& what) override;
+    bool progress(double fraction) override;
+    void leftOut(const QString& what) override;
+    void end(bool ok) override;
 
     // The notice last shown, for tests; null once it is closed.
     QWidget* notice() const { return notice_; }
 
 private:
+    void showLeftOut();
+
     QWidget* parent_;
     QProgressDialog* dialog_ = nullptr;
     QPointer<QWidget> notice_;
+    QString path_;
+    bool reading_ = false;
+    QStringList leftOut_;
 };
 
 // Cycles of formulas told in a notice of the same kind as a read's.

@@ -47,21 +47,6 @@ public:
                                                      io::FileType startType, const std::vector<FileTypeInfo>& types) = 0;
 };
 
-// Long reads and writes report through this, so that the widget can show
-// its progress window with Cancel; the core itself shows nothing.
-class FileProgress {
-public:
-    virtual ~FileProgress() = default;
-    // A transfer starts; reading is false for a write.
-    virtual void begin(const QString& path, bool reading) = 0;
-    // fraction from 0 to 1; false when the user cancelled.
-    virtual bool advance(double fraction) = 0;
-    virtual void end() = 0;
-    // After a successful read: what the file held that the workbook could
-    // not take, each kind once. Not called when nothing was left out.
-    virtual void leftOut(const QString& path, const QStringList& what) = 0;
-};
-
 // What the control tells the user of a change besides file progress; the
 // widget shows it in a notice, the core itself shows nothing.
 class UserNotices {
@@ -84,7 +69,9 @@ public:
 
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
     void setFormatDialogs(FormatDialogs* dialogs) { formatDialogs_ = dialogs; }
-    void setFileProgress(FileProgress* progress) { progress_ = progress; }
+    // Long reads and writes report through this, so that the widget can
+    // show its progress window with Cancel; the core itself shows nothing.
+    void setFileProgress(io::TransferObserver* progress) { progress_ = progress; }
     void setUserNotices(UserNotices* notices) { notices_ = notices; }
     // Run by PrepareForSave: the grid ends an edit in progress through it.
     void setEditCommitter(std::function<void()> commit) { commitEdit_ = std::move(commit); }
@@ -137,7 +124,7 @@ private:
     EventSink* sink_ = nullptr;
     FileDialogs* dialogs_ = nullptr;
     FormatDialogs* formatDialogs_ = nullptr;
-    FileProgress* progress_ = nullptr;
+    io::TransferObserver* progress_ = nullptr;
     UserNotices* notices_ = nullptr;
     std::function<void()> commitEdit_;
     std::function<void(Workbook&)> replaced_;

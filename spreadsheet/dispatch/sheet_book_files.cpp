@@ -7,8 +7,6 @@
 #include "dispatch/dispatch_error.h"
 #include "dispatch/sheet_book_core.h"
 #include "io/format_registry.h"
-#include "io/xlsx/observed_transfer.h"
-#include "io/xlsx/xlsx_format.h"
 #include "model/workbook.h"
 
 #include <QFileInfo>
@@ -42,29 +40,6 @@ const FileTypeInfo* typeOfExtension(const QString& path, const std::vector<FileT
             return &t;
     return nullptr;
 }
-
-// Passes a transfer's progress on to the window and gathers what a read
-// left out, to be told once at the end.
-class ProgressRelay : public io::TransferObserver {
-public:
-    ProgressRelay(FileProgress* progress, const QString& path, bool reading) : progress_(progress)
-    {
-        if (progress_)
-            progress_->begin(path, reading);
-    }
-    ~ProgressRelay() override
-    {
-        if (progress_)
-            progress_->end();
-    }
-    bool progress(double fraction) override { return !progress_ || progress_->advance(fraction); }
-    void leftOut(const QString& what) override { leftOut_ << what; }
-    const QStringList& leftOutList() const { return leftOut_; }
-
-private:
-    FileProgress* progress_;
-    QStringList leftOut_;
-};
 
 [[noreturn]] void cancelled(const QString& what)
 {
@@ -115,13 +90,8 @@ void SheetBookCore::readWorkbook(CallArgs& a)
     requirePath(a.member(), path);
     if (!QFileInfo::exists(path))
         fail(QStringLiteral("The file %1 does not exist").arg(path));
-    QStringList leftOut;
-    io::ReadResult result;
-    {
-        ProgressRelay relay(progress_, path, true);
-        result = io::readFileObserved(registry(), path, relay);
-        leftOut = relay.leftOutList();
-    }
+    io::TransferObserver quiet;
+    io::ReadResult result = registry().readFile(path, progress_ ? *progress_ : quiet);
     if (!result.ok() && result.error == io::kCancelledMessage)
         cancelled(QStringLiteral("Reading %1 was cancelled").arg(path));
     if (!result.ok())
@@ -129,8 +99,6 @@ void SheetBookCore::readWorkbook(CallArgs& a)
     result.workbook->setModified(false);
     adopt(std::move(result.workbook));
     a.fill(1, Variant::int16(std::int16_t(result.fileType)));
-    if (progress_ && !leftOut.isEmpty())
-        progress_->leftOut(path, leftOut);
     reportCycles(); // the read's own recalculation found them
 }
 
@@ -141,11 +109,8 @@ void SheetBookCore::writeWorkbook(CallArgs& a)
     const std::int16_t type = a.int16(1);
     if (type < 0 || !registry().byFileType(io::FileType(type)))
         fail(QStringLiteral("WriteWorkbook: %1 is not a file type this control writes").arg(type));
-    QString error;
-    {
-        ProgressRelay relay(progress_, path, false);
-        error = io::writeFileObserved(registry(), *book_, path, io::FileType(type), relay);
-    }
+    io::TransferObserver quiet;
+    const QString error = registry().writeFile(*book_, path, io::FileType(type), progress_ ? *progress_ : quiet);
     if (error == io::kCancelledMessage)
         cancelled(QStringLiteral("Writing %1 was cancelled").arg(path));
     if (!error.isEmpty())

@@ -100,7 +100,7 @@ std::optional<QChar> delimiterLine(QStringView& text)
 
 } // namespace
 
-ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
+ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& observer) const
 {
     const QString decoded = decodeText(bytes).text;
     QStringView text = decoded;
@@ -114,13 +114,20 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
     auto wb = std::make_unique<Workbook>();
     wb->setUndoRecording(false);
     QString error;
+    bool cut = false;
+    ReadBudget budget;
+    bool finished = true;
     {
         Workbook::Loader loader(*wb);
-        readDelimited(text, delimiter, [&](int record, int field, const QString& raw) {
+        finished = readDelimited(text, delimiter, [&](int record, int field, const QString& raw) {
             if (record >= kMaxRows || field >= kMaxCols) {
                 error = QStringLiteral("The file has more %1 than a sheet can hold (%2).")
                             .arg(record >= kMaxRows ? u"rows" : u"columns",
                                  QLocale(QLocale::English).toString(record >= kMaxRows ? kMaxRows : kMaxCols));
+                return false;
+            }
+            if (!raw.isEmpty() && !budget.cell()) {
+                error = budget.refusal();
                 return false;
             }
             bool date = false;
@@ -131,15 +138,28 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes) const
             switch (v.type()) {
             case Value::Type::Empty: break;
             case Value::Type::Number: loader.setNumber(at, v.asNumber()); break;
-            case Value::Type::Text: loader.setText(at, v.asText()); break;
+            case Value::Type::Text: {
+                QString kept = v.asText();
+                cut = cutToCellText(kept) || cut;
+                if (!budget.text(kept.size())) {
+                    error = budget.refusal();
+                    return false;
+                }
+                loader.setText(at, kept);
+                break;
+            }
             case Value::Type::Boolean: loader.setBoolean(at, v.asBoolean()); break;
             case Value::Type::Error: loader.setErrorValue(at, v.asError()); break;
             }
             return true;
-        });
+        }, &observer);
     }
+    if (!finished)
+        return ReadResult::failure(kCancelledMessage);
     if (!error.isEmpty())
         return ReadResult::failure(error);
+    if (cut)
+        observer.leftOut(cutTextNote());
     wb->setUndoRecording(true);
     wb->clearUndoHistory();
     wb->setModified(false);
@@ -247,7 +267,7 @@ QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int la
 
 } // namespace
 
-EncodeResult DelimitedTextFormat::encode(const Workbook& wb) const
+EncodeResult DelimitedTextFormat::encode(const Workbook& wb, TransferObserver&) const
 {
     const QString tooLarge = QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.");
     const int index = wb.activeSheet();

@@ -32,8 +32,11 @@ public:
     QStringList extensions() const override { return extensions_; }
     bool recognises(QByteArrayView) const override { return false; }
 
-    ReadResult read(QByteArrayView bytes) const override;
-    EncodeResult encode(const Workbook& workbook) const override;
+    using WorkbookFormat::encode;
+    using WorkbookFormat::read;
+    // Reading reports progress by the share of the text split so far.
+    ReadResult read(QByteArrayView bytes, TransferObserver& observer) const override;
+    EncodeResult encode(const Workbook& workbook, TransferObserver& observer) const override;
 
 private:
     DelimitedTextFormat(FileType type, QString name, QStringList extensions, QChar writeDelimiter,

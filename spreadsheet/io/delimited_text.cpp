@@ -2,6 +2,8 @@
 // splitter over a sample with each candidate.
 #include "io/delimited_text.h"
 
+#include "io/read_limits.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -9,14 +11,22 @@
 
 namespace sheet::io {
 
-void readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit)
+bool readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit, Progress* progress)
 {
+    constexpr qsizetype kHeld = kMaxCellText + 1;
+    constexpr qsizetype kProgressStep = qsizetype(1) << 20;
     const qsizetype n = text.size();
     qsizetype i = 0;
+    qsizetype reported = 0;
     int record = 0;
     int field = 0;
     QString value;
     while (i < n) {
+        if (progress && i - reported >= kProgressStep) {
+            reported = i;
+            if (!progress->progress(double(i) / double(n)))
+                return false;
+        }
         value.clear();
         if (text[i] == u'"') {
             ++i;
@@ -26,7 +36,8 @@ void readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit)
                 const QChar c = text[i];
                 if (c == u'"') {
                     if (i + 1 < n && text[i + 1] == u'"') {
-                        value += u'"';
+                        if (value.size() < kHeld)
+                            value += u'"';
                         i += 2;
                         continue;
                     }
@@ -34,11 +45,13 @@ void readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit)
                     break;
                 }
                 if (c == u'\r') {
-                    value += u'\n';
+                    if (value.size() < kHeld)
+                        value += u'\n';
                     i += (i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
                     continue;
                 }
-                value += c;
+                if (value.size() < kHeld)
+                    value += c;
                 ++i;
             }
         }
@@ -46,9 +59,9 @@ void readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit)
         const qsizetype from = i;
         while (i < n && text[i] != delimiter && text[i] != u'\n' && text[i] != u'\r')
             ++i;
-        value += text.sliced(from, i - from);
+        value += text.sliced(from, std::min(i - from, std::max<qsizetype>(0, kHeld - value.size())));
         if (!visit(record, field, value))
-            return;
+            return true;
         if (i < n && text[i] == delimiter) {
             ++field;
             ++i;
@@ -62,6 +75,7 @@ void readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit)
         ++record;
         field = 0;
     }
+    return true;
 }
 
 QChar detectDelimiter(QStringView text)

@@ -7,6 +7,8 @@
 // the line end a cell holds.
 #pragma once
 
+#include "model/progress.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -16,9 +18,13 @@ namespace sheet::io {
 
 // Called for every field, record by record; returning false stops reading.
 // An empty line is a record of one empty field; a line end at the very end
-// of the text starts no further record.
+// of the text starts no further record. A field longer than a cell holds
+// is handed over with one character more than kMaxCellText, so that the
+// visitor can tell it was longer and none grows without bound.
 using FieldVisitor = std::function<bool(int record, int field, const QString& text)>;
-void readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit);
+// progress, when given, hears the share of the text split so far; false
+// when it cancelled.
+bool readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit, Progress* progress = nullptr);
 
 // Comma, semicolon or tab: the one that splits the first records of text
 // into the same number of fields each. Comma when none does.

@@ -81,6 +81,20 @@ QString FormatRegistry::saveFilter() const
 
 ReadResult FormatRegistry::readFile(const QString& path) const
 {
+    TransferObserver quiet;
+    return readFile(path, quiet);
+}
+
+ReadResult FormatRegistry::readFile(const QString& path, TransferObserver& observer) const
+{
+    observer.begin(path, true);
+    ReadResult r = readChosen(path, observer);
+    observer.end(r.ok());
+    return r;
+}
+
+ReadResult FormatRegistry::readChosen(const QString& path, TransferObserver& observer) const
+{
     FileBytes file = readFileBytes(path);
     if (!file.error.isEmpty())
         return ReadResult::failure(file.error);
@@ -92,7 +106,7 @@ ReadResult FormatRegistry::readFile(const QString& path) const
         format = byExtension(path);
     if (!format)
         format = &defaultFormat();
-    ReadResult r = format->read(file.bytes);
+    ReadResult r = format->read(file.bytes, observer);
     if (r.ok() && r.fileType == kDefaultFileType)
         r.fileType = format->fileType();
     return r;
@@ -100,10 +114,20 @@ ReadResult FormatRegistry::readFile(const QString& path) const
 
 QString FormatRegistry::writeFile(const Workbook& workbook, const QString& path, FileType type) const
 {
+    TransferObserver quiet;
+    return writeFile(workbook, path, type, quiet);
+}
+
+QString FormatRegistry::writeFile(const Workbook& workbook, const QString& path, FileType type,
+                                  TransferObserver& observer) const
+{
     const WorkbookFormat* format = byFileType(type);
     if (!format)
         return QStringLiteral("There is no file type %1 to save in.").arg(type);
-    return format->writeFile(workbook, path);
+    observer.begin(path, false);
+    const QString error = format->writeFile(workbook, path, observer);
+    observer.end(error.isEmpty());
+    return error;
 }
 
 } // namespace sheet::io

@@ -37,11 +37,17 @@ public:
     // Reads a file in whatever format it is in: the format that recognises
     // its first bytes, else the one its extension names, else the default
     // (whose reader then says what is wrong). The result carries the code.
+    // The observer hears of the whole transfer, from begin to end.
     ReadResult readFile(const QString& path) const;
+    ReadResult readFile(const QString& path, TransferObserver& observer) const;
     // Writes in the format of type; an unknown code is refused.
     QString writeFile(const Workbook& workbook, const QString& path, FileType type) const;
+    QString writeFile(const Workbook& workbook, const QString& path, FileType type,
+                      TransferObserver& observer) const;
 
 private:
+    ReadResult readChosen(const QString& path, TransferObserver& observer) const;
+
     std::vector<std::unique_ptr<WorkbookFormat>> formats_;
 };
 

@@ -34,8 +34,10 @@ public:
     QStringList extensions() const override { return {QStringLiteral("vwb")}; }
     bool recognises(QByteArrayView head) const override;
 
-    ReadResult read(QByteArrayView bytes) const override;
-    EncodeResult encode(const Workbook& workbook) const override;
+    using WorkbookFormat::encode;
+    using WorkbookFormat::read;
+    ReadResult read(QByteArrayView bytes, TransferObserver& observer) const override;
+    EncodeResult encode(const Workbook& workbook, TransferObserver& observer) const override;
 };
 
 // Section tags and the codes inside them; shared by the reader and writer.
@@ -52,7 +54,7 @@ inline constexpr ChunkTag kCellsTag = chunkTag("CELL");   // one sheet's cells
 enum class RunKind : std::uint8_t { Number = 1, Text = 2, Boolean = 3, Error = 4, Formula = 5 };
 enum class ValueTag : std::uint8_t { Empty = 0, Number = 1, Text = 2, Boolean = 3, Error = 4 };
 
-inline constexpr int kMaxSheets = 4096;
+using io::kMaxSheets;
 inline constexpr int kMaxSize = 65535; // twips, for widths and heights
 
 } // namespace native

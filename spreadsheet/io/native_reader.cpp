@@ -5,6 +5,7 @@
 // and against the sheet's limits before anything is allocated for it.
 #include "io/native_format.h"
 #include "io/native_styles.h"
+#include "io/read_limits.h"
 
 #include "model/workbook.h"
 
@@ -28,10 +29,17 @@ struct Sections {
 struct Damage {
     QString what;
 };
-// Thrown with a whole message, for files refused before their content.
+// Thrown with a whole message, for files refused before their content or
+// beyond the caps.
 struct Refusal {
     QString message;
 };
+
+void within(const ReadBudget& budget, bool ok)
+{
+    if (!ok)
+        throw Refusal{budget.refusal()};
+}
 
 int sheetIndexOf(ByteReader& in)
 {
@@ -115,11 +123,12 @@ void readFormats(QByteArrayView payload, Workbook& wb)
     wb.setNumberFormats(formats);
 }
 
-void readNames(QByteArrayView payload, Workbook& wb)
+void readNames(QByteArrayView payload, Workbook& wb, ReadBudget& budget)
 {
     ByteReader in(payload);
     const auto count = in.count(std::uint64_t(in.remaining()));
     for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
+        within(budget, budget.formula());
         const QString name = in.text();
         const QString formula = in.text();
         check(in, QStringLiteral("defined names"));
@@ -211,8 +220,9 @@ Value readValue(ByteReader& in)
 
 class RunReader {
 public:
-    RunReader(ByteReader& in, Workbook& wb, Workbook::Loader& loader, int sheet, const QString& section)
-        : in_(in), wb_(wb), loader_(loader), sheet_(sheet), section_(section) {}
+    RunReader(ByteReader& in, Workbook& wb, Workbook::Loader& loader, ReadBudget& budget, int sheet,
+              const QString& section)
+        : in_(in), wb_(wb), loader_(loader), budget_(budget), sheet_(sheet), section_(section) {}
 
     // False at the closing mark.
     bool next()
@@ -224,11 +234,16 @@ public:
         const int start = int(in_.count(kMaxRows - 1));
         const int count = int(in_.count(std::uint64_t(kMaxRows - start)));
         check(in_, section_);
+        // The writer never writes an empty run; one here is damage, and
+        // would have the numbers below copied into no storage at all.
+        if (count == 0)
+            throw Damage{QStringLiteral("the %1 hold an empty run").arg(section_)};
         if (kind == RunKind::Number) {
             readNumbers(start, col, count);
             return true;
         }
         for (int i = 0; i < count; ++i) {
+            within(budget_, kind == RunKind::Formula ? budget_.formula() : budget_.cell());
             readCell(kind, {sheet_, start + i, col});
             check(in_, section_);
         }
@@ -242,6 +257,8 @@ private:
             in_.fail();
             check(in_, section_);
         }
+        for (int i = 0; i < count; ++i)
+            within(budget_, budget_.cell());
         numbers_.resize(size_t(count));
         in_.f64Array(numbers_.data(), count);
         check(in_, section_);
@@ -255,7 +272,7 @@ private:
     void readCell(RunKind kind, const CellAddress& at)
     {
         switch (kind) {
-        case RunKind::Text: loader_.setText(at, in_.text()); return;
+        case RunKind::Text: loader_.setText(at, cellText(in_.text())); return;
         case RunKind::Boolean: loader_.setBoolean(at, in_.u8() != 0); return;
         case RunKind::Error: {
             const auto e = in_.u8();
@@ -281,27 +298,51 @@ private:
         in_.fail();
     }
 
+    // Texts are cut to the length a cell holds, as every reader cuts them.
+    QString cellText(QString text)
+    {
+        if (cutToCellText(text))
+            cut_ = true;
+        within(budget_, budget_.text(text.size()));
+        return text;
+    }
+
+public:
+    bool cutTexts() const { return cut_; }
+
+private:
     ByteReader& in_;
     Workbook& wb_;
     Workbook::Loader& loader_;
+    ReadBudget& budget_;
+    bool cut_ = false;
     const int sheet_;
     const QString& section_;
     std::vector<double> numbers_;
 };
 
-void readCells(QByteArrayView payload, Workbook& wb, Workbook::Loader& loader, int index)
+// What one read takes and tells on its way.
+struct ReadState {
+    TransferObserver& observer;
+    ReadBudget budget;
+    bool cutTexts = false;
+};
+
+void readCells(QByteArrayView payload, Workbook& wb, Workbook::Loader& loader, int index, ReadState& state)
 {
     ByteReader in(payload);
     sheetIndexOf(in);
     const QString section = QStringLiteral("cells of sheet \"%1\"").arg(wb.sheet(index).name());
-    RunReader runs(in, wb, loader, index, section);
+    RunReader runs(in, wb, loader, state.budget, index, section);
     while (runs.next()) {
     }
     check(in, section);
+    state.cutTexts = state.cutTexts || runs.cutTexts();
 }
 
-void readWorkbook(QByteArrayView bytes, Workbook& wb)
+void readWorkbook(QByteArrayView bytes, Workbook& wb, ReadState& state)
 {
+    ReadBudget& budget = state.budget;
     const ChunkFile file = parseChunkFile(bytes);
     if (!file.error.isEmpty())
         throw Refusal{file.error};
@@ -311,7 +352,7 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb)
     if (s.formats)
         readFormats(*s.formats, wb);
     if (s.names)
-        readNames(*s.names, wb);
+        readNames(*s.names, wb, budget);
     for (const auto& [index, payload] : s.settings) {
         if (index >= wb.sheetCount())
             throw Damage{QStringLiteral("it holds settings of a sheet it does not name")};
@@ -320,7 +361,9 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb)
     for (const auto& [index, payload] : s.cells) {
         if (index >= wb.sheetCount())
             throw Damage{QStringLiteral("it holds cells of a sheet it does not name")};
-        readCells(payload, wb, loader, index);
+        readCells(payload, wb, loader, index, state);
+        if (!state.observer.progress(double(index + 1) / wb.sheetCount()))
+            throw Refusal{kCancelledMessage};
     }
     if (const QString e = readStyleSections(file.chunks, wb); !e.isEmpty())
         throw Damage{e};
@@ -328,12 +371,13 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb)
 
 } // namespace
 
-ReadResult NativeFormat::read(QByteArrayView bytes) const
+ReadResult NativeFormat::read(QByteArrayView bytes, TransferObserver& observer) const
 {
     auto wb = std::make_unique<Workbook>();
     wb->setUndoRecording(false);
+    ReadState state{observer, {}, false};
     try {
-        readWorkbook(bytes, *wb);
+        readWorkbook(bytes, *wb, state);
     } catch (const Refusal& r) {
         return ReadResult::failure(r.message);
     } catch (const Damage& d) {
@@ -341,6 +385,8 @@ ReadResult NativeFormat::read(QByteArrayView bytes) const
     } catch (const EngineError& e) {
         return ReadResult::failure(damaged(e.message()));
     }
+    if (state.cutTexts)
+        observer.leftOut(cutTextNote());
     wb->setUndoRecording(true);
     wb->clearUndoHistory();
     wb->setModified(false);

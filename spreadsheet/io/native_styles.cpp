@@ -71,7 +71,7 @@ bool readStyle(ByteReader& in, CellStyle& s, int formatCount)
 QString readStyles(QByteArrayView payload, Workbook& wb, std::vector<std::uint32_t>& ids)
 {
     ByteReader in(payload);
-    const auto count = in.count(kMaxStyles);
+    const auto count = in.count(std::uint64_t(kMaxStyles));
     if (!in.ok() || count == 0)
         return QStringLiteral("the cell styles cannot be read");
     StyleTable& table = wb.styles();

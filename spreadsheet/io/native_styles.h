@@ -14,6 +14,7 @@
 
 #include "io/byte_stream.h"
 #include "io/chunk_file.h"
+#include "io/read_limits.h"
 
 #include <QString>
 
@@ -25,10 +26,6 @@ namespace sheet::io::native {
 
 inline constexpr ChunkTag kStylesTag = chunkTag("STYL");
 inline constexpr ChunkTag kStyleRunsTag = chunkTag("SRUN");
-
-// More records than this make a file damaged: no workbook needs them and a
-// reader must not be made to intern millions.
-inline constexpr std::uint64_t kMaxStyles = 1u << 20;
 
 void writeStyles(ByteWriter& out, const Workbook& wb);
 // False when the sheet has no formatted cells (nothing to write).

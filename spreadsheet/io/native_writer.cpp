@@ -189,7 +189,7 @@ bool NativeFormat::recognises(QByteArrayView head) const
     return hasNativeSignature(head);
 }
 
-EncodeResult NativeFormat::encode(const Workbook& wb) const
+EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
 {
     if (wb.sheetCount() > kMaxSheets)
         return {{}, QStringLiteral("The workbook has more than %1 sheets, more than a file can hold.").arg(kMaxSheets)};

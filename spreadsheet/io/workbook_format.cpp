@@ -30,6 +30,18 @@ bool WorkbookFormat::matchesExtension(const QString& path) const
     return extensions().contains(QFileInfo(path).suffix().toLower());
 }
 
+ReadResult WorkbookFormat::read(QByteArrayView bytes) const
+{
+    TransferObserver quiet;
+    return read(bytes, quiet);
+}
+
+EncodeResult WorkbookFormat::encode(const Workbook& workbook) const
+{
+    TransferObserver quiet;
+    return encode(workbook, quiet);
+}
+
 ReadResult WorkbookFormat::readFile(const QString& path) const
 {
     FileBytes file = readFileBytes(path);
@@ -43,7 +55,14 @@ ReadResult WorkbookFormat::readFile(const QString& path) const
 
 QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path) const
 {
-    const EncodeResult encoded = encode(workbook);
+    TransferObserver quiet;
+    return writeFile(workbook, path, quiet);
+}
+
+
+QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path, TransferObserver& observer) const
+{
+    const EncodeResult encoded = encode(workbook, observer);
     if (!encoded.ok())
         return encoded.error;
     return replaceFile(path, encoded.bytes);

@@ -1,12 +1,16 @@
 // The one interface through which the control reads and writes workbook
 // files. Each format is a descriptor: the file-type code the control hands
 // out and takes back, a name and extensions for the file dialogs, a reader
-// from bytes and a writer to bytes. Reading always builds a new workbook, so
-// a failed read leaves the caller's workbook as it was; writing replaces the
-// target through a temporary file.
+// from bytes and a writer to bytes, both reporting to a TransferObserver:
+// how far they have got (a cancel fails them with kCancelledMessage) and,
+// for a read, what the workbook could not keep. Reading always builds a new
+// workbook, so a failed read leaves the caller's workbook as it was; writing
+// replaces the target through a temporary file.
 #pragma once
 
 #include "io/atomic_file.h"
+#include "io/read_limits.h"
+#include "io/transfer_observer.h"
 #include "model/workbook.h"
 
 #include <QByteArray>
@@ -28,10 +32,6 @@ inline constexpr FileType kNativeFileType = 1;
 inline constexpr FileType kCsvFileType = 2;
 inline constexpr FileType kTabTextFileType = 3;
 inline constexpr FileType kSemicolonCsvFileType = 4;
-
-// No reader accepts a file larger than this; it keeps a damaged or hostile
-// file from exhausting memory before its content is even looked at.
-inline constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
 struct ReadResult {
     std::unique_ptr<Workbook> workbook; // set on success
@@ -65,16 +65,21 @@ public:
     // its name says.
     virtual bool recognises(QByteArrayView head) const = 0;
 
-    virtual ReadResult read(QByteArrayView bytes) const = 0;
-    virtual EncodeResult encode(const Workbook& workbook) const = 0;
+    virtual ReadResult read(QByteArrayView bytes, TransferObserver& observer) const = 0;
+    virtual EncodeResult encode(const Workbook& workbook, TransferObserver& observer) const = 0;
+    // The same where nobody watches.
+    ReadResult read(QByteArrayView bytes) const;
+    EncodeResult encode(const Workbook& workbook) const;
 
     // "Calcora Workbook (*.vwb)".
     QString dialogFilter() const;
     bool matchesExtension(const QString& path) const;
 
     ReadResult readFile(const QString& path) const;
-    // Empty on success, otherwise the message.
+    // Empty on success, otherwise the message; kCancelledMessage when the
+    // observer cancelled, and then the file on disk is untouched.
     QString writeFile(const Workbook& workbook, const QString& path) const;
+    QString writeFile(const Workbook& workbook, const QString& path, TransferObserver& observer) const;
 };
 
 // The whole content of a file, refused when it cannot be opened or exceeds

@@ -4,8 +4,9 @@
 // (a damaged part, or a cancel), caught once at the top.
 #pragma once
 
+#include "io/read_limits.h"
 #include "io/xlsx/byte_source.h"
-#include "io/xlsx/transfer_observer.h"
+#include "io/transfer_observer.h"
 #include "model/workbook.h"
 
 #include <QSet>
@@ -17,6 +18,8 @@ namespace sheet::xlsx {
 
 struct ReadFailure {
     QString message;
+    // A cap refused the file: the message is a whole sentence of its own.
+    bool sentence = false;
 };
 
 struct ReadContext {
@@ -29,6 +32,11 @@ struct ReadContext {
     int sheetCount = 1;
     // Where cells go while the worksheets are read.
     Workbook::Loader* loader = nullptr;
+    io::ReadBudget budget;
+    // Columns that column settings have touched, over all sheets: ranges
+    // may overlap, so without a cap a few kilobytes of them could cost
+    // minutes and gigabytes.
+    qint64 columnWork = 0;
 
     void leftOut(const QString& what)
     {
@@ -39,6 +47,15 @@ struct ReadContext {
     }
     // fraction of the whole read; throws on cancel.
     void progress(double fraction);
+    // Throws with the budget's refusal when ok is false.
+    void within(bool ok) const
+    {
+        if (!ok)
+            throw ReadFailure{budget.refusal(), true};
+    }
+    // A cell's text, cut to the length a cell holds (and noted once) and
+    // charged to the budget.
+    QString cellText(QString text);
 };
 
 // A cell reference as "r" attributes write it, "B12"; false for anything

@@ -74,7 +74,6 @@ private:
     XmlInput in_;
     int sheet_;
     Workbook& wb_;
-    qint64 columnWork_ = 0;
     int formattedRows_ = 0;
     bool rangeFormats_ = false; // a row or column format was applied
     QHash<int, SharedFormula> shared_;
@@ -148,11 +147,10 @@ void SheetReader::readColumns()
         const qint64 last = std::min<qint64>(in_.integer("max").value_or(first), kMaxCols);
         if (first < 1 || first > last)
             continue;
-        // Overlapping ranges are allowed, so without a cap a few kilobytes
-        // of them could keep the reader busy for minutes.
-        columnWork_ += last - first + 1;
-        if (columnWork_ > 16 * qint64(kMaxCols))
-            throw ReadFailure{QStringLiteral("a worksheet repeats its column settings too often")};
+        // Overlapping ranges are allowed, and every sheet may have them.
+        c_.columnWork += last - first + 1;
+        if (c_.columnWork > 64 * qint64(kMaxCols))
+            throw ReadFailure{QStringLiteral("its worksheets repeat their column settings too often")};
         const std::uint32_t style = styleOf("style");
         if (style != 0) {
             sheet.styleRuns().setRange(0, int(first - 1), kMaxRows - 1, int(last - 1), style);
@@ -251,6 +249,9 @@ void SheetReader::readCell(int row, int& nextCol)
     if (col >= kMaxCols)
         throw ReadFailure{QStringLiteral("a worksheet has more columns than a sheet can hold")};
     nextCol = col + 1;
+    // Every listed cell costs memory, a value or a format; a formula far
+    // more, so formulas are counted on their own when they are set.
+    c_.within(c_.budget.cell());
     // A cell the file lists has its own format, even the default one inside
     // a formatted row or column.
     if (const std::uint32_t style = styleOf("s"); style || rangeFormats_)
@@ -276,17 +277,27 @@ void SheetReader::readCell(int row, int& nextCol)
             formula_.resize(f.size());
             std::copy(f.begin(), f.end(), formula_.begin());
         } else if (name == "is") {
+            // Runs past a cell's length are skipped unread; cellText cuts
+            // and notes the rest.
+            auto take = [&] {
+                if (inlineText_.size() <= io::kMaxCellText)
+                    inlineText_ += in_.text();
+                else
+                    in_.skip();
+            };
             while (in_.nextChild(5)) {
                 if (in_.name() == "t")
-                    inlineText_ += in_.text();
+                    take();
                 else if (in_.name() == "r")
                     while (in_.nextChild(6))
                         if (in_.name() == "t")
-                            inlineText_ += in_.text();
+                            take();
             }
         }
     }
     const CellAddress at{sheet_, row, col};
+    if (kind != FormulaKind::None && kind != FormulaKind::DataTable)
+        c_.within(c_.budget.formula());
     if (kind == FormulaKind::Shared && sharedIndex >= 0 && formula_.isEmpty()) {
         setValue(at, type, value_, inlineText_);
         sharedUses_.emplace_back(at, sharedIndex);
@@ -316,7 +327,7 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
 {
     if (type == CellType::Inline) {
         if (!inlineText.isEmpty())
-            c_.loader->setText(at, decodeEscapes(inlineText));
+            c_.loader->setText(at, c_.cellText(decodeEscapes(inlineText)));
         return;
     }
     const QByteArrayView trimmed = v.trimmed();
@@ -344,7 +355,7 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
     }
     case CellType::String:
         if (!v.isEmpty())
-            c_.loader->setText(at, decodeEscapes(QString::fromUtf8(v)));
+            c_.loader->setText(at, c_.cellText(decodeEscapes(QString::fromUtf8(v))));
         break;
     case CellType::Boolean: c_.loader->setBoolean(at, trimmed == "1" || trimmed == "true" || trimmed == "TRUE"); break;
     case CellType::Error:

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "io/workbook_format.h"
-#include "io/xlsx/transfer_observer.h"
+#include "io/transfer_observer.h"
 
 namespace sheet::io {
 
@@ -24,15 +24,10 @@ public:
     // for other zips.
     bool recognises(QByteArrayView head) const override;
 
-    ReadResult read(QByteArrayView bytes) const override;
-    EncodeResult encode(const Workbook& workbook) const override;
-
-    // The same, reporting progress and what was left out. A cancelled read
-    // fails with kCancelledMessage; so does a cancelled encode.
-    ReadResult read(QByteArrayView bytes, TransferObserver& observer) const;
-    EncodeResult encode(const Workbook& workbook, TransferObserver& observer) const;
+    using WorkbookFormat::encode;
+    using WorkbookFormat::read;
+    ReadResult read(QByteArrayView bytes, TransferObserver& observer) const override;
+    EncodeResult encode(const Workbook& workbook, TransferObserver& observer) const override;
 };
-
-inline const QString kCancelledMessage = QStringLiteral("Cancelled.");
 
 } // namespace sheet::io

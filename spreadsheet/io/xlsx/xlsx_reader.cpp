@@ -82,6 +82,8 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
             while (in.nextChild(2)) {
                 if (in.name() != "sheet")
                     continue;
+                if (wb.sheets.size() >= size_t(io::kMaxSheets))
+                    throw ReadFailure{io::capMessage(QStringLiteral("sheets"), io::kMaxSheets), true};
                 SheetEntry s;
                 s.name = in.attribute("name");
                 s.relationId = in.attribute("r:id");
@@ -93,6 +95,7 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
             while (in.nextChild(2)) {
                 if (in.name() != "definedName")
                     continue;
+                context.within(context.budget.formula());
                 NameEntry n;
                 n.name = in.attribute("name");
                 n.localSheet = int(in.integer("localSheetId").value_or(-1));
@@ -118,27 +121,35 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
     return wb;
 }
 
-QStringList parseSharedStrings(ByteSource& source, const QString& part)
+QStringList parseSharedStrings(ReadContext& c, ByteSource& source, const QString& part)
 {
     QStringList out;
     XmlInput in(source, part);
     if (in.nextChild(0)) {
         const qint64 count = in.integer("uniqueCount").value_or(0);
-        out.reserve(qsizetype(std::clamp<qint64>(count, 0, source.size() / 8)));
+        out.reserve(qsizetype(std::clamp<qint64>(count, 0, std::min(source.size() / 8, io::kMaxSharedTexts))));
         while (in.nextChild(1)) {
             if (in.name() != "si")
                 continue;
+            if (out.size() >= io::kMaxSharedTexts)
+                throw ReadFailure{io::capMessage(QStringLiteral("shared texts"), io::kMaxSharedTexts), true};
             QString text;
             // Plain text, or rich-text runs; phonetic guides are not text.
+            auto take = [&] {
+                if (text.size() <= io::kMaxCellText)
+                    text += in.text();
+                else
+                    in.skip();
+            };
             while (in.nextChild(2)) {
                 if (in.name() == "t")
-                    text += in.text();
+                    take();
                 else if (in.name() == "r")
                     while (in.nextChild(3))
                         if (in.name() == "t")
-                            text += in.text();
+                            take();
             }
-            out << decodeEscapes(text);
+            out << c.cellText(decodeEscapes(text));
         }
     }
     if (!in.error().isEmpty())
@@ -153,6 +164,7 @@ std::vector<int> createSheets(ReadContext& c, const WorkbookPart& part, const st
 {
     std::vector<int> index;
     QSet<QString> taken;
+    QSet<QString> partsTaken;
     int created = 0;
     for (const SheetEntry& s : part.sheets) {
         const Relationship* rel = nullptr;
@@ -167,6 +179,11 @@ std::vector<int> createSheets(ReadContext& c, const WorkbookPart& part, const st
         if (!Workbook::isValidSheetName(s.name) || taken.contains(s.name.toLower()))
             throw ReadFailure{QStringLiteral("it names a sheet \"%1\", which is not allowed or twice").arg(s.name)};
         taken.insert(s.name.toLower());
+        // Each sheet reads its own part: sheets that share one would read
+        // it over and over, each time at the full cost.
+        if (partsTaken.contains(rel->target.toLower()))
+            throw ReadFailure{QStringLiteral("two of its sheets read the same part \"%1\"").arg(rel->target)};
+        partsTaken.insert(rel->target.toLower());
         if (created == 0)
             c.workbook.renameSheet(0, s.name);
         else
@@ -273,7 +290,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     wb->setTitle(readTitle(package, rootRels));
     const auto rels = relationshipsOf(package, workbookPart);
     if (const Relationship* sst = findType(rels, u"sharedStrings"))
-        c.sharedStrings = parseSharedStrings(*streamPart(package, sst->target), sst->target);
+        c.sharedStrings = parseSharedStrings(c, *streamPart(package, sst->target), sst->target);
     if (const Relationship* styles = findType(rels, u"styles"))
         c.styleOfXf = readStyles(c, readPart(package, styles->target), styles->target);
     if (findType(rels, u"vbaProject"))
@@ -304,6 +321,14 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
 
 } // namespace
 
+QString ReadContext::cellText(QString text)
+{
+    if (io::cutToCellText(text))
+        leftOut(io::cutTextNote());
+    within(budget.text(text.size()));
+    return text;
+}
+
 void ReadContext::progress(double fraction)
 {
     if (!observer.progress(std::clamp(fraction, 0.0, 1.0)))
@@ -326,12 +351,6 @@ bool XlsxFormat::recognises(QByteArrayView head) const
     return false;
 }
 
-ReadResult XlsxFormat::read(QByteArrayView bytes) const
-{
-    TransferObserver quiet;
-    return read(bytes, quiet);
-}
-
 ReadResult XlsxFormat::read(QByteArrayView bytes, TransferObserver& observer) const
 {
     try {
@@ -340,7 +359,7 @@ ReadResult XlsxFormat::read(QByteArrayView bytes, TransferObserver& observer) co
         r.fileType = fileType();
         return r;
     } catch (const xlsx::ReadFailure& f) {
-        if (f.message == kCancelledMessage)
+        if (f.message == kCancelledMessage || f.sentence)
             return ReadResult::failure(f.message);
         return ReadResult::failure(QStringLiteral("The file is not a readable Excel workbook: %1.").arg(f.message));
     } catch (const EngineError& e) {

@@ -228,29 +228,45 @@ std::vector<std::uint32_t> readStyles(ReadContext& c, const QByteArray& xml, con
     StyleParts parts;
     std::vector<CellStyle> xfs;
     XmlInput in(xml, part);
+    // Each list is checked before it grows: a few megabytes of empty
+    // entries would otherwise stand for gigabytes of styles.
+    auto room = [](std::size_t size) {
+        if (qint64(size) >= io::kMaxStyles)
+            throw ReadFailure{io::capMessage(QStringLiteral("cell formats"), io::kMaxStyles), true};
+    };
     if (in.nextChild(0)) {
         while (in.nextChild(1)) {
             const QByteArrayView n = in.name();
             if (n == "numFmts") {
                 while (in.nextChild(2))
-                    if (in.name() == "numFmt" && in.integer("numFmtId"))
+                    if (in.name() == "numFmt" && in.integer("numFmtId")) {
+                        room(std::size_t(parts.formats.size()));
                         parts.formats.insert(int(*in.integer("numFmtId")), in.attribute("formatCode"));
+                    }
             } else if (n == "fonts") {
                 while (in.nextChild(2))
-                    if (in.name() == "font")
+                    if (in.name() == "font") {
+                        room(parts.fonts.size());
                         parts.fonts.push_back(readFont(in));
+                    }
             } else if (n == "fills") {
                 while (in.nextChild(2))
-                    if (in.name() == "fill")
+                    if (in.name() == "fill") {
+                        room(parts.fills.size());
                         parts.fills.push_back(readFill(in));
+                    }
             } else if (n == "borders") {
                 while (in.nextChild(2))
-                    if (in.name() == "border")
+                    if (in.name() == "border") {
+                        room(parts.borders.size());
                         parts.borders.push_back(readBorder(in));
+                    }
             } else if (n == "cellXfs") {
                 while (in.nextChild(2))
-                    if (in.name() == "xf")
+                    if (in.name() == "xf") {
+                        room(xfs.size());
                         xfs.push_back(readXf(in, parts, c.workbook));
+                    }
             }
         }
     }

@@ -140,12 +140,6 @@ QByteArray appProperties(const Workbook& wb)
 
 namespace sheet::io {
 
-EncodeResult XlsxFormat::encode(const Workbook& workbook) const
-{
-    TransferObserver quiet;
-    return encode(workbook, quiet);
-}
-
 EncodeResult XlsxFormat::encode(const Workbook& wb, TransferObserver& observer) const
 {
     using namespace xlsx;

@@ -3,6 +3,8 @@
 // element, with the message for the first problem met.
 #include "io/xlsx/xml_input.h"
 
+#include "io/read_limits.h"
+
 #include "io/xlsx/xml_references.h"
 
 #include <charconv>
@@ -106,6 +108,11 @@ QByteArrayView XmlInput::textBytes()
                 isJoined = true;
                 heldInWindow_ = false;
                 joined += textIsRaw_ ? text_ : QByteArrayView(decoded_);
+                if (joined.size() > io::kMaxXmlToken) {
+                    heldInWindow_ = false;
+                    refuse("holds a text or tag larger than 8 MiB");
+                    return {};
+                }
             }
             break;
         case Token::Start:

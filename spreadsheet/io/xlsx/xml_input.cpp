@@ -6,6 +6,7 @@
 // hostile part cannot exhaust the stack of open elements.
 #include "io/xlsx/xml_input.h"
 
+#include "io/read_limits.h"
 #include "io/xlsx/xml_references.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 
 namespace sheet::xlsx {
 namespace {
-
-constexpr int kMaxDepth = 256;
 
 bool isSpace(char c)
 {
@@ -178,8 +177,13 @@ bool XmlInput::refill()
     std::memmove(window, window + pos_, size_t(kept));
     base_ += pos_;
     pos_ = 0;
-    if (kept == storage_.size())
-        storage_.resize(storage_.size() * 2);
+    if (kept == storage_.size()) {
+        // One token this large is no part of a workbook; growing for it
+        // would let a small zip take gigabytes.
+        if (storage_.size() >= io::kMaxXmlToken)
+            return refuse("holds a text or tag larger than 8 MiB");
+        storage_.resize(std::min(storage_.size() * 2, io::kMaxXmlToken));
+    }
     qsizetype filled = kept;
     while (filled < storage_.size()) {
         const qsizetype got = source_->read(storage_.data() + filled, storage_.size() - filled);
@@ -212,6 +216,14 @@ bool XmlInput::fail(const char* what)
             drainSource();
     }
     return false;
+}
+
+// For what is well-formed but beyond the caps: the message names the cap.
+bool XmlInput::refuse(const char* what)
+{
+    if (!problem_)
+        refused_ = true;
+    return fail(what);
 }
 
 double XmlInput::position() const
@@ -291,6 +303,8 @@ XmlInput::Token XmlInput::readAttributes(qsizetype& at)
         const QByteArrayView value = data_.sliced(at + 1, end - at - 1);
         if (findByte(value, 0, '<') >= 0)
             return fail("has a \"<\" inside an attribute value"), Token::Failed;
+        if (attributes_.size() >= size_t(io::kMaxXmlAttributes))
+            return refuse("has an element with more than 256 attributes"), Token::Failed;
         attributes_.push_back({attrName, value});
         at = end + 1;
     }
@@ -360,8 +374,8 @@ XmlInput::Token XmlInput::readTag()
     pos_ = at + (selfClosing ? 2 : 1);
     if (openStarts_.empty() && sawRoot_)
         return fail("has more than one root element"), Token::Failed;
-    if (openStarts_.size() >= kMaxDepth)
-        return fail("nests elements too deeply"), Token::Failed;
+    if (openStarts_.size() >= size_t(io::kMaxXmlDepth))
+        return refuse("nests elements more than 256 deep"), Token::Failed;
     emptyElement_ = selfClosing;
     sawRoot_ = true;
     name_ = localName(tagName);
@@ -420,6 +434,8 @@ XmlInput::Token XmlInput::scanToken()
     if (lt < 0 && !sourceDone_)
         return Token::More;
     const qsizetype end = lt < 0 ? n : lt;
+    if (end - pos_ > io::kMaxXmlToken)
+        return refuse("holds a text or tag larger than 8 MiB"), Token::Failed;
     text_ = data_.sliced(pos_, end - pos_);
     pos_ = end;
     if (openStarts_.empty()) {

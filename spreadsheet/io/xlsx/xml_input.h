@@ -90,6 +90,7 @@ private:
     Token readMarkupDeclaration();
     Token readAttributes(qsizetype& at);
     bool fail(const char* what);
+    bool refuse(const char* what);
     const Attribute* findAttribute(const char* name) const;
     bool moreToCome(qsizetype at) const { return at >= data_.size() && !sourceDone_; }
 

@@ -3,7 +3,7 @@
 // a byte array since a sheet may hold millions of cells.
 #pragma once
 
-#include "io/xlsx/transfer_observer.h"
+#include "io/transfer_observer.h"
 #include "io/xlsx/xlsx_styles.h"
 #include "model/workbook.h"
 

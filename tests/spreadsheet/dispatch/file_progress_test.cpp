@@ -21,15 +21,15 @@ using sheet::dispatch::testing::Invoker;
 
 namespace {
 
-class RecordingProgress : public FileProgress {
+class RecordingProgress : public io::TransferObserver {
 public:
     int begins = 0, ends = 0, advances = 0;
     int cancelAt = -1; // the advance that answers Cancel
-    std::vector<QStringList> notes;
+    QStringList notes;
     void begin(const QString&, bool) override { ++begins; }
-    bool advance(double) override { return advances++ != cancelAt; }
-    void end() override { ++ends; }
-    void leftOut(const QString&, const QStringList& what) override { notes.push_back(what); }
+    bool progress(double) override { return advances++ != cancelAt; }
+    void end(bool) override { ++ends; }
+    void leftOut(const QString& what) override { notes << what; }
 };
 
 // 9,000 rows, so that the reader and the writer report progress on the way.
@@ -107,8 +107,7 @@ TEST_F(FileProgressTest, WhatAReadLeftOutIsToldOnceInOneNotice)
     QFile f(QStringLiteral(XLSX_FIXTURES "/formats.xlsx"));
     ASSERT_TRUE(f.exists());
     read(f.fileName());
-    ASSERT_EQ(progress.notes.size(), 1u);
-    EXPECT_TRUE(progress.notes[0].contains(QStringLiteral("merged cells")));
+    EXPECT_EQ(progress.notes.count(QStringLiteral("merged cells")), 1);
 
     SheetBookControl control;
     Invoker widget{control};

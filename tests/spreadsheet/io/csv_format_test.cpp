@@ -301,5 +301,34 @@ TEST(CsvFormat, WhatIsWrittenReadsBackTheSame)
     }
 }
 
+// A field longer than a cell holds is cut there, quoted or not, and the
+// cut is told once; a long read reports its progress and can be cancelled.
+TEST(CsvFormat, CutsLongFieldsAndReportsProgress)
+{
+    struct Watcher : TransferObserver {
+        QStringList notes;
+        int calls = 0;
+        int cancelAt = -1;
+        bool progress(double) override { return calls++ != cancelAt; }
+        void leftOut(const QString& what) override { notes << what; }
+    } watcher;
+    const QByteArray quoted = "\"" + QByteArray(20000, 'q') + "\"\"\r\n" + QByteArray(20000, 'r') + "\"";
+    const QByteArray bytes = quoted + "," + QByteArray(40000, 'u') + ",short\n" + QByteArray(40000, 'z') + "\n"
+                             + QByteArray("1,2,3,4\n").repeated(300000);
+    ReadResult r = DelimitedTextFormat::csv()->read(bytes, watcher);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const QString kept = QString(20000, u'q') + QStringLiteral("\"\n") + QString(kMaxCellText - 20002, u'r');
+    EXPECT_EQ(r.workbook->value({0, 0, 0}).asText(), kept);
+    EXPECT_EQ(r.workbook->value({0, 0, 1}).asText(), QString(kMaxCellText, u'u'));
+    EXPECT_EQ(r.workbook->value({0, 0, 2}).asText(), QStringLiteral("short"));
+    EXPECT_EQ(r.workbook->value({0, 1, 0}).asText().size(), kMaxCellText);
+    EXPECT_EQ(watcher.notes, QStringList{cutTextNote()});
+    EXPECT_GE(watcher.calls, 2);
+
+    watcher.calls = 0;
+    watcher.cancelAt = 1;
+    EXPECT_EQ(DelimitedTextFormat::csv()->read(bytes, watcher).error, kCancelledMessage);
+}
+
 } // namespace
 } // namespace sheet::io

@@ -334,6 +334,12 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
         {"text longer than its section",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 0, 0, 1, huge.data())}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"an empty run of numbers",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, 0, 0, {})}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" hold an empty run.")},
+        {"an empty run of texts",
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 3, 7, 0, {})}}),
+         QStringLiteral("The file is damaged: the cells of sheet \"A\" hold an empty run.")},
         {"unknown run kind",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind(9), 0, 0, 1, number(1))}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
@@ -361,6 +367,28 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_TRUE(r.error.startsWith(c.error)) << c.what << ": " << r.error.toStdString();
     }
+}
+
+// Texts longer than a cell holds are cut there, never inside a pair of
+// surrogates, and the reader says so once.
+TEST(NativeFormat, CutsTextsLongerThanACellHolds)
+{
+    struct Notes : TransferObserver {
+        QStringList seen;
+        void leftOut(const QString& what) override { seen << what; }
+    } notes;
+    const QString longText = QString(kMaxCellText + 10, u'x');
+    const QString pairAtTheCut = QString(kMaxCellText - 1, u'y') + QStringLiteral("\U0001F600tail");
+    ByteWriter two;
+    two.text(longText);
+    two.text(pairAtTheCut);
+    const ReadResult r =
+        NativeFormat().read(fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 0, 0, 2, two.data())}}),
+                            notes);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.workbook->value({0, 0, 0}).asText(), longText.first(kMaxCellText));
+    EXPECT_EQ(r.workbook->value({0, 1, 0}).asText(), pairAtTheCut.first(kMaxCellText - 1));
+    EXPECT_EQ(notes.seen, QStringList{cutTextNote()});
 }
 
 TEST(NativeFormat, SkipsSectionsOfANewerMinorVersion)

@@ -279,9 +279,33 @@ INSTANTIATE_TEST_SUITE_P(
                     + "><sheets><sheet name=\"a/b\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
                 "a/b"},
         Refusal{"column settings repeated", kSheetPart,
-                worksheet("<cols>" + QByteArray("<col min=\"1\" max=\"16384\" hidden=\"1\"/>").repeated(17)
+                worksheet("<cols>" + QByteArray("<col min=\"1\" max=\"16384\" hidden=\"1\"/>").repeated(65)
                           + "</cols><sheetData/>"),
                 "too often"},
+        Refusal{"element with too many attributes", kSheetPart,
+                worksheet("<sheetData><row " + QByteArray("a=\"\" ").repeated(257) + "/></sheetData>"),
+                "more than 256 attributes"},
+        Refusal{"elements nested too deeply", kSheetPart,
+                worksheet(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)),
+                "more than 256 deep"},
+        Refusal{"text of nine megabytes", kSheetPart,
+                worksheet("<sheetData><row><c t=\"inlineStr\"><is><t>" + QByteArray(9 << 20, 'x')
+                          + "</t></is></c></row></sheetData>"),
+                "larger than 8 MiB"},
+        Refusal{"a text in many runs", QStringLiteral("xl/workbook.xml"),
+                QByteArray("<workbook ") + xlsx::test::kMain + "><sheets/><definedNames><definedName name=\"n\">"
+                    + (QByteArray(1 << 20, 'x') + "<!---->").repeated(9) + "</definedName></definedNames></workbook>",
+                "larger than 8 MiB"},
+        Refusal{"sheets that read one part", QStringLiteral("xl/workbook.xml"),
+                QByteArray("<workbook ") + xlsx::test::kMain
+                    + "><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/>"
+                      "<sheet name=\"b\" sheetId=\"2\" r:id=\"rId1\"/></sheets></workbook>",
+                "same part"},
+        Refusal{"too many sheets", QStringLiteral("xl/workbook.xml"),
+                QByteArray("<workbook ") + xlsx::test::kMain + "><sheets>"
+                    + QByteArray("<sheet name=\"s\" r:id=\"rId1\"/>").repeated(kMaxSheets + 1) + "</sheets></workbook>",
+                "The file holds more than 4,096 sheets, more than a workbook can take."},
+
         Refusal{"no worksheet", QStringLiteral("xl/workbook.xml"),
                 QByteArray("<workbook ") + xlsx::test::kMain + "><sheets/></workbook>", "no worksheet"}),
     [](const auto& info) {
@@ -291,6 +315,40 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return n;
     });
+
+TEST(XlsxRead, RefusesMoreCellFormatsThanAWorkbookTakes)
+{
+    PackageBuilder p;
+    p.set(QStringLiteral("xl/_rels/workbook.xml.rels"),
+          relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}}));
+    p.set(QStringLiteral("xl/styles.xml"), QByteArray("<styleSheet><cellXfs>")
+                                               + QByteArray("<xf/>").repeated(int(kMaxStyles) + 1)
+                                               + "</cellXfs></styleSheet>");
+    EXPECT_EQ(XlsxFormat().read(p.bytes()).error,
+              QStringLiteral("The file holds more than 1,048,576 cell formats, more than a workbook can take."));
+}
+
+// Shared and inline texts longer than a cell holds are cut there; the rest
+// of a long inline text is never gathered, and the cut is told once.
+TEST(XlsxRead, CutsTextsLongerThanACellHolds)
+{
+    const QByteArray runs = "<r><t>" + QByteArray(20000, 'a') + "</t></r><r><t>" + QByteArray(20000, 'b')
+                            + "</t></r><r><t>" + QByteArray(20000, 'c') + "</t></r>";
+    PackageBuilder p;
+    p.set(QStringLiteral("xl/_rels/workbook.xml.rels"),
+          relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "sharedStrings", "strings.xml"}}));
+    p.set(QStringLiteral("xl/strings.xml"), "<sst><si>" + runs + "</si><si><t>short</t></si></sst>");
+    p.set(kSheetPart, worksheet("<sheetData><row><c t=\"s\"><v>0</v></c><c t=\"inlineStr\"><is>" + runs
+                                + "</is></c><c t=\"s\"><v>1</v></c></row></sheetData>"));
+    Notes notes;
+    const ReadResult r = XlsxFormat().read(p.bytes(), notes);
+    ASSERT_TRUE(r.ok()) << message(r);
+    const QString kept = QString(20000, u'a') + QString(kMaxCellText - 20000, u'b');
+    EXPECT_EQ(r.workbook->value(at("A1")).asText(), kept);
+    EXPECT_EQ(r.workbook->value(at("B1")).asText(), kept);
+    EXPECT_EQ(r.workbook->value(at("C1")).asText(), QStringLiteral("short"));
+    EXPECT_EQ(notes.leftOutList, QStringList{cutTextNote()});
+}
 
 TEST(XlsxRead, RefusesFilesThatAreNoPackage)
 {
