@@ -171,6 +171,39 @@ void QtUserNotices::circularReferences(const std::vector<QStringList>& cycles)
     notice_ = openNotice(QMessageBox::Warning, QStringLiteral("Circular Reference"), text, parent_);
 }
 
+QtRecalcProgress::~QtRecalcProgress()
+{
+    delete dialog_;
+}
+
+bool QtRecalcProgress::progress(double fraction)
+{
+    if (fraction >= 1.0) {
+        close();
+        return true;
+    }
+    if (!dialog_) {
+        dialog_ = new QProgressDialog(QStringLiteral("Calculating..."), QStringLiteral("Cancel"), 0, 1000, parent_);
+        dialog_->setWindowTitle(QStringLiteral("Calculate"));
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setMinimumDuration(500);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setValue(0);
+    }
+    dialog_->setValue(int(fraction * 1000));
+    if (!dialog_->wasCanceled())
+        return true;
+    close();
+    return false;
+}
+
+void QtRecalcProgress::close()
+{
+    delete dialog_;
+    dialog_ = nullptr;
+}
+
 } // namespace sheet::dispatch
 
 namespace sheet {

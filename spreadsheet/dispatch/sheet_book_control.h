@@ -76,6 +76,25 @@ private:
     QPointer<QWidget> notice_;
 };
 
+// A progress window with Cancel for a recalculation that runs long. It
+// appears after half a second; Cancel stops the recalculation, whose
+// remaining formulas wait for the next one.
+class QtRecalcProgress : public Progress {
+public:
+    explicit QtRecalcProgress(QWidget* parent) : parent_(parent) {}
+    ~QtRecalcProgress() override;
+    bool progress(double fraction) override;
+
+    // The window while one is open, for tests.
+    QProgressDialog* window() const { return dialog_; }
+
+private:
+    void close();
+
+    QWidget* parent_;
+    QProgressDialog* dialog_ = nullptr;
+};
+
 class SheetBookControl : public QWidget, public Component {
 public:
     explicit SheetBookControl(QWidget* parent = nullptr);
@@ -92,6 +111,7 @@ public:
     SheetBookCore& core() { return core_; }
     QtFileProgress& fileProgress() { return progress_; }
     QtUserNotices& userNotices() { return notices_; }
+    QtRecalcProgress& recalcProgress() { return recalcProgress_; }
     view::GridView& grid() { return *grid_; }
 
 private:
@@ -106,6 +126,7 @@ private:
     QtFileDialogs dialogs_{this};
     QtFileProgress progress_{this};
     QtUserNotices notices_{this};
+    QtRecalcProgress recalcProgress_{this};
     dialogs::QtFormatDialogs formatDialogs_{this};
     view::GridView* grid_ = nullptr;
     EventSink* sink_ = nullptr;

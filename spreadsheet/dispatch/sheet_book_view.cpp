@@ -37,13 +37,17 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
     core_.setFileProgress(&progress_);
     core_.setUserNotices(&notices_);
     core_.setFormatDialogs(&formatDialogs_);
+    core_.workbook().setRecalcProgress(&recalcProgress_);
     grid_ = new view::GridView(core_.workbook(), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
     setFocusProxy(grid_);
     core_.setEditCommitter([this] { grid_->endEdit(); });
-    core_.setWorkbookReplacedHandler([this](Workbook& book) { grid_->setWorkbook(book); });
+    core_.setWorkbookReplacedHandler([this](Workbook& book) {
+        book.setRecalcProgress(&recalcProgress_);
+        grid_->setWorkbook(book);
+    });
     QObject::connect(grid_, &view::GridView::selectionChanged, this, [this] {
         if (sink_)
             sink_->fire(event::OnSelChange);
@@ -56,6 +60,7 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
 SheetBookControl::~SheetBookControl()
 {
     delete grid_;
+    core_.workbook().setRecalcProgress(nullptr);
 }
 
 const SheetBookControl::Handler* SheetBookControl::viewHandler(DispId id, InvokeKind kind) const

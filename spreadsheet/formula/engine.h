@@ -17,9 +17,11 @@
 #include "formula/formula.h"
 #include "formula/value.h"
 #include "model/address.h"
+#include "model/progress.h"
 
 #include <QHash>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -97,6 +99,16 @@ public:
     void recalculate();    // what is pending
     void recalculateAll(); // everything
     bool hasPending() const { return !pending_.empty() || !volatile_.empty(); }
+    // Told how far a recalculation has got, every interval or so once it
+    // has run that long, and 1 at the end of one it told anything before. When
+    // it answers false the recalculation stops: the formulas not computed
+    // yet keep their last results and stay pending for the next one. Null:
+    // nobody is told.
+    void setProgress(Progress* progress, std::chrono::milliseconds interval = std::chrono::milliseconds(50))
+    {
+        progress_ = progress;
+        progressInterval_ = interval;
+    }
 
     // The cycles the last recalculation met, each as the cells of its
     // formulas in sheet, row and column order, the cycles in the order of
@@ -195,6 +207,8 @@ private:
     int computeDepth_ = 0;
     int evalDepth_ = 0;
     long arrayBudget_ = kArrayBudget;
+    Progress* progress_ = nullptr;
+    std::chrono::milliseconds progressInterval_{50};
 };
 
 } // namespace sheet

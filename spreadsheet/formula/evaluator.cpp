@@ -72,6 +72,8 @@ Value applyBinary(Op op, const Value& a, const Value& b)
         const Value y = toText(b);
         if (y.isError())
             return y;
+        if (x.asText().size() + y.asText().size() > kMaxTextLength)
+            return Value::error(Error::Value);
         return Value::text(x.asText() + y.asText());
     }
     if (op >= Op::Eq && op <= Op::Ge) {

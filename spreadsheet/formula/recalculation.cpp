@@ -10,6 +10,7 @@
 #include "model/workbook.h"
 
 #include <algorithm>
+#include <chrono>
 #include <tuple>
 
 namespace sheet {
@@ -19,6 +20,9 @@ namespace {
 // Formulas computed out of order (only through references that are not
 // registered) may nest this deep before they give up with the cycle error.
 constexpr int kMaxOnDemandDepth = 256;
+
+// The clock is read only every few hundred formulas.
+constexpr std::size_t kFormulasBetweenClockReads = 256;
 
 } // namespace
 
@@ -145,7 +149,21 @@ void Engine::recalculate()
     std::vector<std::uint32_t> cycleOf;
     const std::vector<std::uint32_t> sequence = order(roots, cycleOf);
     noteCycles(sequence, cycleOf);
+    auto lastTold = std::chrono::steady_clock::now();
+    bool told = false;
     for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (progress_ && i % kFormulasBetweenClockReads == kFormulasBetweenClockReads - 1) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastTold >= progressInterval_) {
+                lastTold = now;
+                told = true;
+                if (!progress_->progress(double(i) / double(sequence.size()))) {
+                    for (std::size_t rest = i; rest < sequence.size(); ++rest)
+                        enqueue(sequence[rest]);
+                    return;
+                }
+            }
+        }
         const std::uint32_t id = sequence[i];
         FormulaCell& c = cells_[id];
         if (cycleOf[i] != 0) {
@@ -155,6 +173,8 @@ void Engine::recalculate()
             compute(id);
         }
     }
+    if (told)
+        progress_->progress(1.0);
 }
 
 namespace {

@@ -80,6 +80,12 @@ std::optional<double> textToNumber(QStringView text, bool* dateOrTime = nullptr)
 // Excel's implicit conversions. Errors pass through unchanged; a value that
 // cannot be converted becomes #VALUE!.
 Value toNumber(const Value& v);   // empty 0, TRUE 1, FALSE 0, text parsed
+// The longest text a cell holds, as in the other spreadsheets: a formula
+// whose text result would be longer gives #VALUE!, which every operation
+// that builds text checks before it builds it, so that formulas feeding
+// each other cannot grow texts without bound; readers cut longer texts.
+inline constexpr qsizetype kMaxTextLength = 32767;
+
 Value toText(const Value& v);     // empty "", numbers in General form, TRUE/FALSE
 Value toBoolean(const Value& v);  // empty FALSE, numbers non-zero, "TRUE"/"FALSE"
 

@@ -12,6 +12,8 @@
 // each cell, formula and text and stops at the first refusal.
 #pragma once
 
+#include "formula/value.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -27,7 +29,7 @@ inline constexpr qint64 kMaxCells = 40'000'000;
 inline constexpr qint64 kMaxFormulas = 2'000'000;
 // Characters of one cell's text; a longer text is cut there, and a formula
 // result that would be longer is #VALUE!.
-inline constexpr qsizetype kMaxCellText = 32767;
+inline constexpr qsizetype kMaxCellText = kMaxTextLength;
 // Characters of all texts of a workbook together (cells, shared texts).
 inline constexpr qint64 kMaxTextChars = qint64(256) << 20;
 // Shared or distinct texts a file may list, empty ones included.

@@ -242,6 +242,11 @@ void Workbook::recalculateVolatile()
     recalculateIfDue();
 }
 
+void Workbook::setRecalcProgress(Progress* progress, std::chrono::milliseconds interval)
+{
+    engine_->setProgress(progress, interval);
+}
+
 Workbook::EditBatch::EditBatch(Workbook& wb) : wb_(wb)
 {
     if (wb_.batchDepth_++ == 0)

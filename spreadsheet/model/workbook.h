@@ -14,12 +14,14 @@
 #include "formula/value.h"
 #include "model/address.h"
 #include "model/cell_style.h"
+#include "model/progress.h"
 #include "model/sheet.h"
 #include "model/string_pool.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -153,6 +155,9 @@ public:
     // What the formula engine knows of the formulas, such as the cycles
     // the last recalculation met.
     const Engine& engine() const { return *engine_; }
+    // Hears how far a long recalculation has got and may stop it; the
+    // formulas it did not reach stay pending (Engine::setProgress).
+    void setRecalcProgress(Progress* progress, std::chrono::milliseconds interval = std::chrono::milliseconds(50));
 
     // Undo and redo of content edits, structure changes, renames and names;
     // the last 100 steps are kept. A new edit drops what could be redone.

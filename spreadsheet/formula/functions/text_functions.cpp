@@ -10,7 +10,7 @@ namespace sheet::fn {
 
 namespace {
 
-constexpr qsizetype kMaxText = 32767;
+constexpr qsizetype kMaxText = kMaxTextLength;
 
 Operand cappedText(QString s)
 {
@@ -123,8 +123,16 @@ Operand fnSubstitute(ArgList& a, EvalContext&)
     const QString& f = from.asText();
     if (f.isEmpty())
         return textResult(s);
-    if (instance == 0)
-        return cappedText(s.replace(f, to.asText()));
+    if (instance == 0) {
+        // The length is known before the text is built: a text of 32,767
+        // characters with each replaced by as many would be a gigabyte.
+        qsizetype count = 0;
+        for (qsizetype at = s.indexOf(f); at >= 0; at = s.indexOf(f, at + f.size()))
+            ++count;
+        if (s.size() + count * (to.asText().size() - f.size()) > kMaxText)
+            return errorResult(Error::Value);
+        return textResult(s.replace(f, to.asText()));
+    }
     qsizetype at = -1;
     for (int k = 0; k < instance; ++k) {
         at = s.indexOf(f, at + 1);
@@ -156,7 +164,7 @@ template <typename F>
 Operand mapText(ArgList& a, F f)
 {
     const Value t = textArg(a, 0);
-    return t.isError() ? Operand(t) : textResult(f(t.asText()));
+    return t.isError() ? Operand(t) : cappedText(f(t.asText()));
 }
 
 Operand fnUpper(ArgList& a, EvalContext&) { return mapText(a, [](const QString& s) { return s.toUpper(); }); }

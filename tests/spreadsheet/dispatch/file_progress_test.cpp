@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 using namespace sheet;
@@ -118,6 +119,24 @@ TEST_F(FileProgressTest, WhatAReadLeftOutIsToldOnceInOneNotice)
     EXPECT_NE(box->text().indexOf(QStringLiteral("merged cells")), -1) << box->text().toStdString();
     EXPECT_FALSE(box->isModal() && box->windowModality() == Qt::ApplicationModal) << "nothing waits on it";
     box->close();
+}
+
+// The window of a long recalculation: Cancel stops it, and it closes when
+// the recalculation reports its end.
+TEST(RecalcProgress, CancelStopsAndTheEndClosesTheWindow)
+{
+    SheetBookControl control;
+    QtRecalcProgress& p = control.recalcProgress();
+    EXPECT_TRUE(p.progress(0.1));
+    ASSERT_NE(p.window(), nullptr);
+    EXPECT_TRUE(p.progress(1.0));
+    EXPECT_EQ(p.window(), nullptr);
+
+    EXPECT_TRUE(p.progress(0.3));
+    ASSERT_NE(p.window(), nullptr);
+    p.window()->cancel();
+    EXPECT_FALSE(p.progress(0.4));
+    EXPECT_EQ(p.window(), nullptr);
 }
 
 } // namespace

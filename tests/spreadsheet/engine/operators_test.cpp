@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, OperatorTest, ::testing::Values(
     Case{"1E308*10", "#NUM!"},
     Case{"#REF!=1", "#REF!"},
     Case{"A6&\"x\"", "#N/A"},
+    Case{"REPT(\"x\",32767)&\"y\"", "#VALUE!"},   // past a cell's length
+    Case{"LEN(REPT(\"x\",32766)&\"y\")", "32767"},
     Case{"-A5", "#VALUE!"},
     Case{"NOSUCHFUNCTION(1)", "#NAME?"},
     Case{"undefined_name+1", "#NAME?"},

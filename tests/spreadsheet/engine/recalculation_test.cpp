@@ -7,6 +7,8 @@
 #include "formula/formula.h"
 #include "sheet_fixture.h"
 
+#include <algorithm>
+
 namespace sheet::test {
 namespace {
 
@@ -129,6 +131,52 @@ TEST_F(RecalculationTest, ReadsAcrossSheetsFollowSheetsThatComeAndGo)
     EXPECT_EQ(wb.value(at("A1", 1)), Value::error(Error::Ref));
     wb.recalculateAll();
     EXPECT_EQ(wb.value(at("A1", 1)), Value::error(Error::Ref));
+}
+
+// A recalculation that is told of every few hundred formulas reports
+// rising fractions ending in 1; stopped at its first report, it leaves the
+// rest pending with their old results, and the next recalculation computes
+// them.
+TEST_F(RecalculationTest, ALongRecalculationReportsProgressAndCanBeStopped)
+{
+    struct Recorder : Progress {
+        std::vector<double> seen;
+        bool stop = false;
+        bool progress(double fraction) override
+        {
+            seen.push_back(fraction);
+            return !stop;
+        }
+    } recorder;
+    constexpr int kFormulas = 2000;
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < kFormulas; ++r)
+            wb.setFormula({0, r, 1}, QStringLiteral("20000+Z1"));
+    }
+    wb.setRecalcProgress(&recorder, std::chrono::milliseconds(0));
+    wb.setNumber(at("Z1"), 1);
+    ASSERT_GE(recorder.seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(recorder.seen.begin(), recorder.seen.end()));
+    EXPECT_EQ(recorder.seen.back(), 1.0);
+    EXPECT_EQ(b(kFormulas - 1), Value::number(20001));
+
+    recorder.seen.clear();
+    recorder.stop = true;
+    wb.setNumber(at("Z1"), 2);
+    ASSERT_EQ(recorder.seen.size(), 1u) << "told once, and stopped";
+    auto computed = [&] {
+        int n = 0;
+        for (int r = 0; r < kFormulas; ++r)
+            n += b(r) == Value::number(20002);
+        return n;
+    };
+    EXPECT_GT(computed(), 0);
+    EXPECT_LT(computed(), kFormulas) << "those not reached keep the old result";
+
+    wb.setRecalcProgress(nullptr);
+    wb.setNumber(at("Z2"), 0);
+    EXPECT_EQ(computed(), kFormulas) << "the next recalculation took up the rest";
 }
 
 } // namespace

@@ -69,6 +69,11 @@ TEST(TextFunctions, JoiningRepeatingAndTheCellLimit)
         {"REPT", {"x", 32768}, err(Error::Value)},
         {"REPT", {"xy", 1e12}, err(Error::Value)},
         {"SUBSTITUTE", {Value::text(QString(20000, u'a')), "a", "bb"}, err(Error::Value)},
+        // Counted without overlaps, as the replacing goes: 10,000 pairs.
+        {"SUBSTITUTE", {Value::text(QString(20000, u'a')), "aa", "aaa"}, Value::text(QString(30000, u'a'))},
+        {"SUBSTITUTE", {Value::text(QString(32767, u'x')), "x", Value::text(QString(32767, u'y'))},
+         err(Error::Value)},
+        {"UPPER", {Value::text(QString(20000, u'ß'))}, err(Error::Value)},  // each becomes "SS"
         {"CHAR", {65}, txt("A")},
         {"CHAR", {128}, txt("€")},
         {"CHAR", {0}, err(Error::Value)},
