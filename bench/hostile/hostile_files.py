@@ -250,19 +250,19 @@ def native_empty_run(path):
 # name, builder, the message the converter must give (a part of it), and
 # the bounds the runner checks: seconds and peak MiB.
 CASES = [
-    ("formula_bomb.xlsx", formula_bomb, "formulas", 20, 1500),
+    ("formula_bomb.xlsx", formula_bomb, "more than 2,000,000 formulas", 20, 1500),
     ("array_bomb.xlsx", array_bomb, None, 30, 1500),
-    ("huge_text.xlsx", huge_text, "text", 10, 600),
-    ("many_strings.xlsx", many_strings, "texts", 20, 1500),
-    ("sheets_one_part.xlsx", sheets_one_part, "sheet", 10, 600),
-    ("many_sheets.xlsx", many_sheets, "sheets", 20, 1500),
-    ("many_attributes.xlsx", many_attributes, "attributes", 20, 1000),
-    ("deep_nesting.xlsx", deep_nesting, "deep", 10, 600),
-    ("many_styles.xlsx", many_styles, "formats", 20, 1000),
-    ("many_cells.xlsx", many_cells, "cells", 60, 3000),
-    ("long_line.csv", csv_long_line, None, 120, 3500),
-    ("long_field.csv", csv_long_field, None, 20, 600),
-    ("empty_run.vwb", native_empty_run, "damaged", 5, 200),
+    ("huge_text.xlsx", huge_text, "larger than 8 MiB", 10, 600),
+    ("many_strings.xlsx", many_strings, "more than 16,000,000 shared texts", 20, 1500),
+    ("sheets_one_part.xlsx", sheets_one_part, "read the same part", 10, 600),
+    ("many_sheets.xlsx", many_sheets, "column settings too often", 20, 1500),
+    ("many_attributes.xlsx", many_attributes, "more than 256 attributes", 20, 1000),
+    ("deep_nesting.xlsx", deep_nesting, "more than 256 deep", 10, 600),
+    ("many_styles.xlsx", many_styles, "more than 1,048,576 cell formats", 20, 1000),
+    ("many_cells.xlsx", many_cells, "more than 40,000,000 filled cells", 60, 3000),
+    ("long_line.csv", csv_long_line, "texts longer than 32,767 characters (cut)", 120, 3500),
+    ("long_field.csv", csv_long_field, "texts longer than 32,767 characters (cut)", 20, 600),
+    ("empty_run.vwb", native_empty_run, "hold an empty run", 5, 200),
 ]
 
 

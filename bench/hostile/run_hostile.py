@@ -28,17 +28,17 @@ def limit_memory():
 
 
 def run(convert, path, out):
+    """Exit status, wall seconds, peak resident MiB and the message."""
     start = time.monotonic()
-    proc = subprocess.Popen(["/usr/bin/time", "-f", "peak-kib %M", convert, "--to", "csv", path, out],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, preexec_fn=limit_memory)
-    _, err = proc.communicate()
-    seconds = time.monotonic() - start
-    lines = err.strip().splitlines()
-    peak = 0
-    if lines and lines[-1].startswith("peak-kib"):
-        peak = int(lines.pop().split()[1]) // 1024
-    message = " ".join(l for l in lines if not l.startswith("Command"))
-    return proc.returncode, seconds, peak, message
+    with tempfile.TemporaryFile("w+") as err:
+        proc = subprocess.Popen([convert, "--to", "csv", path, out], stdout=subprocess.DEVNULL, stderr=err,
+                                preexec_fn=limit_memory)
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        seconds = time.monotonic() - start
+        err.seek(0)
+        message = " ".join(err.read().split())
+    return proc.returncode, seconds, usage.ru_maxrss // 1024, message
 
 
 def main():
