@@ -115,7 +115,9 @@ void readBook(QByteArrayView payload, Workbook& wb)
 void readFormats(QByteArrayView payload, Workbook& wb)
 {
     ByteReader in(payload);
-    const auto count = in.count(std::uint64_t(in.remaining()));
+    // An empty text is one byte, so the section's size alone would let a
+    // file list a billion of them.
+    const auto count = in.count(std::uint64_t(std::min<qint64>(in.remaining(), kMaxNumberFormats)));
     QStringList formats;
     for (std::uint64_t i = 0; i < count && in.ok(); ++i)
         formats << in.text();

@@ -34,8 +34,10 @@ inline constexpr qsizetype kMaxCellText = kMaxTextLength;
 inline constexpr qint64 kMaxTextChars = qint64(256) << 20;
 // Shared or distinct texts a file may list, empty ones included.
 inline constexpr qint64 kMaxSharedTexts = 16'000'000;
-// Cell formats (styles) of a workbook.
+// Cell formats (styles) of a workbook, and number-format codes, which a
+// style names by a 16-bit index.
 inline constexpr qint64 kMaxStyles = 1 << 20;
+inline constexpr qint64 kMaxNumberFormats = 1 << 16;
 // Attributes of one XML element, elements open at once, and one token
 // (a text, a tag) of XML: far above any element a workbook part holds.
 inline constexpr int kMaxXmlAttributes = 256;

@@ -284,6 +284,9 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
     const qsizetype cellsAt = good.indexOf("CELL");
     ByteWriter huge;
     huge.varint(1u << 31);
+    ByteWriter formats; // one more empty code than a style can name
+    formats.varint(std::uint64_t(kMaxNumberFormats) + 1);
+    formats.bytes(QByteArray(kMaxNumberFormats + 1, '\0'));
     const struct {
         const char* what;
         QByteArray bytes;
@@ -334,6 +337,9 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
         {"text longer than its section",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 0, 0, 1, huge.data())}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
+        {"more number formats than styles can name",
+         fileOf({{kBookTag, book({"A"})}, {kFormatsTag, formats.data()}}),
+         QStringLiteral("The file is damaged: the number formats cannot be read.")},
         {"an empty run of numbers",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, 0, 0, {})}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" hold an empty run.")},
