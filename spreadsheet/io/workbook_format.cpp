@@ -59,7 +59,6 @@ QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path)
     return writeFile(workbook, path, quiet);
 }
 
-
 QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path, TransferObserver& observer) const
 {
     const EncodeResult encoded = encode(workbook, observer);
