@@ -58,6 +58,7 @@ void SheetBookCore::installFormatDialogMembers()
         const auto font = formatDialogs(a.member()).chooseFont(QStringLiteral("Font"),
                                                               cellStyle(*book_, activeAt(*book_)).font);
         if (font) {
+            Workbook::EditBatch oneStep(*book_);
             fitRowsToFont(font->twips);
             changeSelection([&font](CellStyle& s) { s.font = *font; });
         }

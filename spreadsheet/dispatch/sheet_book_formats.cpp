@@ -57,20 +57,30 @@ void SheetBookCore::applyNumberFormat(const QString& code)
 // Rows of the default height grow to show a larger font, as a desktop
 // spreadsheet's rows do; rows given a height of their own keep it, and no
 // row shrinks. Only rows up to the last filled one (or the selection's first)
-// are fitted, so that selecting whole columns touches no empty rows.
+// are fitted, so that selecting whole columns touches no empty rows. The
+// rows grow through the workbook, so the caller's EditBatch makes them one
+// undo step with the font.
 void SheetBookCore::fitRowsToFont(std::int16_t twips)
 {
     constexpr int kMaxRowHeight = 8180; // 409 points
     const int needed = std::min((twips * kDefaultRowHeight + 100) / 200, kMaxRowHeight);
     if (needed <= kDefaultRowHeight)
         return;
-    Sheet& sheet = book_->sheet(book_->activeSheet());
+    const int s = book_->activeSheet();
+    const Sheet& sheet = book_->sheet(s);
     const int lastFilled = sheet.cells().lastRow();
-    for (const RangeAddress& r : sheet.selection()) {
+    const std::vector<RangeAddress> ranges = sheet.selection();
+    for (const RangeAddress& r : ranges) {
         const int last = std::min(r.row2, std::max(lastFilled, r.row1));
-        for (int row = r.row1; row <= last; ++row)
-            if (sheet.rowHeight(row) == kDefaultRowHeight)
-                sheet.setRowHeight(row, needed);
+        for (int row = r.row1; row <= last; ++row) {
+            if (sheet.rowHeight(row) != kDefaultRowHeight)
+                continue;
+            int end = row;
+            while (end < last && sheet.rowHeight(end + 1) == kDefaultRowHeight)
+                ++end;
+            book_->setRowHeights(s, row, end, needed);
+            row = end;
+        }
     }
 }
 
@@ -104,6 +114,7 @@ void SheetBookCore::installFormatMembers()
         f.color = colorArg(a, 6);
         f.outline = a.boolean(7);
         f.shadow = a.boolean(8);
+        Workbook::EditBatch oneStep(*book_);
         fitRowsToFont(f.twips);
         changeSelection([&f](CellStyle& s) { s.font = f; });
         return Variant();

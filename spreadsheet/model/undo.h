@@ -41,7 +41,7 @@ struct SheetSettings {
 };
 
 struct UndoRecord {
-    enum class Kind { Cells, Structure, Rename, Names, Group, Styles };
+    enum class Kind { Cells, Structure, Rename, Names, Group, Styles, Sizes };
     Kind kind = Kind::Cells;
 
     std::vector<CellChange> cells;                          // Cells
@@ -59,6 +59,10 @@ struct UndoRecord {
 
     int styleCol1 = 0, styleCol2 = 0;                       // Styles
     StyleRuns::Saved stylesBefore, stylesAfter;
+
+    bool sizeRows = false;                                  // Sizes: rows, else columns
+    int sizeFirst = 0, sizeLast = 0, sizeAfter = 0;
+    std::vector<std::pair<int, int>> sizesBefore;           // runs: first index, twips
 
     std::vector<UndoRecord> children;                       // Group
 };

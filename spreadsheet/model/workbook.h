@@ -141,6 +141,13 @@ public:
     void insertColumns(int sheet, int col, int count);
     void deleteColumns(int sheet, int col, int count);
 
+    // Column widths and row heights in twips, first to last, as a user sets
+    // them: the workbook is marked modified, the listeners are told and undo
+    // gets one step (or joins an open EditBatch). Readers of saved workbooks
+    // set sizes on the Sheet itself.
+    void setColumnWidths(int sheet, int first, int last, int twips);
+    void setRowHeights(int sheet, int first, int last, int twips);
+
     // Defined names (workbook scope). formula is text without "=".
     void defineName(const QString& name, const QString& formula);
     void removeName(const QString& name);
@@ -285,6 +292,8 @@ private:
     UndoRecord doStructure(const StructureEdit& e, const QStringList& sheetNames);
     void removeCells(int sheet, int row1, int col1, int row2, int col2, UndoRecord& rec);
     void structureChanged(UndoRecord rec);
+    void resize(int sheet, bool rows, int first, int last, int twips);
+    void putSizes(const UndoRecord& rec, bool after);
     void revert(const UndoRecord& rec);
     void reapply(const UndoRecord& rec);
 

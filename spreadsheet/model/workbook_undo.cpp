@@ -45,6 +45,9 @@ void Workbook::revert(const UndoRecord& rec)
     case UndoRecord::Kind::Styles:
         sheets_[rec.sheet]->styleRuns().restore(rec.styleCol1, rec.styleCol2, rec.stylesBefore);
         return;
+    case UndoRecord::Kind::Sizes:
+        putSizes(rec, false);
+        return;
     case UndoRecord::Kind::Names:
         engine_->restoreNames(rec.namesBefore);
         return;
@@ -89,6 +92,9 @@ void Workbook::reapply(const UndoRecord& rec)
         return;
     case UndoRecord::Kind::Styles:
         sheets_[rec.sheet]->styleRuns().restore(rec.styleCol1, rec.styleCol2, rec.stylesAfter);
+        return;
+    case UndoRecord::Kind::Sizes:
+        putSizes(rec, true);
         return;
     case UndoRecord::Kind::Names:
         engine_->restoreNames(rec.namesAfter);

@@ -175,6 +175,7 @@ void CellArea::mousePressEvent(QMouseEvent* e)
     if (const Border b = borderAt(p, l); b.kind != Drag::None) {
         drag_ = b.kind;
         sizing_ = b;
+        sizingFrom_ = sizeAt(b);
         return;
     }
     SelectionState next = grid_.state_;
@@ -216,15 +217,20 @@ void CellArea::mouseMoveEvent(QMouseEvent* e)
         return;
     }
     lastDragPos_ = p;
+    // The sheet shows the size as the drag goes; only the release makes it
+    // a change of the workbook.
     Sheet& sheet = grid_.currentSheet();
     const int scale = grid_.viewScale();
-    if (drag_ == Drag::SizeColumn) {
-        sheet.setColumnWidth(sizing_.index, pixelsToTwips(std::max(0, p.x() - sizing_.start), scale));
-        update();
-        return;
-    }
-    if (drag_ == Drag::SizeRow) {
-        sheet.setRowHeight(sizing_.index, pixelsToTwips(std::max(0, p.y() - sizing_.start), scale));
+    if (drag_ == Drag::SizeColumn || drag_ == Drag::SizeRow) {
+        const bool rows = drag_ == Drag::SizeRow;
+        const int pixels = std::max(0, (rows ? p.y() : p.x()) - sizing_.start);
+        // Back at the size it started from, it keeps its twips: a drag that
+        // returns is no change.
+        const int twips = pixels == twipsToPixels(sizingFrom_, scale) ? sizingFrom_ : pixelsToTwips(pixels, scale);
+        if (rows)
+            sheet.setRowHeight(sizing_.index, twips);
+        else
+            sheet.setColumnWidth(sizing_.index, twips);
         update();
         return;
     }
@@ -259,8 +265,32 @@ void CellArea::dragTo(const QPoint& p)
     grid_.reveal(drag_ == Drag::Columns ? grid_.topRow() : at.row, drag_ == Drag::Rows ? grid_.leftColumn() : at.col);
 }
 
+int CellArea::sizeAt(const Border& b) const
+{
+    const Sheet& sheet = grid_.currentSheet();
+    return b.kind == Drag::SizeColumn ? sheet.columnWidth(b.index) : sheet.rowHeight(b.index);
+}
+
+void CellArea::finishSizing()
+{
+    const bool rows = drag_ == Drag::SizeRow;
+    const int to = sizeAt(sizing_);
+    Sheet& sheet = grid_.currentSheet();
+    if (rows)
+        sheet.setRowHeight(sizing_.index, sizingFrom_);
+    else
+        sheet.setColumnWidth(sizing_.index, sizingFrom_);
+    Workbook& book = grid_.workbook();
+    if (rows)
+        book.setRowHeights(book.activeSheet(), sizing_.index, sizing_.index, to);
+    else
+        book.setColumnWidths(book.activeSheet(), sizing_.index, sizing_.index, to);
+}
+
 void CellArea::mouseReleaseEvent(QMouseEvent*)
 {
+    if (drag_ == Drag::SizeColumn || drag_ == Drag::SizeRow)
+        finishSizing();
     drag_ = Drag::None;
     autoScroll_.stop();
 }
@@ -308,7 +338,7 @@ void CellArea::fitColumn(int col)
     // the default width.
     Workbook& book = grid_.workbook();
     const int s = book.activeSheet();
-    Sheet& sheet = book.sheet(s);
+    const Sheet& sheet = book.sheet(s);
     const RenderOptions& o = grid_.renderOptions();
     const QFontMetrics fm(SheetRenderer(book, s, o).cellFont());
     int widest = 0;
@@ -318,16 +348,15 @@ void CellArea::fitColumn(int col)
         return true;
     });
     const int pad = std::max(1, o.scale * 2 / 100);
-    sheet.setColumnWidth(col, widest == 0 ? kDefaultColumnWidth : pixelsToTwips(widest + 2 * pad + 2, o.scale));
-    update();
+    book.setColumnWidths(s, col, col, widest == 0 ? kDefaultColumnWidth : pixelsToTwips(widest + 2 * pad + 2, o.scale));
 }
 
 void CellArea::fitRow(int row)
 {
     // Every cell uses the workbook's font, whose fitting height is the
     // default one.
-    grid_.currentSheet().setRowHeight(row, kDefaultRowHeight);
-    update();
+    Workbook& book = grid_.workbook();
+    book.setRowHeights(book.activeSheet(), row, row, kDefaultRowHeight);
 }
 
 } // namespace sheet::view

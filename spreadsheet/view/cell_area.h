@@ -47,6 +47,11 @@ private:
         int index = -1;
         int start = 0; // pixel where the row or column starts
     };
+    // The size in twips that a sizing drag began from.
+    int sizeAt(const Border& b) const;
+    // Ends a sizing drag: the size shown while dragging becomes one change
+    // of the workbook, so that it counts as a modification and undoes.
+    void finishSizing();
 
     Border borderAt(const QPoint& p, const GridLayout& l) const;
     // The cell under a point, held to the laid out cells; at the edges of
@@ -61,6 +66,7 @@ private:
     QLineEdit* editor_;
     Drag drag_ = Drag::None;
     Border sizing_;
+    int sizingFrom_ = 0;
     int anchor_ = 0;
     SelectionState pressBase_; // before the press that started a heading drag
     bool pressAdd_ = false;
