@@ -4,7 +4,8 @@
 // hand the selection to one of the control's dialogs or number formats.
 //
 // A dialog the user cancelled ends its command quietly; every other failure
-// of the control reaches the default error box.
+// of the control reaches the default error box. After a font dialog the font
+// cache is read again (font_commands.cpp).
 #include "calcora/shell/main_form.h"
 
 namespace {
@@ -17,14 +18,17 @@ constexpr std::int16_t kSolidPattern = 1;
 // Centres the text across the selected cells.
 constexpr std::int16_t kCenterAcrossSelection = 7;
 
-void runDialog(TSheetBook& book, void (TSheetBook::*dialog)())
+// False when the user cancelled the dialog.
+bool runDialog(TSheetBook& book, void (TSheetBook::*dialog)())
 {
     try {
         (book.*dialog)();
     } catch (const DispatchError& e) {
         if (e.code() != ErrorCode::Cancelled)
             throw;
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -52,8 +56,24 @@ void TForm1::btnCenterAcrossClick()
     FBook1->SetCellAlignment(kCenterAcrossSelection, second, third, fourth);
 }
 
-void TForm1::Text1Click() { runDialog(*FBook1, &TSheetBook::ShowFontDialog); }
-void TForm1::DefaultFont1Click() { runDialog(*FBook1, &TSheetBook::ShowDefaultFontDialog); }
+// The font dialogs change the selection's font behind the font cache: the
+// cache is read again, so that the size box, which writes the cache back
+// without reading it, does not undo what the dialog did.
+void TForm1::Text1Click()
+{
+    if (!runDialog(*FBook1, &TSheetBook::ShowFontDialog))
+        return;
+    ReadSelectionFont();
+    ShowSelectionFont();
+}
+
+void TForm1::DefaultFont1Click()
+{
+    if (!runDialog(*FBook1, &TSheetBook::ShowDefaultFontDialog))
+        return;
+    ReadSelectionFont();
+    ShowSelectionFont();
+}
 void TForm1::Alignment1Click() { runDialog(*FBook1, &TSheetBook::ShowAlignmentDialog); }
 void TForm1::Border1Click() { runDialog(*FBook1, &TSheetBook::ShowBorderDialog); }
 void TForm1::Number1Click() { runDialog(*FBook1, &TSheetBook::ShowNumberFormatDialog); }

@@ -10,8 +10,10 @@
 #include "calcora/shell/main_form.h"
 
 #include <QAction>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +70,15 @@ void TForm1::ApplySelectionFont()
                         FCellFontFlag9 != 0);
 }
 
+void TForm1::ShowSelectionFont()
+{
+    const QSignalBlocker quiet(sedtSize);
+    sedtSize->setValue(std::clamp<int>(FCellFontSize, 6, 500));
+    btnBold->setChecked(FCellFontBold != 0);
+    btnItalic->setChecked(FCellFontItalic != 0);
+    btnUnderline->setChecked(FCellFontUnderline != 0);
+}
+
 void TForm1::btnBoldClick(QObject* sender)
 {
     toggleStyle(*this, &TForm1::FCellFontBold, btnBold, sender);
@@ -85,8 +96,8 @@ void TForm1::btnUnderlineClick(QObject* sender)
 
 void TForm1::sedtSizeChange()
 {
-    // The rest of the cache is what the last refresh left: a font changed
-    // since then by a dialog is not read again here. A cache that was never
+    // The rest of the cache is what the last refresh left; the font dialogs
+    // refresh it when they change the selection's font. A cache that was never
     // filled holds no font at all (every font has a name); written as it is
     // it would give the selection a nameless black font, so it is read once.
     if (FCellFontName.isEmpty())

@@ -111,6 +111,9 @@ public:
     // Cell formatting (commands/).
     void ReadSelectionFont();
     void ApplySelectionFont();
+    // Shows the cache in the size box and the three style buttons, without
+    // running the size box's change handler.
+    void ShowSelectionFont();
     void btnBoldClick(QObject* sender);
     void btnItalicClick(QObject* sender);
     void btnUnderlineClick(QObject* sender);

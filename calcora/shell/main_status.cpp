@@ -9,9 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSignalBlocker>
-#include <QSpinBox>
-#include <algorithm>
 
 void TForm1::RefreshViewChecks()
 {
@@ -47,14 +44,8 @@ void TForm1::FBook1SelChange()
         ReadSelectionFont();
         read = true;
     });
-    if (!read)
-        return;
-    // A display update: the size box's own change handler must not run.
-    const QSignalBlocker quiet(sedtSize);
-    sedtSize->setValue(std::clamp<int>(FCellFontSize, 6, 500));
-    btnBold->setChecked(FCellFontBold != 0);
-    btnItalic->setChecked(FCellFontItalic != 0);
-    btnUnderline->setChecked(FCellFontUnderline != 0);
+    if (read)
+        ShowSelectionFont();
 }
 
 void TForm1::FBook1Modified()

@@ -108,7 +108,10 @@ TEST_F(FormatTest, OneCallCommandsMakeTheirCallFromEveryComponent)
     for (const auto& c : cases) {
         book->clearLog();
         trigger(c.component);
-        EXPECT_EQ(calls(), QStringList{QStringLiteral("call ") + QLatin1String(c.call)}) << c.component;
+        // The font dialogs are followed by a read of the font they left.
+        const bool font = QLatin1String(c.call).contains(QLatin1String("FontDialog"));
+        ASSERT_EQ(calls().size(), font ? 2 : 1) << c.component;
+        EXPECT_EQ(calls().front(), QStringLiteral("call ") + QLatin1String(c.call)) << c.component;
     }
     EXPECT_TRUE(shown.empty());
 }

@@ -155,15 +155,32 @@ TEST_F(FormatTest, ShortcutsRunEachToggleOnce)
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(FormatTest, SizeBoxAppliesTheUsersStepWithTheCacheOfTheLastRefresh)
+TEST_F(FormatTest, SizeBoxAfterAFontDialogKeepsWhatTheDialogChose)
 {
     start();
     form->show();
     QApplication::setActiveWindow(form.get());
-    // The last refresh found bold Arial in red; the Font dialog then changed
-    // the selection without a selection change.
+    // The last refresh found bold Arial in red; each font dialog then changed
+    // the selection without a selection change, and the cache follows it.
     selectionFont({"Arial", 140, -1, 0, 0, 0, 0x0000ff});
     book->raise(sheet::dispatch::event::OnSelChange);
+    for (const char* dialog : {"DefaultFont1", "Text1"}) {
+        selectionFont({"Courier New", 400});
+        book->clearLog();
+        trigger(dialog);
+        ASSERT_EQ(calls().size(), 2) << dialog;
+        EXPECT_TRUE(calls()[1].startsWith("call GetCellFont(")) << dialog;
+        EXPECT_EQ(form->sedtSize->value(), 20) << dialog;
+        EXPECT_FALSE(form->btnBold->isChecked()) << dialog;
+        selectionFont({"Arial", 140, -1, 0, 0, 0, 0x0000ff});
+        book->raise(sheet::dispatch::event::OnSelChange);
+    }
+    // A cancelled dialog changed nothing, so nothing is read.
+    book->once(did::ShowFontDialog, sheet::dispatch::InvokeKind::Method)
+        .fails(QStringLiteral("cancelled"), sheet::dispatch::ErrorCode::Cancelled);
+    book->clearLog();
+    trigger("Text1");
+    EXPECT_EQ(calls(), QStringList{"call ShowFontDialog"});
     selectionFont({"Courier New", 400});
     trigger("Text1");
     book->clearLog();
@@ -183,7 +200,7 @@ TEST_F(FormatTest, SizeBoxAppliesTheUsersStepWithTheCacheOfTheLastRefresh)
         form->sedtSize->stepBy(c.steps);
         EXPECT_EQ(form->sedtSize->value(), c.value);
         EXPECT_EQ(form->FCellFontSize, c.value);
-        const FontRecord applied{"Arial", std::int16_t(c.value), -1, 0, 0, 0, 0x0000ff};
+        const FontRecord applied{"Courier New", std::int16_t(c.value)};
         EXPECT_EQ(calls(), QStringList{applyFont(applied)}) << c.shown << " by " << c.steps;
         EXPECT_TRUE(qobject_cast<QWidget*>(book->object())->hasFocus());
     }
