@@ -4,6 +4,7 @@
 
 #include "dispatch/dispatch_error.h"
 #include "dispatch/sheet_book_factory.h"
+#include "platform/file_icons.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +25,9 @@ QStringList filters(const std::vector<FileTypeInfo>& types)
 void prepare(QFileDialog& dialog, const QString& startPath, const QStringList& nameFilters)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Icons and types by name only: looking into an entry of /proc or /dev
+    // can block the dialog for good.
+    dialog.setIconProvider(&platform::nameOnlyIconProvider());
     dialog.setNameFilters(nameFilters);
     if (!startPath.isEmpty()) {
         const QFileInfo info(startPath);

@@ -9,8 +9,11 @@
 #include "io/format_registry.h"
 #include "model/workbook.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace sheet::dispatch {
 namespace {
@@ -39,6 +42,43 @@ const FileTypeInfo* typeOfExtension(const QString& path, const std::vector<FileT
         if (!suffix.isEmpty() && t.extensions.contains(suffix))
             return &t;
     return nullptr;
+}
+
+// The kernel's own file systems: their files are no workbooks, and reading
+// one may wait for ever (/proc/kmsg waits for the next kernel message).
+bool onKernelFileSystem(const QByteArray& path)
+{
+    constexpr long kKernelFileSystems[] = {
+        0x9fa0,     // proc
+        0x62656572, // sysfs
+        0x64626720, // debugfs
+        0x74726163, // tracefs
+        0x73636673, // securityfs
+        0x27e0eb,   // cgroup
+        0x63677270, // cgroup2
+    };
+    struct statfs fs {};
+    if (::statfs(path.constData(), &fs) != 0)
+        return false;
+    return std::find(std::begin(kKernelFileSystems), std::end(kKernelFileSystems), long(fs.f_type))
+           != std::end(kKernelFileSystems);
+}
+
+// A workbook is a regular file. A FIFO, a device or a kernel file would
+// have the window wait on a read that may never end, so they are refused
+// before anything opens them.
+void requireWorkbookFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        fail(QStringLiteral("The file %1 does not exist").arg(path));
+    if (S_ISDIR(st.st_mode))
+        fail(QStringLiteral("%1 is a folder, not a workbook").arg(path));
+    if (!S_ISREG(st.st_mode))
+        fail(QStringLiteral("%1 is a device or a pipe, not a workbook file").arg(path));
+    if (onKernelFileSystem(native))
+        fail(QStringLiteral("%1 is a file of the system, not a workbook").arg(path));
 }
 
 [[noreturn]] void cancelled(const QString& what)
@@ -88,8 +128,7 @@ void SheetBookCore::readWorkbook(CallArgs& a)
 {
     const QString path = a.string(0);
     requirePath(a.member(), path);
-    if (!QFileInfo::exists(path))
-        fail(QStringLiteral("The file %1 does not exist").arg(path));
+    requireWorkbookFile(path);
     io::TransferObserver quiet;
     io::ReadResult result = registry().readFile(path, progress_ ? *progress_ : quiet);
     if (!result.ok() && result.error == io::kCancelledMessage)

@@ -7,19 +7,27 @@
 #include "dispatch/sheet_book_factory.h"
 #include "invoker.h"
 #include "model/workbook.h"
+#include "watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 using namespace sheet;
 using namespace sheet::dispatch;
 using sheet::dispatch::testing::errorOf;
 using sheet::dispatch::testing::Invoker;
+using sheet::dispatch::testing::Watchdog;
 
 namespace {
 
@@ -41,6 +49,19 @@ void answerNextDialog(const QString& fileName, const QString& filter = {})
             dialog->selectNameFilter(filter);
         dialog->selectFile(fileName);
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the name first
+    });
+}
+
+// Runs act on the next modal file dialog once it is up; act closes it.
+void onNextDialog(std::function<void(QFileDialog&)> act)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            onNextDialog(act);
+            return;
+        }
+        act(*dialog);
     });
 }
 
@@ -144,6 +165,59 @@ TEST(ControlNotices, ACycleMadeByAnEditIsNamedInANotice)
               -1)
         << box->text().toStdString();
     EXPECT_EQ(box->text().indexOf(QStringLiteral("Sheet1!A1")), -1) << "that cycle was not met again";
+}
+
+// The dialogs name a file's type by its name: a file called "report" that
+// holds a PDF is just a file to them, since knowing more means reading it.
+TEST_F(ControlDialogs, DialogsChooseTypesAndIconsByNameWithoutReadingFiles)
+{
+    QFile pdf(dir.filePath("report"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n");
+    pdf.close();
+    QFile csv(dir.filePath("plan.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.close();
+    ASSERT_EQ(QMimeDatabase().mimeTypeForFile(pdf.fileName()).name(), "application/pdf") << "the fixture";
+    QString reportType, csvType;
+    onNextDialog([&](QFileDialog& dialog) {
+        ASSERT_NE(dialog.iconProvider(), nullptr);
+        reportType = dialog.iconProvider()->type(QFileInfo(pdf.fileName()));
+        csvType = dialog.iconProvider()->type(QFileInfo(dir.filePath("plan.csv")));
+        dialog.reject();
+    });
+    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::in(Variant::handle(0)),
+                          Arg::ref(Variant::string(dir.filePath("report")))};
+    EXPECT_EQ(errorOf([&] { ctl.call(id::ShowOpenDialog, args); }), ErrorCode::Cancelled);
+    EXPECT_EQ(reportType.toStdString(), "File");
+    EXPECT_EQ(csvType.toStdString(), QMimeDatabase().mimeTypeForName("text/csv").comment().toStdString());
+}
+
+// /proc/kmsg never ends: a read waits for the next kernel message. The open
+// dialog started on it, with its name typed again, must go on answering.
+TEST_F(ControlDialogs, AnOpenDialogOnProcStaysResponsive)
+{
+    if (::access("/proc/kmsg", R_OK) != 0)
+        GTEST_SKIP() << "/proc/kmsg cannot be read here, so nothing would block on it";
+    Watchdog watchdog(30, "the open dialog on /proc");
+    bool answered = false;
+    onNextDialog([&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, QStringLiteral("kms"));
+        QTest::keyClicks(name, QStringLiteral("g"));
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        // Let the model's worker go through the folder while the window spins.
+        QTest::qWait(1500);
+        EXPECT_FALSE(model->type(model->index(QStringLiteral("/proc/kmsg"))).isEmpty());
+        answered = true;
+        dialog.reject();
+    });
+    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::in(Variant::handle(0)),
+                          Arg::ref(Variant::string(QStringLiteral("/proc/kmsg")))};
+    EXPECT_EQ(errorOf([&] { ctl.call(id::ShowOpenDialog, args); }), ErrorCode::Cancelled);
+    EXPECT_TRUE(answered);
 }
 
 } // namespace

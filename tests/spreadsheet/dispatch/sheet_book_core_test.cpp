@@ -3,6 +3,7 @@
 // state, and a small budget that is built, recalculated, saved and reopened.
 #include "dispatch/sheet_book_core.h"
 #include "invoker.h"
+#include "watchdog.h"
 #include "model/workbook.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <set>
+#include <sys/stat.h>
 
 using namespace sheet;
 using namespace sheet::dispatch;
@@ -421,6 +423,32 @@ TEST_F(FileTest, AFailedReadLeavesTheWorkbookAsItWas)
         EXPECT_FALSE(text.isEmpty()) << name;
         EXPECT_EQ(args[1].value, Variant::int16(9)) << "the type place is untouched on failure";
         EXPECT_EQ(ctl.formula(1, 1), "42") << name;
+    }
+}
+
+// Nothing opens a FIFO, a device, a folder or a kernel file as a workbook:
+// the read would wait for a writer, or for ever, and the window with it.
+TEST_F(FileTest, SpecialFilesAreRefusedBeforeAnythingReadsThem)
+{
+    const QString fifo = path("pipe.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ctl.setFormula(1, 1, "42");
+    sheet::dispatch::testing::Watchdog watchdog(30, "a read of a special file");
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {fifo, "device or a pipe"},
+        {QStringLiteral("/dev/null"), "device or a pipe"},
+        {dir.path(), "folder"},
+        {QStringLiteral("/proc/self/status"), "file of the system"},
+    };
+    for (const auto& c : cases) {
+        QString text;
+        std::vector<Arg> args{Arg::in(Variant::string(c.path)), Arg::ref(Variant::int16(9))};
+        EXPECT_EQ(errorOf([&] { ctl.call(id::ReadWorkbook, args); }, &text), ErrorCode::Failed) << c.path.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_EQ(ctl.formula(1, 1), "42");
     }
 }
 
