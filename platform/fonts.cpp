@@ -1,5 +1,7 @@
+// The font substitution table and pixel-sized fonts.
 #include "platform/fonts.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace platform {
@@ -28,6 +30,14 @@ QFont pixelFont(const QString& family, int pixelSize, bool bold)
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    return font;
+}
+
+QFont fittedFont(QFont font, const QString& text, int width)
+{
+    constexpr int kSmallest = 6;
+    while (font.pixelSize() > kSmallest && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 

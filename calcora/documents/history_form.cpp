@@ -10,9 +10,11 @@
 #include "platform/ansi.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/widgets/container.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,7 +81,16 @@ TForm3::TForm3(TForm1& form1, const QString& listPath, QWidget* parent)
 
 TForm3::~TForm3()
 {
-    platform::Application::instance().guard([this] { FormDestroy(); });
+    // The default error box shows the failure's text alone, and "Access
+    // denied." says nothing of which file: the list file is named.
+    platform::Application::instance().guard([this] {
+        try {
+            FormDestroy();
+        } catch (const platform::IoFailure& e) {
+            throw platform::IoFailure(e.kind(), QStringLiteral("The document history cannot be saved to %1: %2")
+                                                    .arg(QDir::toNativeSeparators(listPath_), e.text()));
+        }
+    });
 }
 
 void TForm3::buildWindow()

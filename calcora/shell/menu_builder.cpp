@@ -39,6 +39,9 @@ namespace {
 
 const QColor kMenuBlue(13, 128, 254);
 
+// The flat look with the window's own colours, for every menu it has.
+void styleMenu(QMenu* menu);
+
 class Builder {
 public:
     explicit Builder(TForm1& form) : form_(form) {}
@@ -84,7 +87,13 @@ QAction* Builder::commandAction(const MenuEntry& e)
 QMenu* Builder::newMenu(const QString& title)
 {
     auto* menu = new QMenu(title, &form_);
-    platform::applyFlatStyle(menu, 24);
+    styleMenu(menu);
+    return menu;
+}
+
+void styleMenu(QMenu* menu)
+{
+    platform::applyFlatStyle(menu, 24, kMenuBlue);
     // The window's own accents over the flat look: the blue of its icon
     // column marks the highlighted item, framed in a darker blue.
     menu->setStyleSheet(menu->styleSheet()
@@ -92,7 +101,6 @@ QMenu* Builder::newMenu(const QString& title)
                                          " color: white; }")
                               .arg(kMenuBlue.name()));
     menu->setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    return menu;
 }
 
 int Builder::fillMenu(QMenu* menu, std::span<const MenuEntry> table, std::size_t& pos)
@@ -194,6 +202,8 @@ void buildMenus(TForm1& form)
     b.fillMenuBar(bar, mainMenuTable());
     b.fillToolBar(form.ToolBar1, toolBar1Table());
     b.fillToolBar(form.ToolBar2, toolBar2Table());
+    styleMenu(form.PopupMenu1);
+    styleMenu(form.PopupMenu2);
     std::size_t pos = 0;
     b.fillMenu(form.PopupMenu1, popupMenu1Table(), pos);
     pos = 0;

@@ -33,8 +33,14 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
         return l;
     };
     const QColor windowText = palette().color(QPalette::WindowText);
-    Label1 = label(QStringLiteral("Velmora\u00ae Personal"), {7, 7, 209, 30},
-                   platform::pixelFont(QStringLiteral("MicrogrammaDBolExt"), 25, true), windowText);
+    // The extended face stands in by a wider one: it is made smaller until
+    // the name fits the label whole.
+    const QString suite = QStringLiteral("Velmora\u00ae Personal");
+    const QRect suitePlace(7, 7, 209, 30);
+    Label1 = label(suite, suitePlace,
+                   platform::fittedFont(platform::pixelFont(QStringLiteral("MicrogrammaDBolExt"), 25, true), suite,
+                                        suitePlace.width()),
+                   windowText);
     Label2 = label(QStringLiteral("Presents:"), {7, 33, 54, 14}, platform::pixelFont(QStringLiteral("Arial"), 11, true),
                    windowText);
     Label3 = label(QStringLiteral("Calcora One"), {33, 111, 261, 40},

@@ -35,7 +35,11 @@ NumberFormatDialog::NumberFormatDialog(const QStringList& formats, const QString
     });
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("&Formats:"), this));
+    // A label shows its & as an underline only when it has a buddy to
+    // take the focus; without one it shows the & itself.
+    auto* listLabel = new QLabel(tr("&Formats:"), this);
+    listLabel->setBuddy(list_);
+    layout->addWidget(listLabel);
     layout->addWidget(list_);
     auto* codeLabel = new QLabel(tr("&Code:"), this);
     codeLabel->setBuddy(code_);

@@ -44,6 +44,8 @@ QStringList openFilters(const std::vector<FileTypeInfo>& types)
     for (const FileTypeInfo& t : types)
         for (const QString& e : t.extensions)
             patterns << QStringLiteral("*.") + e;
+    // Two types may share an extension (CSV with commas or semicolons).
+    patterns.removeDuplicates();
     QStringList all = filters(types);
     all.prepend(QStringLiteral("All workbooks (%1)").arg(patterns.join(QLatin1Char(' '))));
     all << QStringLiteral("All files (*)");

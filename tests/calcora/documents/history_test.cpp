@@ -87,6 +87,8 @@ TEST_F(HistoryTest, FailedWriteAtTheEndShowsTheErrorAndKeepsTheOldFile)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
     EXPECT_EQ(shown[0].caption, QStringLiteral("Calcora One"));
+    // The text names the file, not only what went wrong.
+    EXPECT_EQ(shown[0].text, QStringLiteral("The document history cannot be saved to %1: Disk full.").arg(listPath));
     EXPECT_EQ(readBytes(listPath), QByteArray("/w/a.vwb\r\n"));
 }
 
@@ -98,6 +100,8 @@ TEST_F(HistoryTest, UnwritableFolderShowsTheError)
     history.reset();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("The document history cannot be saved to %1: ").arg(listPath)))
+        << shown[0].text.toStdString();
 }
 
 struct OpenCase {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -250,6 +251,23 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     EXPECT_EQ(save->statusTip(), QStringLiteral("Saves the Current Spreadsheet to Disk."));
     EXPECT_EQ(form->ToolBar1->widgetForAction(save)->size(), QSize(32, 28));
     EXPECT_FALSE(save->icon().isNull());
+}
+
+// Every menu, the pop-up ones too, has its icon column in the window's blue
+// and its items on white.
+TEST_F(MainWindowTest, MenusHaveABlueIconColumnOnWhite)
+{
+    start();
+    const QColor blue(13, 128, 254);
+    for (QMenu* menu : {form->menuBar()->actions().front()->menu(), form->PopupMenu1}) {
+        menu->adjustSize();
+        const QImage picture = menu->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        const int y = picture.height() / 2;
+        EXPECT_EQ(picture.pixelColor(3, y), blue) << menu->title().toStdString();
+        EXPECT_EQ(picture.pixelColor(3, 2), blue) << menu->title().toStdString();
+        EXPECT_EQ(picture.pixelColor(picture.width() - 4, 3), QColor(Qt::white)) << menu->title().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, FrameKeepsItsComponents)

@@ -193,6 +193,27 @@ TEST_F(ControlDialogs, DialogsChooseTypesAndIconsByNameWithoutReadingFiles)
     EXPECT_EQ(csvType.toStdString(), QMimeDatabase().mimeTypeForName("text/csv").comment().toStdString());
 }
 
+// CSV with commas and CSV with semicolons share *.csv; the filter of every
+// workbook names it once.
+TEST_F(ControlDialogs, TheOpenDialogNamesEachPatternOnce)
+{
+    QStringList filters;
+    onNextDialog([&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        dialog.reject();
+    });
+    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::in(Variant::handle(0)), Arg::ref(Variant::string({}))};
+    EXPECT_EQ(errorOf([&] { ctl.call(id::ShowOpenDialog, args); }), ErrorCode::Cancelled);
+    ASSERT_FALSE(filters.isEmpty());
+    const QString all = filters.front();
+    ASSERT_TRUE(all.startsWith("All workbooks (")) << all.toStdString();
+    QStringList patterns = all.mid(all.indexOf('(') + 1).chopped(1).split(' ');
+    EXPECT_TRUE(patterns.contains("*.csv"));
+    const qsizetype listed = patterns.size();
+    patterns.removeDuplicates();
+    EXPECT_EQ(patterns.size(), listed) << all.toStdString();
+}
+
 // /proc/kmsg never ends: a read waits for the next kernel message. The open
 // dialog started on it, with its name typed again, must go on answering.
 TEST_F(ControlDialogs, AnOpenDialogOnProcStaysResponsive)

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,23 @@ TEST(FormatDialogs, AlignmentPatternAndBorderDialogsShowTheirRecords)
     EXPECT_EQ(*c.outline, (CellBorder{kBorderDouble, 0x00FF00}));
     EXPECT_TRUE(c.sides[kBorderTop]);
     EXPECT_FALSE(c.sides[kBorderLeft]);
+}
+
+// A label with an access key shows it underlined only when it has a buddy;
+// without one the user sees a literal "&".
+TEST(FormatDialogs, EveryLabelWithAnAccessKeyHasABuddy)
+{
+    FontDialog font(QStringLiteral("Font"));
+    AlignmentDialog alignment;
+    PatternDialog pattern;
+    BorderDialog border;
+    NumberFormatDialog number({QStringLiteral("General")}, QStringLiteral("General"), 1.0);
+    for (const QDialog* d : std::initializer_list<const QDialog*>{&font, &alignment, &pattern, &border, &number}) {
+        for (const QLabel* l : d->findChildren<QLabel*>()) {
+            if (l->text().contains(QRegularExpression(QStringLiteral("&[^&]"))))
+                EXPECT_NE(l->buddy(), nullptr) << d->metaObject()->className() << ": " << l->text().toStdString();
+        }
+    }
 }
 
 TEST(FormatDialogs, NumberFormatSampleFollowsTheCode)
