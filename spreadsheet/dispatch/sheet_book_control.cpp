@@ -210,6 +210,19 @@ void QtRecalcProgress::close()
     dialog_ = nullptr;
 }
 
+void QtUserNotices::oneSheetWritten(const OneSheetWritten& what)
+{
+    // As other spreadsheets say it: the file is one sheet, not the workbook.
+    const QString text =
+        QStringLiteral("Only the sheet \"%1\" was saved in %2: a file of the type %3 holds one sheet.\n\n"
+                       "Not in the file: %4.\n\nTo keep every sheet, save the workbook as %5 as well.")
+            .arg(what.written, QFileInfo(what.path).fileName(), what.format,
+                 listed(what.others, 8, QStringLiteral(", "), QStringLiteral(" and %1 more")), what.wholeFormat);
+    if (notice_)
+        notice_->close();
+    notice_ = openNotice(QMessageBox::Information, QStringLiteral("Information"), text, parent_);
+}
+
 } // namespace sheet::dispatch
 
 namespace sheet {

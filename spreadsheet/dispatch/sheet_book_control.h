@@ -67,6 +67,7 @@ class QtUserNotices : public UserNotices {
 public:
     explicit QtUserNotices(QWidget* parent) : parent_(parent) {}
     void circularReferences(const std::vector<QStringList>& cycles) override;
+    void oneSheetWritten(const OneSheetWritten& what) override;
 
     // The notice last shown, for tests; null once it is closed.
     QWidget* notice() const { return notice_; }

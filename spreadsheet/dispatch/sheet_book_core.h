@@ -55,6 +55,18 @@ public:
     // After an edit or a read that made a cycle of formulas: every cycle the
     // recalculation met, each as the names of its cells ("Sheet1!A1").
     virtual void circularReferences(const std::vector<QStringList>& cycles) = 0;
+    // After a write in a format that holds one sheet, of a workbook with
+    // more: the sheet the file holds, the sheets it does not, and the format
+    // that would keep them all, so that no one takes the file for the whole
+    // workbook.
+    struct OneSheetWritten {
+        QString path;
+        QString format;       // "CSV (Comma delimited)"
+        QString written;      // the sheet in the file
+        QStringList others;   // the sheets not in it, in workbook order
+        QString wholeFormat;  // "Calcora Workbook"
+    };
+    virtual void oneSheetWritten(const OneSheetWritten& what) = 0;
 };
 
 class SheetBookCore : public Component {
@@ -112,6 +124,7 @@ private:
 
     void readWorkbook(CallArgs& a);
     void writeWorkbook(CallArgs& a);
+    void tellOneSheetWritten(const QString& path, io::FileType type);
     void showOpenDialog(CallArgs& a);
     void showSaveAsDialog(CallArgs& a);
 

@@ -81,6 +81,12 @@ void requireWorkbookFile(const QString& path)
         fail(QStringLiteral("%1 is a file of the system, not a workbook").arg(path));
 }
 
+// Comma- and tab-separated text keep the active sheet only.
+bool holdsOneSheet(io::FileType type)
+{
+    return type == io::kCsvFileType || type == io::kSemicolonCsvFileType || type == io::kTabTextFileType;
+}
+
 [[noreturn]] void cancelled(const QString& what)
 {
     throw DispatchError(ErrorCode::Cancelled, what);
@@ -154,6 +160,23 @@ void SheetBookCore::writeWorkbook(CallArgs& a)
         cancelled(QStringLiteral("Writing %1 was cancelled").arg(path));
     if (!error.isEmpty())
         fail(QStringLiteral("%1 cannot be written: %2").arg(path, error));
+    if (notices_ && holdsOneSheet(io::FileType(type)) && book_->sheetCount() > 1)
+        tellOneSheetWritten(path, io::FileType(type));
+}
+
+void SheetBookCore::tellOneSheetWritten(const QString& path, io::FileType type)
+{
+    UserNotices::OneSheetWritten what;
+    what.path = path;
+    what.format = registry().byFileType(type)->name();
+    what.wholeFormat = registry().byFileType(io::kNativeFileType)->name();
+    for (int i = 0; i < book_->sheetCount(); ++i) {
+        if (i == book_->activeSheet())
+            what.written = book_->sheet(i).name();
+        else
+            what.others << book_->sheet(i).name();
+    }
+    notices_->oneSheetWritten(what);
 }
 
 void SheetBookCore::showOpenDialog(CallArgs& a)

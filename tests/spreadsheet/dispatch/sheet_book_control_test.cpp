@@ -167,6 +167,21 @@ TEST(ControlNotices, ACycleMadeByAnEditIsNamedInANotice)
     EXPECT_EQ(box->text().indexOf(QStringLiteral("Sheet1!A1")), -1) << "that cycle was not met again";
 }
 
+TEST(ControlNotices, ASheetSavedAsTextIsNamedAsTheOnlyOneInTheFile)
+{
+    QTemporaryDir dir;
+    SheetBookControl control;
+    Invoker ctl{control};
+    control.core().workbook().insertSheets(1, 2);
+    ctl.call(id::WriteWorkbook, {Arg::in(Variant::string(dir.filePath("plan.csv"))), Arg::in(Variant::int16(2))});
+    auto* box = qobject_cast<QMessageBox*>(control.userNotices().notice());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Information"));
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Only the sheet \"Sheet1\" was saved in plan.csv"))) << box->text().toStdString();
+    EXPECT_NE(box->text().indexOf(QStringLiteral("Not in the file: Sheet2, Sheet3.")), -1) << box->text().toStdString();
+    EXPECT_NE(box->text().indexOf(SheetBookCore::fileTypes().front().name), -1);
+}
+
 // The dialogs name a file's type by its name: a file called "report" that
 // holds a PDF is just a file to them, since knowing more means reading it.
 TEST_F(ControlDialogs, DialogsChooseTypesAndIconsByNameWithoutReadingFiles)

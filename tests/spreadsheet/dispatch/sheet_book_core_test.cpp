@@ -360,8 +360,47 @@ TEST_F(FileTest, BudgetIsBuiltRecalculatedSavedAndReopened)
 
 struct RecordingNotices : UserNotices {
     std::vector<std::vector<QStringList>> told;
+    std::vector<OneSheetWritten> oneSheet;
     void circularReferences(const std::vector<QStringList>& cycles) override { told.push_back(cycles); }
+    void oneSheetWritten(const OneSheetWritten& what) override { oneSheet.push_back(what); }
 };
+
+// A text file holds the active sheet alone; saving a workbook of several
+// sheets as one says which sheet went in and which did not.
+TEST_F(FileTest, SavingSeveralSheetsAsTextNamesTheOneWritten)
+{
+    RecordingNotices notices;
+    core.setUserNotices(&notices);
+    ctl.setFormula(1, 1, "1");
+    const struct {
+        const char* file;
+        int type;
+    } oneSheet[] = {{"a.csv", 2}, {"a.txt", 3}, {"b.csv", 4}};
+    // One sheet, or a format that keeps them all: nothing to say.
+    write(path("single.csv"), 2);
+    core.workbook().insertSheets(1, 2);
+    ctl.put(id::Sheet, Variant::int32(2));
+    ctl.setFormula(1, 1, "2");
+    write(path("whole.vwb"), 1);
+    write(path("whole.xlsx"), 8);
+    EXPECT_TRUE(notices.oneSheet.empty());
+
+    for (const auto& c : oneSheet) {
+        notices.oneSheet.clear();
+        write(path(c.file), c.type);
+        ASSERT_EQ(notices.oneSheet.size(), 1u) << c.file;
+        const UserNotices::OneSheetWritten& told = notices.oneSheet.front();
+        EXPECT_EQ(told.path, path(c.file));
+        EXPECT_EQ(told.written, "Sheet2");
+        EXPECT_EQ(told.others, (QStringList{"Sheet1", "Sheet3"}));
+        EXPECT_FALSE(told.format.isEmpty());
+        EXPECT_EQ(told.wholeFormat, SheetBookCore::fileTypes().front().name);
+    }
+    // What was told is what the file holds.
+    ctl.call(id::NewWorkbook);
+    read(path("a.csv"));
+    EXPECT_EQ(valueAt(1, 1), 2);
+}
 
 TEST_F(FileTest, CyclesAreNamedAfterTheEditOrTheReadThatMakesThem)
 {
