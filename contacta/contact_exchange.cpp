@@ -9,6 +9,7 @@
 #include "contacta/main_form.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/file_icons.h"
 #include "platform/safe_file.h"
 #include "platform/widgets/glyph_button.h"
 
@@ -117,6 +118,9 @@ QString chooseFile(const FileRequest& request, QWidget* parent)
         return chooserSlot()(request);
     QFileDialog dialog(parent, request.caption);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Types by name only: the toolkit's own lookup reads files, and one in
+    // /proc or a FIFO would keep the window waiting.
+    dialog.setIconProvider(&platform::nameOnlyIconProvider());
     dialog.setNameFilters(request.filters.split(QStringLiteral(";;")));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
