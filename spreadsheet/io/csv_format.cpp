@@ -117,13 +117,18 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& obs
     bool cut = false;
     ReadBudget budget;
     bool finished = true;
+    int lastRecord = 0;
     {
         Workbook::Loader loader(*wb);
         finished = readDelimited(text, delimiter, [&](int record, int field, const QString& raw) {
-            if (record >= kMaxRows || field >= kMaxCols) {
-                error = QStringLiteral("The file has more %1 than a sheet can hold (%2).")
-                            .arg(record >= kMaxRows ? u"rows" : u"columns",
-                                 QLocale(QLocale::English).toString(record >= kMaxRows ? kMaxRows : kMaxCols));
+            // Rows past the sheet's last are counted, not kept: the sheet
+            // takes what fits, as other spreadsheets do.
+            lastRecord = record;
+            if (record >= kMaxRows)
+                return true;
+            if (field >= kMaxCols) {
+                error = QStringLiteral("The file has more columns than a sheet can hold (%1).")
+                            .arg(QLocale(QLocale::English).toString(kMaxCols));
                 return false;
             }
             if (!raw.isEmpty() && !budget.cell()) {
@@ -160,6 +165,12 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& obs
         return ReadResult::failure(error);
     if (cut)
         observer.leftOut(cutTextNote());
+    if (lastRecord >= kMaxRows) {
+        const QLocale english(QLocale::English);
+        const int past = lastRecord - kMaxRows + 1;
+        observer.leftOut(QStringLiteral("%1 %2 after row %3, the last a sheet holds")
+                             .arg(english.toString(past), past == 1 ? u"row" : u"rows", english.toString(kMaxRows)));
+    }
     wb->setUndoRecording(true);
     wb->clearUndoHistory();
     wb->setModified(false);

@@ -138,16 +138,41 @@ TEST(CsvFormat, TabTextSplitsOnlyAtTabs)
     EXPECT_EQ(r.workbook->value({0, 0, 1}), text("d"));
 }
 
-TEST(CsvFormat, RefusesMoreRowsOrColumnsThanASheetHolds)
+TEST(CsvFormat, RefusesMoreColumnsThanASheetHolds)
 {
     QByteArray wide = "1";
     for (int i = 0; i < kMaxCols; ++i)
         wide += ",1";
     EXPECT_EQ(DelimitedTextFormat::csv()->read(wide).error,
               QStringLiteral("The file has more columns than a sheet can hold (16,384)."));
-    const QByteArray tall = QByteArray(kMaxRows, '\n') + "x";
-    EXPECT_EQ(DelimitedTextFormat::csv()->read(tall).error,
-              QStringLiteral("The file has more rows than a sheet can hold (1,048,576)."));
+}
+
+// A file taller than a sheet gives the rows that fit and says how many it
+// left out; a file of exactly a sheet's rows leaves nothing out.
+TEST(CsvFormat, KeepsTheRowsThatFitAndCountsTheRest)
+{
+    struct Notes : TransferObserver {
+        QStringList told;
+        void leftOut(const QString& what) override { told << what; }
+    };
+    const struct {
+        int extra;
+        QStringList told;
+    } cases[] = {
+        {0, {}},
+        {1, {"1 row after row 1,048,576, the last a sheet holds"}},
+        {2500, {"2,500 rows after row 1,048,576, the last a sheet holds"}},
+    };
+    for (const auto& c : cases) {
+        QByteArray tall = QByteArray("1\n").repeated(kMaxRows - 1) + "last\n";
+        tall += QByteArray("past\n").repeated(c.extra);
+        Notes notes;
+        ReadResult r = DelimitedTextFormat::csv()->read(tall, notes);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_EQ(r.workbook->value({0, 0, 0}), Value::number(1));
+        EXPECT_EQ(r.workbook->value({0, kMaxRows - 1, 0}), text("last")) << c.extra;
+        EXPECT_EQ(notes.told, c.told) << c.extra;
+    }
 }
 
 TEST(CsvFormat, WritesTheActiveSheetAsValuesFromA1)
