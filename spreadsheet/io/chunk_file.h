@@ -19,7 +19,7 @@
 namespace sheet::io {
 
 inline constexpr std::uint16_t kNativeMajorVersion = 1;
-inline constexpr std::uint16_t kNativeMinorVersion = 1; // 1.1: cell formatting
+inline constexpr std::uint16_t kNativeMinorVersion = 2; // 1.1: cell formatting; 1.2: rows as runs, format layers
 
 using ChunkTag = std::uint32_t;
 

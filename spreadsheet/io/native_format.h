@@ -20,6 +20,10 @@
 //         count times t formula and a stored value (Formula)
 // A stored value is u8 tag (ValueTag) followed by f64, t, u8 or u8.
 // Version 1.1 adds the formatting sections STYL and SRUN (native_styles.h).
+// Version 1.2 writes no row heights or hidden rows in SHET's lists and adds
+// them at its end as runs: v count, then v first row, v last row, v twips
+// per run of one height; v count, then v first row, v last row per run of
+// hidden rows. Readers of 1.0 and 1.1 stop before them.
 #pragma once
 
 #include "io/chunk_file.h"

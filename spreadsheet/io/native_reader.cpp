@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace sheet::io {
 
@@ -164,6 +165,25 @@ std::vector<int> readIndices(ByteReader& in, int limit)
     return indices;
 }
 
+// Runs of rows in order, not overlapping; with a size each when sized.
+std::vector<std::tuple<int, int, int>> readRowRuns(ByteReader& in, bool sized)
+{
+    const auto count = in.count(std::uint64_t(std::min<qsizetype>(in.remaining() / 2, kMaxRows)));
+    std::vector<std::tuple<int, int, int>> runs;
+    runs.reserve(count);
+    int next = 0;
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
+        const int first = int(in.count(kMaxRows - 1));
+        const int last = int(in.count(kMaxRows - 1));
+        const int twips = sized ? int(in.count(kMaxSize)) : 0;
+        if (first < next || last < first)
+            in.fail();
+        next = last + 1;
+        runs.emplace_back(first, last, twips);
+    }
+    return runs;
+}
+
 void readSettings(QByteArrayView payload, Workbook& wb, int index)
 {
     ByteReader in(payload);
@@ -187,6 +207,13 @@ void readSettings(QByteArrayView payload, Workbook& wb, int index)
     const auto hiddenRows = readIndices(in, kMaxRows);
     const auto hiddenCols = readIndices(in, kMaxCols);
     check(in, section);
+    // Files of version 1.2 on add the rows as runs; earlier ones end here.
+    std::vector<std::tuple<int, int, int>> heightRuns, hiddenRuns;
+    if (in.remaining() > 0) {
+        heightRuns = readRowRuns(in, true);
+        hiddenRuns = readRowRuns(in, false);
+        check(in, section);
+    }
 
     Sheet& sheet = wb.sheet(index);
     sheet.setActiveCell(activeRow, activeCol);
@@ -200,6 +227,10 @@ void readSettings(QByteArrayView payload, Workbook& wb, int index)
         sheet.setRowHidden(row, true);
     for (int col : hiddenCols)
         sheet.setColumnHidden(col, true);
+    for (const auto& [first, last, twips] : heightRuns)
+        sheet.setRowHeights(first, last, twips);
+    for (const auto& [first, last, unused] : hiddenRuns)
+        sheet.setRowsHidden(first, last, true);
 }
 
 Value readValue(ByteReader& in)

@@ -74,6 +74,21 @@ void writeIndexSet(ByteWriter& out, const std::set<int>& indices)
         out.varint(std::uint64_t(i));
 }
 
+// Runs of rows: v count, then per run v first row, v last row and, for
+// sizes, v twips.
+template <typename T, typename F>
+void writeRowRuns(ByteWriter& out, const AxisRuns<T>& runs, F&& writeValue)
+{
+    std::uint64_t count = 0;
+    runs.forEachRun([&](int, int, T) { ++count; });
+    out.varint(count);
+    runs.forEachRun([&](int first, int last, T value) {
+        out.varint(std::uint64_t(first));
+        out.varint(std::uint64_t(last));
+        writeValue(value);
+    });
+}
+
 void writeSheetSettings(ByteWriter& out, int index, const Sheet& sheet)
 {
     out.varint(std::uint64_t(index));
@@ -87,9 +102,11 @@ void writeSheetSettings(ByteWriter& out, int index, const Sheet& sheet)
         out.varint(std::uint64_t(r.col2));
     }
     writeSizes(out, sheet.columnWidths());
-    writeSizes(out, sheet.rowHeights());
-    writeIndexSet(out, sheet.hiddenRows());
+    out.varint(0); // row heights and hidden rows follow as runs
+    out.varint(0);
     writeIndexSet(out, sheet.hiddenColumns());
+    writeRowRuns(out, sheet.rowHeights(), [&](int twips) { out.varint(std::uint64_t(std::clamp(twips, 0, kMaxSize))); });
+    writeRowRuns(out, sheet.hiddenRows(), [](bool) {});
 }
 
 // Gathers cells, which arrive column by column and top to bottom, into runs

@@ -58,26 +58,9 @@ void Sheet::setColumnWidth(int col, int twips)
         colWidths_[col] = std::max(0, twips);
 }
 
-int Sheet::rowHeight(int row) const
+void Sheet::setRowHeights(int first, int last, int twips)
 {
-    const auto it = rowHeights_.find(row);
-    return it == rowHeights_.end() ? kDefaultRowHeight : it->second;
-}
-
-void Sheet::setRowHeight(int row, int twips)
-{
-    if (twips == kDefaultRowHeight)
-        rowHeights_.erase(row);
-    else
-        rowHeights_[row] = std::max(0, twips);
-}
-
-void Sheet::setRowHidden(int row, bool hidden)
-{
-    if (hidden)
-        hiddenRows_.insert(row);
-    else
-        hiddenRows_.erase(row);
+    rowHeights_.set(first, last, std::max(0, twips));
 }
 
 void Sheet::setColumnHidden(int col, bool hidden)
@@ -105,8 +88,13 @@ void Sheet::setSelection(std::vector<RangeAddress> ranges)
 
 void Sheet::shiftRows(int at, int delta)
 {
-    rowHeights_ = shifted(rowHeights_, at, delta, kMaxRows);
-    hiddenRows_ = shifted(hiddenRows_, at, delta, kMaxRows);
+    if (delta > 0) {
+        rowHeights_.insert(at, delta);
+        hiddenRows_.insert(at, delta);
+    } else {
+        rowHeights_.remove(at, -delta);
+        hiddenRows_.remove(at, -delta);
+    }
 }
 
 void Sheet::shiftColumns(int at, int delta)

@@ -1,11 +1,14 @@
 // One worksheet: its name, its cells and the per-sheet settings that are not
 // cell content (column widths and row heights in twips, hidden rows and
-// columns, the active cell and the selection). Cell content is changed only
+// columns, the active cell and the selection). Row heights and hidden rows
+// are kept as runs, so that a million rows hidden or sized at once cost one
+// entry. Cell content is changed only
 // through the Workbook, which keeps formulas, undo and recalculation in step;
 // the settings here can be changed directly.
 #pragma once
 
 #include "model/address.h"
+#include "model/axis_runs.h"
 #include "model/cell_store.h"
 
 #include <QString>
@@ -27,11 +30,13 @@ public:
 
     int columnWidth(int col) const;
     void setColumnWidth(int col, int twips); // kDefaultColumnWidth forgets it
-    int rowHeight(int row) const;
-    void setRowHeight(int row, int twips);
-    // Non-default sizes, for saving.
+    int rowHeight(int row) const { return rowHeights_.get(row); }
+    void setRowHeight(int row, int twips) { setRowHeights(row, row, twips); }
+    void setRowHeights(int first, int last, int twips);
+    // Non-default sizes, for saving: forEachRun visits the rows of one
+    // height other than kDefaultRowHeight.
     const std::map<int, int>& columnWidths() const { return colWidths_; }
-    const std::map<int, int>& rowHeights() const { return rowHeights_; }
+    const AxisRuns<int>& rowHeights() const { return rowHeights_; }
 
     // Style index of a cell (0: the workbook's default style). Formatting
     // keeps its style records elsewhere; cells only carry the index.
@@ -39,11 +44,13 @@ public:
     void setStyleIndex(int row, int col, std::uint32_t style) { cells_.setStyleIndex(row, col, style); }
     StyleRuns& styleRuns() { return cells_.styleRuns(); }
 
-    bool isRowHidden(int row) const { return hiddenRows_.count(row) != 0; }
-    void setRowHidden(int row, bool hidden);
+    bool isRowHidden(int row) const { return hiddenRows_.get(row); }
+    void setRowHidden(int row, bool hidden) { setRowsHidden(row, row, hidden); }
+    void setRowsHidden(int first, int last, bool hidden) { hiddenRows_.set(first, last, hidden); }
     bool isColumnHidden(int col) const { return hiddenCols_.count(col) != 0; }
     void setColumnHidden(int col, bool hidden);
-    const std::set<int>& hiddenRows() const { return hiddenRows_; }
+    // forEachRun visits the runs of hidden rows.
+    const AxisRuns<bool>& hiddenRows() const { return hiddenRows_; }
     const std::set<int>& hiddenColumns() const { return hiddenCols_; }
 
     // Row and column of the active cell, 0-based; the sheet field is unused.
@@ -63,8 +70,8 @@ private:
     QString name_;
     CellStore cells_;
     std::map<int, int> colWidths_;
-    std::map<int, int> rowHeights_;
-    std::set<int> hiddenRows_;
+    AxisRuns<int> rowHeights_{kMaxRows, kDefaultRowHeight};
+    AxisRuns<bool> hiddenRows_{kMaxRows, false};
     std::set<int> hiddenCols_;
     CellAddress active_;
     std::vector<RangeAddress> selection_{RangeAddress{}};

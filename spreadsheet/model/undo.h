@@ -7,6 +7,7 @@
 
 #include "formula/engine.h"
 #include "model/cell_store.h"
+#include "model/sheet.h"
 
 #include <QHash>
 #include <QString>
@@ -36,8 +37,10 @@ struct CellChange {
 // The settings of a sheet that structure edits move or drop.
 struct SheetSettings {
     QString name;
-    std::map<int, int> colWidths, rowHeights;
-    std::set<int> hiddenRows, hiddenCols;
+    std::map<int, int> colWidths;
+    AxisRuns<int> rowHeights{kMaxRows, kDefaultRowHeight};
+    AxisRuns<bool> hiddenRows{kMaxRows, false};
+    std::set<int> hiddenCols;
 };
 
 struct UndoRecord {

@@ -63,6 +63,7 @@ public:
 private:
     void readSheetViews();
     void readColumns();
+    void readRowDefaults();
     void readSheetData();
     void readCell(int row, int& nextCol);
     void setValue(const CellAddress& at, CellType type, QByteArrayView v, const QString& inlineText);
@@ -76,6 +77,7 @@ private:
     Workbook& wb_;
     int formattedRows_ = 0;
     bool rangeFormats_ = false; // a row or column format was applied
+    bool rowsHidden_ = false;   // rows without an element are hidden
     QHash<int, SharedFormula> shared_;
     std::vector<std::pair<CellAddress, int>> sharedUses_;
     QByteArray value_;
@@ -93,6 +95,8 @@ void SheetReader::run()
             readSheetData();
         else if (name == "cols")
             readColumns();
+        else if (name == "sheetFormatPr")
+            readRowDefaults();
         else if (name == "sheetViews")
             readSheetViews();
         else if (name == "mergeCells")
@@ -135,6 +139,18 @@ void SheetReader::readSheetViews()
                 wb_.sheet(sheet_).setActiveCell(row, col);
         }
     }
+}
+
+// A sheet whose rows are mostly hidden or of one height says so once; the
+// rows listed then say how they differ.
+void SheetReader::readRowDefaults()
+{
+    Sheet& sheet = wb_.sheet(sheet_);
+    if (const auto points = in_.number("defaultRowHeight"); points && in_.flag("customHeight") && *points > 0 && *points < 3277)
+        sheet.setRowHeights(0, kMaxRows - 1, int(std::lround(*points * 20)));
+    rowsHidden_ = in_.flag("zeroHeight");
+    if (rowsHidden_)
+        sheet.setRowsHidden(0, kMaxRows - 1, true);
 }
 
 void SheetReader::readColumns()
@@ -189,8 +205,8 @@ void SheetReader::readSheetData()
         nextRow = row + 1;
         if (const auto points = in_.number("ht"); points && in_.flag("customHeight") && *points > 0 && *points < 3277)
             sheet.setRowHeight(row, int(std::lround(*points * 20)));
-        if (in_.flag("hidden"))
-            sheet.setRowHidden(row, true);
+        if (const bool hidden = in_.flag("hidden"); hidden || rowsHidden_)
+            sheet.setRowHidden(row, hidden);
         // A formatted row is formatted to its last column, which costs a run
         // in every column; the cap keeps rows of alternating formats from
         // taking gigabytes.

@@ -213,22 +213,43 @@ void appendColumns(QByteArray& out, const Sheet& s, const std::map<int, int>& co
     out += "</cols>";
 }
 
+// The height and hidden flag of rows that have no element of their own:
+// those of the last row, so that rows hidden or sized to the end of the
+// sheet need no element each.
+struct RowLook {
+    int twips = kDefaultRowHeight;
+    bool hidden = false;
+};
+
+RowLook defaultRowLook(const Sheet& s)
+{
+    return {s.rowHeight(kMaxRows - 1), s.isRowHidden(kMaxRows - 1)};
+}
+
 void appendEmptyCell(QByteArray& out, int row, int col, int xf);
-void appendRowStart(QByteArray& out, const Sheet& s, int row, int xf, bool empty);
+void appendRowStart(QByteArray& out, const Sheet& s, const RowLook& look, int row, int xf, bool empty);
 
 // Opens and closes the row elements around the cells, in row order: rows
-// with content, rows with only formatted empty cells, and rows with a size
-// or hidden but no cells, which still need an element of their own.
+// with content, rows with only formatted empty cells, and rows with a size,
+// a hidden flag or a format unlike the default look but no cells, which
+// still need an element of their own.
 class RowEmitter {
 public:
     RowEmitter(QByteArray& out, const Sheet& s, const SheetFormats& formats)
-        : out_(out), s_(s), empties_(formats.emptyCells()), rowXf_(formats.rowXf())
+        : out_(out), s_(s), look_(defaultRowLook(s)), empties_(formats.emptyCells()), rowXf_(formats.rowXf())
     {
-        for (const auto& [row, twips] : s.rowHeights())
-            bare_.insert(row);
-        bare_.insert(s.hiddenRows().begin(), s.hiddenRows().end());
+        s.rowHeights().forEachIn(0, kMaxRows - 1, [&](int first, int last, int twips) {
+            if (twips != look_.twips)
+                addBare(first, last);
+        });
+        s.hiddenRows().forEachIn(0, kMaxRows - 1, [&](int first, int last, bool hidden) {
+            if (hidden != look_.hidden)
+                addBare(first, last);
+        });
         for (const auto& [row, xf] : rowXf_)
-            bare_.insert(row);
+            bare_.push_back(row);
+        std::sort(bare_.begin(), bare_.end());
+        bare_.erase(std::unique(bare_.begin(), bare_.end()), bare_.end());
     }
     void beforeCell(int row, int col)
     {
@@ -244,6 +265,11 @@ public:
     }
 
 private:
+    void addBare(int first, int last)
+    {
+        for (int row = first; row <= last; ++row)
+            bare_.push_back(row);
+    }
     void emptiesBefore(int row, int col)
     {
         for (; next_ < empties_.size(); ++next_) {
@@ -259,8 +285,9 @@ private:
     {
         closeRow();
         flushBare(row);
-        bare_.erase(row);
-        appendRowStart(out_, s_, row, xfOfRow(row), false);
+        if (nextBare_ < bare_.size() && bare_[nextBare_] == row)
+            ++nextBare_;
+        appendRowStart(out_, s_, look_, row, xfOfRow(row), false);
         open_ = row;
     }
     void closeRow()
@@ -271,10 +298,8 @@ private:
     }
     void flushBare(int upTo)
     {
-        while (!bare_.empty() && *bare_.begin() < upTo) {
-            appendRowStart(out_, s_, *bare_.begin(), xfOfRow(*bare_.begin()), true);
-            bare_.erase(bare_.begin());
-        }
+        for (; nextBare_ < bare_.size() && bare_[nextBare_] < upTo; ++nextBare_)
+            appendRowStart(out_, s_, look_, bare_[nextBare_], xfOfRow(bare_[nextBare_]), true);
     }
 
     int xfOfRow(int row) const
@@ -285,10 +310,12 @@ private:
 
     QByteArray& out_;
     const Sheet& s_;
+    const RowLook look_;
     const std::vector<std::tuple<int, int, int>>& empties_;
     const std::map<int, int>& rowXf_;
     std::size_t next_ = 0;
-    std::set<int> bare_;
+    std::vector<int> bare_; // sorted
+    std::size_t nextBare_ = 0;
     int open_ = -1;
 };
 
@@ -301,12 +328,12 @@ void appendEmptyCell(QByteArray& out, int row, int col, int xf)
     out += "\"/>";
 }
 
-void appendRowStart(QByteArray& out, const Sheet& s, int row, int xf, bool empty)
+void appendRowStart(QByteArray& out, const Sheet& s, const RowLook& look, int row, int xf, bool empty)
 {
     out += "<row r=\"";
     appendInt(out, row + 1);
     out += '"';
-    if (s.rowHeight(row) != kDefaultRowHeight) {
+    if (s.rowHeight(row) != look.twips) {
         out += " ht=\"";
         appendNumber(out, s.rowHeight(row) / 20.0);
         out += "\" customHeight=\"1\"";
@@ -339,7 +366,12 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     out += "\"/></sheetView></sheetViews><sheetFormatPr defaultColWidth=\"";
     appendNumber(out, twipsToWidth(kDefaultColumnWidth));
     out += "\" defaultRowHeight=\"";
-    appendNumber(out, kDefaultRowHeight / 20.0);
+    const RowLook look = defaultRowLook(s);
+    appendNumber(out, look.twips / 20.0);
+    if (look.twips != kDefaultRowHeight)
+        out += "\" customHeight=\"1";
+    if (look.hidden)
+        out += "\" zeroHeight=\"1";
     out += "\"/>";
     SheetFormats formats(s, styles);
     appendColumns(out, s, formats.columnXf());

@@ -397,6 +397,54 @@ TEST(NativeFormat, CutsTextsLongerThanACellHolds)
     EXPECT_EQ(notes.seen, QStringList{cutTextNote()});
 }
 
+// Settings as files of version 1.1 hold them: row heights and hidden rows
+// listed one by one.
+TEST(NativeFormat, ReadsRowSettingsListedOneByOne)
+{
+    ByteWriter w;
+    for (int i = 0; i < 4; ++i)
+        w.varint(0); // sheet, active cell, no ranges
+    w.varint(0);     // no widths
+    w.varint(2);
+    for (int v : {5, 600, 9, 0})
+        w.varint(std::uint64_t(v));
+    w.varint(2);
+    w.varint(3);
+    w.varint(kMaxRows - 1);
+    w.varint(0); // no hidden columns
+    const ReadResult r = NativeFormat().read(fileOf({{kBookTag, book({"A"})}, {kSheetTag, w.take()}}));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const Sheet& s = r.workbook->sheet(0);
+    EXPECT_EQ(s.rowHeight(5), 600);
+    EXPECT_EQ(s.rowHeight(9), 0);
+    EXPECT_EQ(s.rowHeight(6), kDefaultRowHeight);
+    EXPECT_TRUE(s.isRowHidden(3));
+    EXPECT_TRUE(s.isRowHidden(kMaxRows - 1));
+    EXPECT_FALSE(s.isRowHidden(4));
+}
+
+TEST(NativeFormat, RowsSizedOrHiddenTogetherCostARunEach)
+{
+    Workbook wb;
+    Sheet& s = wb.sheet(0);
+    s.setRowsHidden(10, kMaxRows - 1, true);
+    s.setRowHeights(0, kMaxRows - 1, 400);
+    for (int row = 0; row < 1000; row += 2)
+        s.setRowHeight(row, 700);
+    const EncodeResult encoded = NativeFormat().encode(wb);
+    EXPECT_LT(encoded.bytes.size(), 8000);
+    const ReadResult r = NativeFormat().read(encoded.bytes);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.workbook->sheet(0).rowHeights(), s.rowHeights());
+    EXPECT_EQ(r.workbook->sheet(0).hiddenRows(), s.hiddenRows());
+
+    ByteWriter overlapping;
+    for (int v : {0, 0, 0, 0, 0, 0, 0, 0, 2, 5, 9, 300, 7, 12, 300})
+        overlapping.varint(std::uint64_t(v));
+    const ReadResult bad = NativeFormat().read(fileOf({{kBookTag, book({"A"})}, {kSheetTag, overlapping.take()}}));
+    EXPECT_EQ(bad.error, QStringLiteral("The file is damaged: the settings of sheet \"A\" cannot be read."));
+}
+
 TEST(NativeFormat, SkipsSectionsOfANewerMinorVersion)
 {
     Workbook wb;

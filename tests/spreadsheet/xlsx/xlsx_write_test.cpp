@@ -151,6 +151,27 @@ TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
     EXPECT_EQ(formatAt(back, 0, 0).second, QStringLiteral("0.000\" kg\""));
 }
 
+// Rows hidden or sized down to the last row are the sheet's default look
+// instead of an element each.
+TEST(XlsxWrite, RowsHiddenOrSizedToTheEndTakeNoElementEach)
+{
+    Workbook wb;
+    Sheet& s = wb.sheet(0);
+    s.setRowHeights(0, kMaxRows - 1, 400);
+    s.setRowHeight(3, kDefaultRowHeight);
+    s.setRowsHidden(20, kMaxRows - 1, true);
+    s.setRowHidden(25, false);
+    wb.setNumber({0, 30, 0}, 1); // a cell in a hidden row
+    const EncodeResult written = XlsxFormat().encode(wb);
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
+    EXPECT_LT(written.bytes.size(), 6000);
+    const ReadResult r = XlsxFormat().read(written.bytes);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.workbook->sheet(0).rowHeights(), s.rowHeights());
+    EXPECT_EQ(r.workbook->sheet(0).hiddenRows(), s.hiddenRows());
+    EXPECT_EQ(r.workbook->value({0, 30, 0}), Value::number(1));
+}
+
 TEST(XlsxWrite, PartsCarryCachedValuesPrefixesAndOneCopyOfEachText)
 {
     const auto wb = richWorkbook();
