@@ -232,7 +232,7 @@ QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int la
     // every program reads them back as dates; other numbers keep all their
     // digits.
     auto appendValue = [&](int r, int c, double d) {
-        const std::uint32_t style = anyDates ? cells.styleIndex(r, c) : 0;
+        const std::uint32_t style = anyDates ? wb.sheet(sheet).styleIndex(r, c) : 0;
         if (style < dateStyle.size() && dateStyle[style]) {
             const FormattedValue shown = formats.format(wb, wb.styles().style(style).numberFormat).format(d);
             if (!shown.overflow) {

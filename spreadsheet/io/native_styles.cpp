@@ -1,10 +1,11 @@
-// Writing and reading the style table and the style runs of each sheet.
+// Writing and reading the style table and the format layers of each sheet.
 #include "io/native_styles.h"
 
 #include "model/address.h"
 #include "model/workbook.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace sheet::io::native {
@@ -100,7 +101,7 @@ QString readRuns(QByteArrayView payload, Workbook& wb, const std::vector<std::ui
     const QString what = QStringLiteral("the formatting of sheet \"%1\" cannot be read").arg(wb.sheet(sheet).name());
     // Each run takes at least four bytes, which bounds the count.
     const auto count = in.count(std::uint64_t(in.remaining() / 4));
-    StyleRuns& runs = wb.sheet(sheet).styleRuns();
+    FormatLayers& layers = wb.sheet(sheet).formats();
     // Runs come column by column, top to bottom, as the writer visits them;
     // anything else is damage, and refusing it keeps loading linear.
     int lastCol = -1, lastRow = -1;
@@ -113,10 +114,48 @@ QString readRuns(QByteArrayView payload, Workbook& wb, const std::vector<std::ui
             return what;
         lastCol = col;
         lastRow = row2;
-        runs.appendRange(col, row1, row2, ids[style]);
+        layers.appendOwn(col, row1, row2, ids[style]);
     }
-    runs.finishLoading();
+    layers.finishLoading();
     return in.ok() ? QString() : what;
+}
+
+// Runs of rows or columns in order, not overlapping, each with a style.
+bool readAxisRuns(ByteReader& in, int limit, const std::vector<std::uint32_t>& ids,
+                  const std::function<void(int, int, std::uint32_t)>& put)
+{
+    const auto count = in.count(std::uint64_t(in.remaining() / 3));
+    int next = 0;
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
+        const int first = int(in.count(std::uint64_t(limit - 1)));
+        const int last = int(in.count(std::uint64_t(limit - 1)));
+        const auto style = in.count(ids.size() - 1);
+        if (!in.ok() || first < next || last < first)
+            return false;
+        next = last + 1;
+        put(first, last, ids[style]);
+    }
+    return in.ok();
+}
+
+QString readLayers(QByteArrayView payload, Workbook& wb, const std::vector<std::uint32_t>& ids, std::set<int>& seen)
+{
+    ByteReader in(payload);
+    const int sheet = int(in.count(std::uint64_t(wb.sheetCount() - 1)));
+    if (!in.ok())
+        return QStringLiteral("it holds formatting of a sheet it does not name");
+    if (!seen.insert(sheet).second)
+        return QStringLiteral("it holds the row and column formats of sheet %1 twice").arg(sheet + 1);
+    const QString what = QStringLiteral("the row and column formats of sheet \"%1\" cannot be read")
+                             .arg(wb.sheet(sheet).name());
+    FormatLayers& layers = wb.sheet(sheet).formats();
+    const auto whole = in.count(ids.size() - 1);
+    if (!in.ok())
+        return what;
+    layers.setSheetFormat(ids[whole]);
+    const bool ok = readAxisRuns(in, kMaxRows, ids, [&](int a, int b, std::uint32_t s) { layers.setRowFormat(a, b, s); })
+                 && readAxisRuns(in, kMaxCols, ids, [&](int a, int b, std::uint32_t s) { layers.setColumnFormat(a, b, s); });
+    return ok ? QString() : what;
 }
 
 } // namespace
@@ -131,22 +170,46 @@ void writeStyles(ByteWriter& out, const Workbook& wb)
 
 bool hasStyleRuns(const Workbook& wb, int sheet)
 {
-    return !wb.sheet(sheet).cells().styleRuns().empty();
+    return wb.sheet(sheet).formats().hasOwn();
 }
 
 void writeStyleRuns(ByteWriter& out, const Workbook& wb, int sheet)
 {
-    const StyleRuns& runs = wb.sheet(sheet).cells().styleRuns();
+    const FormatLayers& layers = wb.sheet(sheet).formats();
     std::uint64_t count = 0;
-    runs.forEachRun([&](int, int, int, std::uint32_t) { ++count; });
+    layers.forEachOwnRun([&](int, int, int, std::uint32_t) { ++count; });
     out.varint(std::uint64_t(sheet));
     out.varint(count);
-    runs.forEachRun([&](int col, int row1, int row2, std::uint32_t style) {
+    layers.forEachOwnRun([&](int col, int row1, int row2, std::uint32_t style) {
         out.varint(std::uint64_t(col));
         out.varint(std::uint64_t(row1));
         out.varint(std::uint64_t(row2));
         out.varint(style);
     });
+}
+
+bool hasLayers(const Workbook& wb, int sheet)
+{
+    return wb.sheet(sheet).formats().hasLayers();
+}
+
+void writeLayers(ByteWriter& out, const Workbook& wb, int sheet)
+{
+    const FormatLayers& layers = wb.sheet(sheet).formats();
+    out.varint(std::uint64_t(sheet));
+    out.varint(layers.sheetFormat());
+    auto write = [&](void (FormatLayers::*visit)(const FormatLayers::AxisRunVisitor&) const) {
+        std::uint64_t count = 0;
+        (layers.*visit)([&](int, int, std::uint32_t) { ++count; });
+        out.varint(count);
+        (layers.*visit)([&](int first, int last, std::uint32_t style) {
+            out.varint(std::uint64_t(first));
+            out.varint(std::uint64_t(last));
+            out.varint(style);
+        });
+    };
+    write(&FormatLayers::forEachRowRun);
+    write(&FormatLayers::forEachColumnRun);
 }
 
 QString readStyleSections(const std::vector<Chunk>& chunks, Workbook& wb)
@@ -162,13 +225,15 @@ QString readStyleSections(const std::vector<Chunk>& chunks, Workbook& wb)
         if (QString e = readStyles(c.payload, wb, ids); !e.isEmpty())
             return e;
     }
-    std::set<int> seen;
+    std::set<int> seenRuns, seenLayers;
     for (const Chunk& c : chunks) {
-        if (c.tag != kStyleRunsTag)
+        if (c.tag != kStyleRunsTag && c.tag != kLayersTag)
             continue;
         if (!stylesRead)
             return QStringLiteral("it holds formatted cells but no cell styles");
-        if (QString e = readRuns(c.payload, wb, ids, seen); !e.isEmpty())
+        const QString e = c.tag == kStyleRunsTag ? readRuns(c.payload, wb, ids, seenRuns)
+                                                 : readLayers(c.payload, wb, ids, seenLayers);
+        if (!e.isEmpty())
             return e;
     }
     return {};

@@ -9,7 +9,12 @@
 //         (left, right, top, bottom), v number-format index
 //   SRUN  v sheet, v count, then per run: v column, v first row,
 //         v last row, v style index; by column, then by row, never
-//         overlapping
+//         overlapping: the cells' own formats (from 1.2 on, index 0 is a
+//         cell's own default format inside a formatted row or column)
+// Version 1.2 adds the row, column and sheet formats:
+//   FLAY  v sheet, v style index of the whole sheet, v count, then per run
+//         of rows v first row, v last row, v style index; the same for
+//         runs of columns; in order, never overlapping
 #pragma once
 
 #include "io/byte_stream.h"
@@ -26,11 +31,15 @@ namespace sheet::io::native {
 
 inline constexpr ChunkTag kStylesTag = chunkTag("STYL");
 inline constexpr ChunkTag kStyleRunsTag = chunkTag("SRUN");
+inline constexpr ChunkTag kLayersTag = chunkTag("FLAY");
 
 void writeStyles(ByteWriter& out, const Workbook& wb);
-// False when the sheet has no formatted cells (nothing to write).
+// False when no cell of the sheet has a format of its own.
 bool hasStyleRuns(const Workbook& wb, int sheet);
 void writeStyleRuns(ByteWriter& out, const Workbook& wb, int sheet);
+// False when the sheet has no row, column or sheet format.
+bool hasLayers(const Workbook& wb, int sheet);
+void writeLayers(ByteWriter& out, const Workbook& wb, int sheet);
 
 // Read the formatting sections of a file whose cells are already read; an
 // empty text when they are whole, else what is wrong with them.

@@ -231,6 +231,11 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
             if (!file.end())
                 return tooLarge;
         }
+        if (hasLayers(wb, i)) {
+            writeLayers(file.begin(kLayersTag), wb, i);
+            if (!file.end())
+                return tooLarge;
+        }
     }
     QByteArray bytes = file.finish();
     if (bytes.size() > kMaxFileBytes) // no reader here would open it again

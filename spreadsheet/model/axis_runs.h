@@ -110,6 +110,8 @@ public:
     // True when every index holds the fallback.
     bool empty() const { return runs_.empty(); }
     std::size_t runCount() const { return runs_.size(); }
+    // A map node carries three pointers and a colour besides its value.
+    std::size_t memoryBytes() const { return runs_.size() * (sizeof(typename Runs::value_type) + 32); }
 
     friend bool operator==(const AxisRuns& a, const AxisRuns& b)
     {

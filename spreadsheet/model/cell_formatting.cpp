@@ -32,18 +32,18 @@ void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
         mapped.emplace(old, id);
         return id;
     };
-    // One undo step for all ranges; each keeps its columns' runs before and
-    // after, which costs what the runs cost, not what the cells do.
+    // One undo step for all ranges; each keeps the layers it touched before
+    // and after, which costs what their runs cost, not what the cells do.
     Workbook::EditBatch batch(book);
     RangeAddress bounds = ranges.front();
     for (const RangeAddress& r : ranges) {
-        StyleRuns& runs = book.sheet(r.sheet).styleRuns();
-        StyleRuns::Saved before;
+        FormatLayers& layers = book.sheet(r.sheet).formats();
+        FormatLayers::Saved before;
         if (book.isRecordingUndo())
-            before = runs.save(r.col1, r.col2);
-        runs.transform(r.row1, r.col1, r.row2, r.col2, map);
+            before = layers.save(r.row1, r.col1, r.row2, r.col2);
+        layers.apply(r.row1, r.col1, r.row2, r.col2, map);
         if (book.isRecordingUndo())
-            book.recordStyleChange(r.sheet, r.col1, r.col2, std::move(before), runs.save(r.col1, r.col2));
+            book.recordStyleChange(r.sheet, std::move(before), layers.save(r.row1, r.col1, r.row2, r.col2));
         if (r.sheet == bounds.sheet) {
             bounds.row1 = std::min(bounds.row1, r.row1);
             bounds.col1 = std::min(bounds.col1, r.col1);
@@ -54,15 +54,13 @@ void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
     book.formatChanged(bounds);
 }
 
-void Workbook::recordStyleChange(int sheet, int col1, int col2, StyleRuns::Saved before, StyleRuns::Saved after)
+void Workbook::recordStyleChange(int sheet, FormatLayers::Saved before, FormatLayers::Saved after)
 {
     UndoRecord rec;
     rec.kind = UndoRecord::Kind::Styles;
     rec.sheet = sheet;
-    rec.styleCol1 = col1;
-    rec.styleCol2 = col2;
-    rec.stylesBefore = std::move(before);
-    rec.stylesAfter = std::move(after);
+    rec.formatsBefore = std::move(before);
+    rec.formatsAfter = std::move(after);
     record(std::move(rec));
 }
 

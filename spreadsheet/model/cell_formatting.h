@@ -1,6 +1,6 @@
 // Reading and changing the formatting of cells: a cell's style record, a
-// change applied to every cell of a selection (through the style runs, so
-// the cost follows the runs, not the cells), the workbook's number format
+// change applied to every cell of a selection (through the format layers,
+// so the cost follows their runs, not the cells), the workbook's number format
 // of a cell, and the text a value shows in a format.
 #pragma once
 

@@ -239,7 +239,6 @@ void CellStore::insertRows(int at, int count)
         shiftRows(column, at, count);
         eraseRows(column, kMaxRows, std::numeric_limits<int>::max());
     }
-    styles_.insertRows(at, count);
 }
 
 void CellStore::deleteRows(int at, int count)
@@ -253,7 +252,6 @@ void CellStore::deleteRows(int at, int count)
         if (it != blocks.begin())
             mergeAround(column, std::size_t(it - blocks.begin()) - 1);
     }
-    styles_.deleteRows(at, count);
 }
 
 void CellStore::insertColumns(int at, int count)
@@ -263,7 +261,6 @@ void CellStore::insertColumns(int at, int count)
         if (int(columns_.size()) > kMaxCols)
             columns_.resize(kMaxCols);
     }
-    styles_.insertColumns(at, count);
 }
 
 void CellStore::deleteColumns(int at, int count)
@@ -271,7 +268,6 @@ void CellStore::deleteColumns(int at, int count)
     if (at < int(columns_.size()))
         columns_.erase(columns_.begin() + at,
                        columns_.begin() + std::min<int>(at + count, int(columns_.size())));
-    styles_.deleteColumns(at, count);
 }
 
 int CellStore::lastRow() const
@@ -308,17 +304,7 @@ std::size_t CellStore::memoryBytes() const
         for (const auto& b : column.blocks)
             bytes += b.numbers.capacity() * sizeof(double) + b.ids.capacity() * sizeof(std::uint32_t);
     }
-    return bytes + styles_.memoryBytes();
-}
-
-std::uint32_t CellStore::styleIndex(int row, int col) const
-{
-    return styles_.get(row, col);
-}
-
-void CellStore::setStyleIndex(int row, int col, std::uint32_t style)
-{
-    styles_.set(row, col, style);
+    return bytes;
 }
 
 } // namespace sheet

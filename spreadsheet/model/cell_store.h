@@ -2,12 +2,12 @@
 // run of blocks; a block covers consecutive rows that all hold the same kind
 // of cell, so that a column of a million numbers is one array of doubles.
 // Texts live in the workbook's string pool and formulas in the engine's
-// formula table; a slot only carries their ids. Style indices are kept apart
-// as runs of rows (StyleRuns), since formatting comes in ranges.
+// formula table; a slot only carries their ids. Formats are kept apart, in
+// the sheet's format layers (format_layers.h), since formatting comes in
+// ranges.
 #pragma once
 
 #include "model/address.h"
-#include "model/style_runs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +36,7 @@ public:
     CellSlot get(int row, int col) const;
     // An Empty slot erases the cell.
     void set(int row, int col, const CellSlot& slot);
-    // Erases the cells of a rectangle, one pass per column; their style
-    // indices stay, as formats outlive the contents they show.
+    // Erases the cells of a rectangle, one pass per column.
     void clear(int row1, int col1, int row2, int col2);
 
     // Visits the filled cells of a rectangle column by column, top to bottom
@@ -62,12 +61,6 @@ public:
     // Heap bytes held by the store (blocks and their arrays).
     std::size_t memoryBytes() const;
 
-    // Style index of a cell: 0 is the workbook's default style.
-    std::uint32_t styleIndex(int row, int col) const;
-    void setStyleIndex(int row, int col, std::uint32_t style);
-    StyleRuns& styleRuns() { return styles_; }
-    const StyleRuns& styleRuns() const { return styles_; }
-
 private:
     struct Block {
         int start = 0;
@@ -89,7 +82,6 @@ private:
                          bool& go) const;
 
     std::vector<Column> columns_;
-    StyleRuns styles_;
 };
 
 } // namespace sheet

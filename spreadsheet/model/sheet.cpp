@@ -91,9 +91,11 @@ void Sheet::shiftRows(int at, int delta)
     if (delta > 0) {
         rowHeights_.insert(at, delta);
         hiddenRows_.insert(at, delta);
+        formats_.insertRows(at, delta);
     } else {
         rowHeights_.remove(at, -delta);
         hiddenRows_.remove(at, -delta);
+        formats_.deleteRows(at, -delta);
     }
 }
 
@@ -101,6 +103,10 @@ void Sheet::shiftColumns(int at, int delta)
 {
     colWidths_ = shifted(colWidths_, at, delta, kMaxCols);
     hiddenCols_ = shifted(hiddenCols_, at, delta, kMaxCols);
+    if (delta > 0)
+        formats_.insertColumns(at, delta);
+    else
+        formats_.deleteColumns(at, -delta);
 }
 
 } // namespace sheet

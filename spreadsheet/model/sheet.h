@@ -10,6 +10,7 @@
 #include "model/address.h"
 #include "model/axis_runs.h"
 #include "model/cell_store.h"
+#include "model/format_layers.h"
 
 #include <QString>
 #include <map>
@@ -38,11 +39,14 @@ public:
     const std::map<int, int>& columnWidths() const { return colWidths_; }
     const AxisRuns<int>& rowHeights() const { return rowHeights_; }
 
-    // Style index of a cell (0: the workbook's default style). Formatting
-    // keeps its style records elsewhere; cells only carry the index.
-    std::uint32_t styleIndex(int row, int col) const { return cells_.styleIndex(row, col); }
-    void setStyleIndex(int row, int col, std::uint32_t style) { cells_.setStyleIndex(row, col, style); }
-    StyleRuns& styleRuns() { return cells_.styleRuns(); }
+    // The style index a cell shows (0: the workbook's default style),
+    // through its own format, its row's, its column's or the sheet's. The
+    // style records live in the workbook's StyleTable.
+    std::uint32_t styleIndex(int row, int col) const { return formats_.effective(row, col); }
+    // Gives a cell a format of its own, for readers.
+    void setStyleIndex(int row, int col, std::uint32_t style) { formats_.setOwn(row, col, style); }
+    FormatLayers& formats() { return formats_; }
+    const FormatLayers& formats() const { return formats_; }
 
     bool isRowHidden(int row) const { return hiddenRows_.get(row); }
     void setRowHidden(int row, bool hidden) { setRowsHidden(row, row, hidden); }
@@ -69,6 +73,7 @@ private:
 
     QString name_;
     CellStore cells_;
+    FormatLayers formats_;
     std::map<int, int> colWidths_;
     AxisRuns<int> rowHeights_{kMaxRows, kDefaultRowHeight};
     AxisRuns<bool> hiddenRows_{kMaxRows, false};

@@ -1,6 +1,7 @@
 // The undo history: records of what each change did, replayed backwards by
 // undo and forwards by redo. Cell edits keep both versions of each touched
-// cell; structure edits keep what they removed (cells, sheets, settings) and
+// cell; formatting keeps the layers it touched before and after; structure
+// edits keep what they removed (cells, sheets, settings and formats) and
 // the old code of every formula whose references the inverse edit cannot
 // restore (a reference turned into #REF!, a range that lost some cells).
 #pragma once
@@ -25,7 +26,6 @@ struct CellSnapshot {
     QString text;
     std::uint32_t small = 0; // Boolean 0/1, Error code
     FormulaPtr code;
-    std::uint32_t style = 0;
 };
 
 struct CellChange {
@@ -41,6 +41,7 @@ struct SheetSettings {
     AxisRuns<int> rowHeights{kMaxRows, kDefaultRowHeight};
     AxisRuns<bool> hiddenRows{kMaxRows, false};
     std::set<int> hiddenCols;
+    FormatLayers formats;
 };
 
 struct UndoRecord {
@@ -60,8 +61,7 @@ struct UndoRecord {
     int sheet = 0;                                          // Rename, Styles
     QString oldName, newName;
 
-    int styleCol1 = 0, styleCol2 = 0;                       // Styles
-    StyleRuns::Saved stylesBefore, stylesAfter;
+    FormatLayers::Saved formatsBefore, formatsAfter;         // Styles
 
     bool sizeRows = false;                                  // Sizes: rows, else columns
     int sizeFirst = 0, sizeLast = 0, sizeAfter = 0;

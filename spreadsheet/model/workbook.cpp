@@ -182,7 +182,7 @@ QString Workbook::formulaText(const CellAddress& at) const
 // the cell's own format may not ("Dec-26").
 QString Workbook::numberEditText(const CellAddress& at, double number) const
 {
-    const std::uint16_t format = styles_.style(sheets_[at.sheet]->cells().styleIndex(at.row, at.col)).numberFormat;
+    const std::uint16_t format = styles_.style(sheets_[at.sheet]->styleIndex(at.row, at.col)).numberFormat;
     if (format == 0 || format >= numberFormats_.size() || number < 0 || !NumberFormat(numberFormats_[format]).isDate())
         return formatGeneral(number);
     static const NumberFormat date(u"m/d/yyyy"), time(u"h:mm:ss"), both(u"m/d/yyyy h:mm:ss");
@@ -381,7 +381,7 @@ std::size_t Workbook::cellMemoryBytes() const
 {
     std::size_t bytes = 0;
     for (const auto& s : sheets_)
-        bytes += s->cells().memoryBytes();
+        bytes += s->cells().memoryBytes() + s->formats().memoryBytes();
     return bytes;
 }
 

@@ -247,9 +247,9 @@ public:
     // Called after style indices of range changed: marks the workbook
     // modified and tells the listeners, as a content edit does.
     void formatChanged(const RangeAddress& range) { afterEdit(range); }
-    // An undo step for a change of the style runs of columns col1 to col2
-    // (defined with the formatting, cell_formatting.cpp).
-    void recordStyleChange(int sheet, int col1, int col2, StyleRuns::Saved before, StyleRuns::Saved after);
+    // An undo step for a change of a sheet's format layers (defined with
+    // the formatting, cell_formatting.cpp).
+    void recordStyleChange(int sheet, FormatLayers::Saved before, FormatLayers::Saved after);
     bool isRecordingUndo() const { return recordUndo_; }
 
     // True from the first content change after setModified(false).
@@ -261,7 +261,8 @@ public:
     void removeListener(int id);
 
     const StringPool& strings() const { return strings_; }
-    // Number of formula cells, and bytes held by the cell stores.
+    // Number of formula cells, and bytes held by the cell stores and their
+    // formats.
     std::size_t formulaCount() const;
     std::size_t cellMemoryBytes() const;
     // The compiled code of a formula cell, nullptr for other cells. Copies of

@@ -20,7 +20,6 @@ CellSnapshot Workbook::snapshotAt(const CellAddress& at) const
     const CellStore& store = sheets_[at.sheet]->cells();
     const CellSlot s = store.get(at.row, at.col);
     snap.kind = s.kind;
-    snap.style = store.styleIndex(at.row, at.col);
     switch (s.kind) {
     case CellKind::Number: snap.number = s.number; break;
     case CellKind::Text: snap.text = strings_.text(s.id); break;

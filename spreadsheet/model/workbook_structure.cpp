@@ -14,7 +14,7 @@ namespace {
 
 SheetSettings settingsOf(const Sheet& s)
 {
-    return {s.name(), s.columnWidths(), s.rowHeights(), s.hiddenRows(), s.hiddenColumns()};
+    return {s.name(), s.columnWidths(), s.rowHeights(), s.hiddenRows(), s.hiddenColumns(), s.formats()};
 }
 
 void checkSpan(int at, int count, int limit, const char* what)

@@ -43,7 +43,7 @@ void Workbook::revert(const UndoRecord& rec)
         sheets_[rec.sheet]->name_ = rec.oldName;
         return;
     case UndoRecord::Kind::Styles:
-        sheets_[rec.sheet]->styleRuns().restore(rec.styleCol1, rec.styleCol2, rec.stylesBefore);
+        sheets_[rec.sheet]->formats_.restore(rec.formatsBefore);
         return;
     case UndoRecord::Kind::Sizes:
         putSizes(rec, false);
@@ -64,11 +64,10 @@ void Workbook::revert(const UndoRecord& rec)
         s.rowHeights_ = settings.rowHeights;
         s.hiddenRows_ = settings.hiddenRows;
         s.hiddenCols_ = settings.hiddenCols;
+        s.formats_ = settings.formats;
     }
-    for (const auto& [at, snap] : rec.removed) {
+    for (const auto& [at, snap] : rec.removed)
         putSnapshot(at, snap);
-        sheets_[at.sheet]->cells_.setStyleIndex(at.row, at.col, snap.style);
-    }
     for (const auto& [at, code] : rec.oldCodes) {
         const std::uint32_t id = engine_->formulaAt(at);
         if (id != std::uint32_t(-1))
@@ -91,7 +90,7 @@ void Workbook::reapply(const UndoRecord& rec)
         sheets_[rec.sheet]->name_ = rec.newName;
         return;
     case UndoRecord::Kind::Styles:
-        sheets_[rec.sheet]->styleRuns().restore(rec.styleCol1, rec.styleCol2, rec.stylesAfter);
+        sheets_[rec.sheet]->formats_.restore(rec.formatsAfter);
         return;
     case UndoRecord::Kind::Sizes:
         putSizes(rec, true);

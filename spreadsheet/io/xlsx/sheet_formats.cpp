@@ -1,5 +1,5 @@
 // Laying out a sheet's formats: column and row formats first, then the
-// cells that differ from them.
+// cells whose own formats differ from them.
 #include "io/xlsx/sheet_formats.h"
 
 #include <algorithm>
@@ -8,91 +8,55 @@ namespace sheet::xlsx {
 namespace {
 
 constexpr std::size_t kEmptyCellBudget = 1 << 20;
-constexpr int kMaxFormattedRows = 256; // as many as the reader takes
-
-struct Run {
-    int row1, row2;
-    std::uint32_t style;
-};
 
 } // namespace
 
 SheetFormats::SheetFormats(const Sheet& sheet, StyleWriter& styles) : sheet_(sheet), styles_(styles)
 {
-    const StyleRuns& runs = sheet.cells().styleRuns();
-    std::map<int, std::vector<Run>> byColumn;
-    runs.forEachRun([&](int col, int row1, int row2, std::uint32_t style) { byColumn[col].push_back({row1, row2, style}); });
-    for (const auto& [col, list] : byColumn)
-        if (!list.empty() && list.back().row2 == kMaxRows - 1)
-            columnStyle_[col] = list.back().style;
-    // Rows whose last cell is formatted, unless that is the last column's
-    // own format.
-    if (const auto last = byColumn.find(kMaxCols - 1); last != byColumn.end()) {
-        const auto column = columnStyle_.find(kMaxCols - 1);
-        for (const Run& r : last->second) {
-            if (column != columnStyle_.end() && r.style == column->second)
+    const FormatLayers& layers = sheet.formats();
+    // The file has no format for the whole sheet: columns without their
+    // own take it.
+    const std::uint32_t whole = layers.sheetFormat();
+    int next = 0;
+    auto addColumns = [&](int first, int last, std::uint32_t style) {
+        if (style != 0)
+            columnXf_.emplace_back(first, last, styles.xfOf(style));
+    };
+    layers.forEachColumnRun([&](int first, int last, std::uint32_t style) {
+        if (first > next)
+            addColumns(next, first - 1, whole);
+        addColumns(first, last, style);
+        next = last + 1;
+    });
+    if (next < kMaxCols)
+        addColumns(next, kMaxCols - 1, whole);
+    layers.forEachRowRun([&](int first, int last, std::uint32_t style) {
+        const int xf = styles.xfOf(style);
+        for (int row = first; row <= last; ++row)
+            rowXf_.emplace_hint(rowXf_.end(), row, xf);
+    });
+    layers.forEachOwnRun([&](int col, int row1, int row2, std::uint32_t style) {
+        for (int row = row1; row <= row2 && empty_.size() < kEmptyCellBudget; ++row) {
+            if (!sheet.cells().get(row, col).isEmpty())
                 continue;
-            for (int row = r.row1; row <= r.row2 && int(rowStyle_.size()) < kMaxFormattedRows; ++row)
-                rowStyle_[row] = r.style;
+            std::uint32_t inherited = whole;
+            if (const auto r = layers.rowFormat(row))
+                inherited = *r;
+            else if (const auto c = layers.columnFormat(col))
+                inherited = *c;
+            if (style != inherited)
+                empty_.emplace_back(row, col, styles.xfOf(style));
         }
-    }
-    for (const auto& [col, style] : columnStyle_)
-        columnXf_[col] = styles.xfOf(style);
-    for (const auto& [row, style] : rowStyle_)
-        rowXf_[row] = styles.xfOf(style);
-
-    // Formatted cells that differ from what they inherit.
-    for (const auto& [col, list] : byColumn) {
-        const auto column = columnStyle_.find(col);
-        for (const Run& r : list) {
-            if (column != columnStyle_.end() && r.style == column->second) {
-                // Only the formatted rows in this run can differ.
-                for (auto it = rowStyle_.lower_bound(r.row1); it != rowStyle_.end() && it->first <= r.row2; ++it)
-                    addEmpty(it->first, col, r.style);
-                continue;
-            }
-            for (int row = r.row1; row <= r.row2 && empty_.size() < kEmptyCellBudget; ++row)
-                addEmpty(row, col, r.style);
-        }
-    }
-    // Unformatted cells that would inherit a format: the gaps of formatted
-    // columns and the holes of formatted rows.
-    for (const auto& [col, style] : columnStyle_) {
-        int next = 0;
-        for (const Run& r : byColumn[col]) {
-            for (int row = next; row < r.row1 && empty_.size() < kEmptyCellBudget; ++row)
-                addEmpty(row, col, 0);
-            next = r.row2 + 1;
-        }
-    }
-    for (const auto& [row, style] : rowStyle_)
-        for (int col = 0; col < kMaxCols && empty_.size() < kEmptyCellBudget; ++col)
-            if (runs.get(row, col) == 0)
-                addEmpty(row, col, 0);
+    });
     std::sort(empty_.begin(), empty_.end());
-    empty_.erase(std::unique(empty_.begin(), empty_.end()), empty_.end());
 }
 
-std::uint32_t SheetFormats::inherited(int row, int col) const
+int SheetFormats::cellXf(int row, int col)
 {
-    if (const auto r = rowStyle_.find(row); r != rowStyle_.end())
-        return r->second;
-    if (const auto c = columnStyle_.find(col); c != columnStyle_.end())
-        return c->second;
-    return 0;
-}
-
-void SheetFormats::addEmpty(int row, int col, std::uint32_t style)
-{
-    if (style != inherited(row, col) && sheet_.cells().get(row, col).isEmpty())
-        empty_.emplace_back(row, col, styles_.xfOf(style));
-}
-
-int SheetFormats::cellXf(int row, int col, std::uint32_t style)
-{
-    if (style == 0 && inherited(row, col) == 0)
-        return -1;
-    return styles_.xfOf(style);
+    // A listed cell without a style is the default one, whatever its row
+    // or column says.
+    const std::uint32_t style = sheet_.styleIndex(row, col);
+    return style == 0 ? -1 : styles_.xfOf(style);
 }
 
 } // namespace sheet::xlsx

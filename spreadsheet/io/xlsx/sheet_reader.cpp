@@ -21,8 +21,6 @@ QString shown(QByteArrayView bytes, qsizetype n)
     return QString::fromUtf8(bytes.first(std::min(n, bytes.size())));
 }
 
-constexpr int kMaxFormattedRows = 256;
-
 enum class CellType { Number, Shared, String, Inline, Boolean, Error, Date };
 
 // The t attribute of a formula; None when the cell has none.
@@ -75,8 +73,6 @@ private:
     XmlInput in_;
     int sheet_;
     Workbook& wb_;
-    int formattedRows_ = 0;
-    bool rangeFormats_ = false; // a row or column format was applied
     bool rowsHidden_ = false;   // rows without an element are hidden
     QHash<int, SharedFormula> shared_;
     std::vector<std::pair<CellAddress, int>> sharedUses_;
@@ -167,11 +163,8 @@ void SheetReader::readColumns()
         c_.columnWork += last - first + 1;
         if (c_.columnWork > 64 * qint64(kMaxCols))
             throw ReadFailure{QStringLiteral("its worksheets repeat their column settings too often")};
-        const std::uint32_t style = styleOf("style");
-        if (style != 0) {
-            sheet.styleRuns().setRange(0, int(first - 1), kMaxRows - 1, int(last - 1), style);
-            rangeFormats_ = true;
-        }
+        if (const std::uint32_t style = styleOf("style"))
+            sheet.formats().setColumnFormat(int(first - 1), int(last - 1), style);
         const auto width = in_.number("width");
         const bool custom = in_.flag("customWidth", true);
         const bool hidden = in_.flag("hidden");
@@ -207,17 +200,8 @@ void SheetReader::readSheetData()
             sheet.setRowHeight(row, int(std::lround(*points * 20)));
         if (const bool hidden = in_.flag("hidden"); hidden || rowsHidden_)
             sheet.setRowHidden(row, hidden);
-        // A formatted row is formatted to its last column, which costs a run
-        // in every column; the cap keeps rows of alternating formats from
-        // taking gigabytes.
-        if (const std::uint32_t style = in_.flag("customFormat") ? styleOf("s") : 0) {
-            if (++formattedRows_ <= kMaxFormattedRows) {
-                sheet.styleRuns().setRange(row, 0, row, kMaxCols - 1, style);
-                rangeFormats_ = true;
-            } else {
-                c_.leftOut(QStringLiteral("formats of more than %1 whole rows").arg(kMaxFormattedRows));
-            }
-        }
+        if (in_.flag("customFormat"))
+            sheet.formats().setRowFormat(row, row, styleOf("s"));
         int nextCol = 0;
         while (in_.nextChild(3))
             if (in_.name() == "c")
@@ -268,10 +252,12 @@ void SheetReader::readCell(int row, int& nextCol)
     // Every listed cell costs memory, a value or a format; a formula far
     // more, so formulas are counted on their own when they are set.
     c_.within(c_.budget.cell());
-    // A cell the file lists has its own format, even the default one inside
-    // a formatted row or column.
-    if (const std::uint32_t style = styleOf("s"); style || rangeFormats_)
-        wb_.sheet(sheet_).setStyleIndex(row, col, style);
+    // A cell the file lists has the format it names, even the default one
+    // inside a formatted row or column; it needs one of its own only where
+    // that differs from what the layers give it.
+    FormatLayers& formats = wb_.sheet(sheet_).formats();
+    if (const std::uint32_t style = styleOf("s"); style != formats.effective(row, col))
+        formats.setOwn(row, col, style);
     const CellType type = cellType(in_.rawAttribute("t"));
     // The buffers live in the reader, so that a million cells cost no
     // allocation each for their value text.

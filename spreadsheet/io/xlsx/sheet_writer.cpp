@@ -135,7 +135,7 @@ void appendCell(QByteArray& out, const Workbook& wb, int sheet, int row, int col
     out += "<c r=\"";
     appendRef(out, row, col);
     out += '"';
-    if (const int xf = formats.cellXf(row, col, wb.sheet(sheet).styleIndex(row, col)); xf >= 0) {
+    if (const int xf = formats.cellXf(row, col); xf >= 0) {
         out += " s=\"";
         appendInt(out, xf);
         out += '"';
@@ -171,8 +171,12 @@ struct ColumnLook {
 
 // Widths, hidden columns and whole-column formats; neighbours that look the
 // same share one element.
-void appendColumns(QByteArray& out, const Sheet& s, const std::map<int, int>& columnXf)
+void appendColumns(QByteArray& out, const Sheet& s, const std::vector<std::tuple<int, int, int>>& columnRuns)
 {
+    std::map<int, int> columnXf;
+    for (const auto& [first, last, xf] : columnRuns)
+        for (int col = first; col <= last; ++col)
+            columnXf.emplace_hint(columnXf.end(), col, xf);
     std::set<int> cols;
     for (const auto& [col, twips] : s.columnWidths())
         cols.insert(col);

@@ -108,15 +108,5 @@ TEST(CellStore, VisitsByRowAcrossColumnsInReadingOrder)
     EXPECT_EQ(visited, 2);
 }
 
-TEST(CellStore, StyleIndicesFollowRowEdits)
-{
-    CellStore store;
-    store.setStyleIndex(3, 1, 7);
-    store.insertRows(0, 2);
-    EXPECT_EQ(store.styleIndex(5, 1), 7u);
-    store.deleteRows(5, 1);
-    EXPECT_EQ(store.styleIndex(5, 1), 0u);
-}
-
 } // namespace
 } // namespace sheet

@@ -157,11 +157,10 @@ TEST(StyleRuns, LoadingAppendsInOrderAndFallsBackOutOfOrder)
 
 TEST(StyleRuns, AFormattedColumnCostsOneRunNotOneEntryPerCell)
 {
-    CellStore store;
-    const std::size_t before = store.memoryBytes();
-    store.styleRuns().setRange(0, 0, 999999, 0, 1);
-    EXPECT_LT(store.memoryBytes() - before, 100u);
-    EXPECT_EQ(store.styleIndex(999999, 0), 1u);
+    StyleRuns runs;
+    runs.setRange(0, 0, 999999, 0, 1);
+    EXPECT_LT(runs.memoryBytes(), 100u);
+    EXPECT_EQ(runs.get(999999, 0), 1u);
 }
 
 TEST(StyleChanges, AreOneUndoStepInOrderWithContentEdits)

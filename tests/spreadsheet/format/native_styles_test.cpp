@@ -79,7 +79,7 @@ TEST(NativeStyles, TheDefaultStyleRoundTrips)
 }
 
 // A file with the given formatting payloads in place of the writer's own.
-QByteArray withSections(const QByteArray& styles, const QByteArray& runs)
+QByteArray withSections(const QByteArray& styles, const QByteArray& runs, const QByteArray& layers = {})
 {
     Workbook wb;
     NativeFormat native;
@@ -98,6 +98,10 @@ QByteArray withSections(const QByteArray& styles, const QByteArray& runs)
     }
     if (!runs.isNull()) {
         file.begin(native::kStyleRunsTag).bytes(runs);
+        file.end();
+    }
+    if (!layers.isNull()) {
+        file.begin(native::kLayersTag).bytes(layers);
         file.end();
     }
     return file.finish();
@@ -136,6 +140,34 @@ QByteArray twoRuns(std::uint64_t a1, std::uint64_t a2, std::uint64_t b1, std::ui
         out.varint(0);
     }
     return out.take();
+}
+
+TEST(NativeStyles, RowColumnAndSheetFormatsRoundTripCompactly)
+{
+    Workbook wb;
+    wb.setNumber({0, 4, 1}, 1);
+    changeStyles(wb, {RangeAddress{0, 0, 0, kMaxRows - 1, kMaxCols - 1}}, [](CellStyle& s) { s.font.italic = true; });
+    for (int row = 0; row < 512; row += 2)
+        changeStyles(wb, {RangeAddress{0, row, 0, row, kMaxCols - 1}}, [](CellStyle& s) { s.fill.pattern = kPatternSolid; });
+    changeStyles(wb, {RangeAddress{0, 0, 3, kMaxRows - 1, 3}}, [](CellStyle& s) { s.font.bold = true; });
+    changeStyles(wb, {RangeAddress{0, 4, 1, 4, 1}}, [](CellStyle& s) { s = CellStyle{}; });
+    const EncodeResult e = NativeFormat().encode(wb);
+    ASSERT_TRUE(e.ok());
+    EXPECT_LT(e.bytes.size(), 8000);
+    const auto back = roundTrip(wb);
+    ASSERT_TRUE(back);
+    for (const CellAddress at : {CellAddress{0, 4, 1}, CellAddress{0, 4, 2}, CellAddress{0, 4, 3}, CellAddress{0, 5, 3},
+                                 CellAddress{0, 510, kMaxCols - 1}, CellAddress{0, 511, 0}, CellAddress{0, 600, 3},
+                                 CellAddress{0, kMaxRows - 1, kMaxCols - 1}})
+        EXPECT_EQ(cellStyle(*back, at), cellStyle(wb, at)) << cellName(at.row, at.col).toStdString();
+    EXPECT_EQ(cellStyle(*back, {0, 4, 1}), CellStyle{});
+
+    ByteWriter overlapping;
+    for (int v : {0, 0, 2, 5, 9, 0, 7, 12, 0, 0})
+        overlapping.varint(std::uint64_t(v));
+    const ReadResult bad = NativeFormat().read(withSections(oneStyle(), QByteArray(), overlapping.take()));
+    EXPECT_FALSE(bad.workbook);
+    EXPECT_TRUE(bad.error.startsWith(QStringLiteral("The file is damaged"))) << bad.error.toStdString();
 }
 
 TEST(NativeStyles, DamagedFormattingIsRefused)

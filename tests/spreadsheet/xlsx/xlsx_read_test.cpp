@@ -163,28 +163,38 @@ TEST(XlsxRead, ResolvesRelativeTargetsAndSkipsSheetsWithoutCells)
     EXPECT_EQ(notes.leftOutList, QStringList{QStringLiteral("chart sheets and other sheets without cells")});
 }
 
-// Row formats cost a run in every column, so only so many are taken.
-TEST(XlsxRead, WholeRowFormatsAreCapped)
+// Every whole-row format is kept, at the cost of a run per row rather than
+// one in every column; cells listed inside them keep the format they name.
+TEST(XlsxRead, WholeRowFormatsAreAllKeptCheaply)
 {
     QByteArray rows;
-    for (int r = 1; r <= 300; ++r)
+    for (int r = 1; r <= 3000; ++r)
         rows += "<row r=\"" + QByteArray::number(r) + "\" s=\"" + QByteArray::number(1 + r % 2)
                 + "\" customFormat=\"1\"/>";
+    rows += "<row r=\"3001\" s=\"1\" customFormat=\"1\"><c r=\"B3001\" s=\"0\"><v>1</v></c>"
+            "<c r=\"C3001\" s=\"1\"><v>2</v></c></row>";
     PackageBuilder p;
     p.set(QStringLiteral("xl/_rels/workbook.xml.rels"),
           relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}}))
         .set(QStringLiteral("xl/styles.xml"),
              "<styleSheet><fonts><font/><font><b/></font><font><i/></font></fonts>"
              "<cellXfs><xf/><xf fontId=\"1\"/><xf fontId=\"2\"/></cellXfs></styleSheet>")
-        .set(QStringLiteral("xl/worksheets/sheet1.xml"), worksheet("<sheetData>" + rows + "</sheetData>"));
+        .set(QStringLiteral("xl/worksheets/sheet1.xml"),
+             worksheet("<cols><col min=\"4\" max=\"4\" style=\"2\"/></cols><sheetData>" + rows + "</sheetData>"));
     Notes notes;
     const ReadResult r = XlsxFormat().read(p.bytes(), notes);
     ASSERT_TRUE(r.ok()) << message(r);
     const Workbook& wb = *r.workbook;
-    EXPECT_TRUE(wb.styles().style(wb.sheet(0).styleIndex(0, kMaxCols - 1)).font.italic);
-    EXPECT_TRUE(wb.styles().style(wb.sheet(0).styleIndex(255, 7)).font.bold);
-    EXPECT_EQ(wb.sheet(0).styleIndex(256, 7), 0u);
-    EXPECT_EQ(notes.leftOutList, QStringList{QStringLiteral("formats of more than 256 whole rows")});
+    auto fontAt = [&](int row, int col) { return wb.styles().style(wb.sheet(0).styleIndex(row, col)).font; };
+    EXPECT_TRUE(fontAt(0, kMaxCols - 1).italic);
+    EXPECT_TRUE(fontAt(2999, 7).bold);
+    EXPECT_TRUE(fontAt(2998, 3).italic) << "the row's format wins over its column's";
+    EXPECT_FALSE(fontAt(3000, 1).bold) << "a cell listed with the default format keeps it";
+    EXPECT_TRUE(fontAt(3000, 2).bold);
+    EXPECT_TRUE(fontAt(3001, 3).italic) << "below the rows, the column's format";
+    EXPECT_EQ(wb.sheet(0).styleIndex(3001, 4), 0u);
+    EXPECT_TRUE(notes.leftOutList.isEmpty()) << notes.leftOutList.join(u',').toStdString();
+    EXPECT_LT(wb.cellMemoryBytes(), 500000u);
 }
 
 TEST(XlsxRead, DatesOfThe1904SystemMoveToOurs)

@@ -73,9 +73,9 @@ std::unique_ptr<Workbook> richWorkbook()
     s.setStyleIndex(1, 6, wb->styles().intern(hatched));
     s.setStyleIndex(6, 0, wb->styles().intern(hatched));
     s.setStyleIndex(9, 2, wb->styles().intern(heading));
-    s.styleRuns().setRange(0, 7, kMaxRows - 1, 7, wb->styles().intern(heading));
+    s.formats().setColumnFormat(7, 7, wb->styles().intern(heading));
     // A whole formatted row, with one cell in it set back to the default.
-    s.styleRuns().setRange(11, 0, 11, kMaxCols - 1, wb->styles().intern(hatched));
+    s.formats().setRowFormat(11, 11, wb->styles().intern(hatched));
     wb->setText({0, 11, 2}, QStringLiteral("plain"));
     s.setStyleIndex(11, 2, 0);
     return wb;
@@ -308,7 +308,7 @@ TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
     CellStyle column;
     column.font.italic = true;
     column.fill = {kPatternSolid, 0xCCFFCC, kWhite};
-    wb.sheet(0).styleRuns().setRange(0, 5, kMaxRows - 1, 5, wb.styles().intern(column));
+    wb.sheet(0).formats().setColumnFormat(5, 5, wb.styles().intern(column));
     ASSERT_EQ(XlsxFormat().writeFile(wb, path).toStdString(), "");
     const QString saved = xlsx::test::saveWithLibreOffice(path, dir.path() + QStringLiteral("/again"));
     ASSERT_FALSE(saved.isEmpty()) << "LibreOffice could not save the file again";
