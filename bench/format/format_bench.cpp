@@ -3,7 +3,9 @@
 // with every other row filled), 1,000,000
 // numbers formatted with the currency format "R "#,##0.00;[Red]"R "-#,##0.00,
 // and the memory a formatted cell costs above an unformatted one, for a
-// formatted block and for the worst case of every other row formatted.
+// formatted block and for the worst case of every other row formatted;
+// and whole rows formatted one command at a time, every other row of a
+// growing count, which should cost in step with the rows formatted.
 #include "dispatch/sheet_book_core.h"
 #include "model/cell_formatting.h"
 #include "model/number_format.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace sheet {
@@ -111,6 +114,37 @@ void BM_MemoryPerFormattedCell(benchmark::State& state)
     state.counters["bytes_per_formatted_cell"] = perCell;
 }
 BENCHMARK(BM_MemoryPerFormattedCell)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every other row of the first N formatted as whole rows, one command (and
+// undo step) per row, on a sheet with some content.
+void BM_FormatEveryOtherWholeRow(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto wb = std::make_unique<Workbook>();
+        {
+            Workbook::EditBatch batch(*wb);
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < 8; ++c)
+                    wb->setNumber({0, r, c}, r + c);
+        }
+        state.ResumeTiming();
+        for (int r = 0; r < rows; r += 2)
+            changeStyles(*wb, {RangeAddress{0, r, 0, r, kMaxCols - 1}}, [](CellStyle& s) { s.fill.pattern = kPatternSolid; });
+        benchmark::DoNotOptimize(cellStyle(*wb, {0, rows - 2, kMaxCols - 1}).fill.pattern);
+        state.PauseTiming();
+        state.counters["cell_and_format_bytes"] = double(wb->cellMemoryBytes());
+        wb.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(rows);
+}
+BENCHMARK(BM_FormatEveryOtherWholeRow)
+    ->RangeMultiplier(4)
+    ->Range(512, 131072)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace sheet

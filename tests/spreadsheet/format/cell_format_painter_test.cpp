@@ -100,6 +100,7 @@ TEST_F(PainterTest, FillsAndBordersReachThePixels)
 {
     style(0, 0, [](CellStyle& s) { s.fill = CellFill{kPatternSolid, 0x00FFFF, kWhite}; }); // yellow
     style(1, 1, [](CellStyle& s) { s.borders[kBorderBottom] = CellBorder{kBorderThick, 0xFF0000}; }); // blue
+    style(3, 0, [](CellStyle& s) { s.fill = CellFill{kPatternSolid, 0x00FF00, kWhite}; }, 3, kMaxCols - 1); // a green row
     QImage image(160, 160, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -112,6 +113,9 @@ TEST_F(PainterTest, FillsAndBordersReachThePixels)
     EXPECT_EQ(image.pixelColor(60, 20), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(60, 79), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(20, 140), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(140, 140), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(140, 100), QColor(Qt::white));
 }
 
 } // namespace

@@ -135,6 +135,28 @@ TEST_F(FormatMembers, MixedSelectionReadsTheActiveCellAndKeepsHalfPoints)
     EXPECT_EQ(places[0].value.toString(), QStringLiteral("Arial"));
 }
 
+TEST_F(FormatMembers, WholeRowsAndColumnsReadBackAnywhereInThem)
+{
+    select(5, 1, 6, kMaxCols); // rows 5 and 6
+    ctl.call(id::SetCellPattern, {i16(kPatternSolid), i32(0x00FF00), i32(0xFFFFFF)});
+    select(1, 3, kMaxRows, 3); // column C
+    ctl.call(id::SetCellFont, {s("Arial"), i16(10), b(true), b(false), b(false), b(false), i32(0), b(false), b(false)});
+    std::vector<Arg> pattern{Arg::ref(Variant::int16(0)), Arg::ref(Variant::int32(0)), Arg::ref(Variant::int32(0))};
+    ctl.call(id::SetActiveCell, {i32(6), i32(kMaxCols)});
+    ctl.call(id::GetCellPattern, pattern);
+    EXPECT_EQ(pattern[0].value, Variant::int16(kPatternSolid));
+    EXPECT_EQ(pattern[1].value, Variant::int32(0x00FF00));
+    std::vector<Arg> places = fontPlaces();
+    ctl.call(id::SetActiveCell, {i32(5), i32(3)});
+    ctl.call(id::GetCellFont, places);
+    EXPECT_EQ(places[2].value, Variant::wordBool(true)) << "the column's font where it crosses the row";
+    ctl.call(id::GetCellPattern, pattern);
+    EXPECT_EQ(pattern[0].value, Variant::int16(kPatternSolid)) << "and the row's fill";
+    ctl.call(id::SetActiveCell, {i32(7), i32(4)});
+    ctl.call(id::GetCellPattern, pattern);
+    EXPECT_EQ(pattern[0].value, Variant::int16(kPatternNone));
+}
+
 TEST_F(FormatMembers, PatternAndAlignmentKeepWhatTheyAreGiven)
 {
     select(1, 1, 2, 2);

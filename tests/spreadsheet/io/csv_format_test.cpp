@@ -296,6 +296,20 @@ TEST(CsvFormat, DatesAndTimesReadAsDatesAndWriteBackAsWritten)
     EXPECT_EQ(writeCsv(*wb), csv);
 }
 
+// A date format on a whole column or row reaches its cells as it does on
+// the screen.
+TEST(CsvFormat, DatesFormattedByTheirColumnOrRowWriteAsShown)
+{
+    Workbook wb;
+    const auto iso = std::uint16_t(wb.addNumberFormat(QStringLiteral("yyyy-mm-dd")));
+    wb.setNumber({0, 0, 0}, 46380);
+    wb.setNumber({0, 5, 1}, 46381);
+    wb.setNumber({0, 0, 1}, 7);
+    changeStyles(wb, {RangeAddress{0, 0, 0, kMaxRows - 1, 0}}, [&](CellStyle& s) { s.numberFormat = iso; });
+    changeStyles(wb, {RangeAddress{0, 5, 0, 5, kMaxCols - 1}}, [&](CellStyle& s) { s.numberFormat = iso; });
+    EXPECT_EQ(writeCsv(wb), QByteArray("2026-12-24,7\r\n,\r\n,\r\n,\r\n,\r\n,2026-12-25\r\n"));
+}
+
 TEST(CsvFormat, WhatIsWrittenReadsBackTheSame)
 {
     Workbook wb;
