@@ -3,8 +3,8 @@
 // the General form of numbers turned into text, and the ordering used by
 // comparisons, sorting and lookups.
 #include "formula/value.h"
-#include "formula/functions/helpers.h"
 #include "formula/text_collation.h"
+#include "model/date_text.h"
 
 #include <algorithm>
 #include <array>
@@ -148,10 +148,12 @@ std::optional<double> textToNumber(QStringView text, bool* dateOrTime)
     }
     if (scale != 1)
         return std::nullopt;
-    const auto serial = fn::parseDateTimeText(whole);
-    if (serial && dateOrTime)
+    const auto read = readDateTimeText(whole);
+    if (!read)
+        return std::nullopt;
+    if (dateOrTime)
         *dateOrTime = true;
-    return serial;
+    return read->serial;
 }
 
 Value toNumber(const Value& v)

@@ -147,7 +147,7 @@ NumberFormat& NumberFormat::operator=(const NumberFormat&) = default;
 NumberFormat::NumberFormat(NumberFormat&&) noexcept = default;
 NumberFormat& NumberFormat::operator=(NumberFormat&&) noexcept = default;
 
-NumberFormat::NumberFormat(QStringView code)
+NumberFormat::NumberFormat(QStringView code, int maxDecimals)
 {
     if (code.size() > kMaxCodeLength) {
         valid_ = false;
@@ -164,7 +164,7 @@ NumberFormat::NumberFormat(QStringView code)
     }
     std::vector<Section> sections(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (!parseSection(texts[i], sections[i], error_)) {
+        if (!parseSection(texts[i], sections[i], error_, maxDecimals)) {
             valid_ = false;
             return;
         }

@@ -36,11 +36,13 @@ class NumberFormat {
 public:
     // Codes longer than this are refused as malformed.
     static constexpr qsizetype kMaxCodeLength = 1024;
+    // Decimal places a code may show; FIXED and DOLLAR ask for up to 127.
+    static constexpr int kMaxDecimals = 30;
 
     NumberFormat(); // General
     // A malformed code gives a format that is not valid and formats as
     // General, so that a damaged file still shows its numbers.
-    explicit NumberFormat(QStringView code);
+    explicit NumberFormat(QStringView code, int maxDecimals = kMaxDecimals);
     ~NumberFormat();
     NumberFormat(const NumberFormat&);
     NumberFormat& operator=(const NumberFormat&);

@@ -3,7 +3,7 @@
 // serial 0 shows as 1900-01-00. The time of day is rounded to the smallest
 // unit the code shows (a second, or its decimals) before the parts are
 // taken apart, so 23:59:59.6 shown as h:mm:ss is the next day's 0:00:00.
-#include "formula/functions/helpers.h"
+#include "model/date_calendar.h"
 #include "model/number_format_parts.h"
 
 #include <cmath>
@@ -22,7 +22,7 @@ QString padded(long long n, int width)
 
 struct Moment {
     long long day = 0;
-    fn::CivilDate date;
+    CivilDate date;
     long long hour = 0, minute = 0, second = 0, part = 0; // part: decimals of the second
     long long totalSeconds = 0;                              // for elapsed codes
 };
@@ -55,7 +55,7 @@ QString part(const Token& t, const Moment& m, const Section& s, int partScale)
     case u'd': {
         if (n <= 2)
             return n == 1 ? QString::number(m.date.day) : padded(m.date.day, 2);
-        const QString name = QString::fromLatin1(kDays[fn::weekdaySunday1(long(m.day)) - 1]);
+        const QString name = QString::fromLatin1(kDays[weekdaySunday1(long(m.day)) - 1]);
         return n == 3 ? name.left(3) : name;
     }
     case u'h': {
@@ -93,7 +93,7 @@ QString part(const Token& t, const Moment& m, const Section& s, int partScale)
 
 std::optional<QString> formatDateSection(double serial, const Section& s)
 {
-    if (!(serial >= 0) || serial >= fn::kMaxSerial + 1)
+    if (!(serial >= 0) || serial >= kMaxSerial + 1)
         return std::nullopt;
     const int decimals = s.secondDecimals;
     long long scale = 1;
@@ -106,7 +106,7 @@ std::optional<QString> formatDateSection(double serial, const Section& s)
     Moment m;
     m.day = units / perDay;
     const long long inDay = units % perDay;
-    const auto date = fn::dateFromSerial(double(m.day));
+    const auto date = dateFromSerial(double(m.day));
     if (!date)
         return std::nullopt;
     m.date = *date;

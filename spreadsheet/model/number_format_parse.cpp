@@ -9,8 +9,6 @@
 namespace sheet::numfmt {
 namespace {
 
-constexpr int kMaxDecimals = 30;
-
 // The 56 colours that [ColorN] names, as 0xRRGGBB.
 constexpr std::array<std::uint32_t, 56> kPalette = {
     0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
@@ -289,7 +287,7 @@ bool Condition::test(double x) const
     return false;
 }
 
-bool parseSection(QStringView text, Section& out, QString& error)
+bool parseSection(QStringView text, Section& out, QString& error, int maxDecimals)
 {
     out = Section{};
     if (!tokenize(text, out, error))
@@ -322,8 +320,8 @@ bool parseSection(QStringView text, Section& out, QString& error)
             afterPoint = (afterPoint || t.kind == Token::Point) && t.kind != Token::Exponent;
             decimals += afterPoint && t.kind == Token::Digit;
         }
-        if (decimals > kMaxDecimals) {
-            error = QStringLiteral("A number shows at most %1 decimal places").arg(kMaxDecimals);
+        if (decimals > maxDecimals) {
+            error = QStringLiteral("A number shows at most %1 decimal places").arg(maxDecimals);
             return false;
         }
     } else if (textValue) {

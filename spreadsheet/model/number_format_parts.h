@@ -52,8 +52,8 @@ struct Section {
 };
 
 // Parses one section's text; returns false with a message for malformed
-// code.
-bool parseSection(QStringView text, Section& out, QString& error);
+// code, or for more decimal places than maxDecimals.
+bool parseSection(QStringView text, Section& out, QString& error, int maxDecimals);
 
 // Fills a section with a number that is never negative (the sign is the
 // caller's); nothing when the value cannot be shown.

@@ -3,6 +3,7 @@
 // days and year fractions are in date_counting.cpp.
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
+#include "model/date_text.h"
 
 #include <cmath>
 
@@ -177,10 +178,11 @@ Operand parsedText(ArgList& a, bool datePart)
         return t;
     if (!t.isText())
         return errorResult(Error::Value);
-    const auto d = parseDateTimeText(t.asText());
-    if (!d)
+    const auto read = readDateTimeText(t.asText());
+    if (!read)
         return errorResult(Error::Value);
-    return numberResult(datePart ? std::floor(*d) : *d - std::floor(*d));
+    const double d = read->serial;
+    return numberResult(datePart ? std::floor(d) : d - std::floor(d));
 }
 
 Operand fnDateValue(ArgList& a, EvalContext&) { return parsedText(a, true); }

@@ -1,5 +1,6 @@
 // Argument conversion, blocks of values and the collection of numbers for
-// the built-in functions. Criteria and dates live in their own files.
+// the built-in functions, and date arguments. Criteria live in their own
+// file.
 #include "formula/functions/helpers.h"
 
 #include <algorithm>
@@ -185,6 +186,17 @@ void forEachArgValue(ArgList& args, EvalContext& ctx,
         if (!go)
             return;
     }
+}
+
+Value serialArg(ArgList& args, std::size_t i)
+{
+    // Texts must read as dates or times; plain numbers in quotes pass too.
+    const Value n = toNumber(args.value(i));
+    if (n.isError())
+        return n;
+    if (n.asNumber() < 0 || n.asNumber() >= kMaxSerial + 1)
+        return Value::error(Error::Num);
+    return n;
 }
 
 } // namespace sheet::fn

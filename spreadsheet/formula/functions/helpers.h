@@ -1,11 +1,12 @@
 // Shared machinery of the built-in functions: turning arguments into numbers,
 // texts and booleans with Excel's conversion rules, walking the values of
 // ranges and arrays, collecting numbers the way SUM does, matching criteria
-// such as ">=5" or "a*", and date serial numbers on the 1900 system with its
-// phantom 29 February 1900.
+// such as ">=5" or "a*", and date arguments (the calendar itself is the
+// model's).
 #pragma once
 
 #include "formula/function_registry.h"
+#include "model/date_calendar.h"
 
 #include <QString>
 #include <functional>
@@ -129,30 +130,6 @@ bool wildcardMatch(QStringView pattern, QStringView text);
 bool hasWildcards(QStringView pattern);
 
 // ---- dates ---------------------------------------------------------------
-
-struct CivilDate {
-    int year = 1900;
-    int month = 1;
-    int day = 0;
-};
-
-inline constexpr double kMaxSerial = 2958465;  // 9999-12-31
-
-// Serial of a year, month and day, months and days overflowing into the
-// next unit (DATE(2024,14,1) is February 2025); nothing outside 1900-01-00
-// to 9999-12-31.
-std::optional<double> serialFromDate(int year, int month, int day);
-// The date of the whole part of a serial; serial 60 is 1900-02-29 and
-// serial 0 is 1900-01-00. Nothing for negative or too large serials.
-std::optional<CivilDate> dateFromSerial(double serial);
-bool isLeapYear(int year);
-int daysInMonth(int year, int month);
-// 1 for Sunday ... 7 for Saturday, Excel's count for the serial.
-int weekdaySunday1(long serial);
-
-// A date, a time or both typed as text ("2024-03-01", "3/1/2024",
-// "1 Mar 2024", "13:45", "1:45 PM", "2024-03-01 13:45") as a serial number.
-std::optional<double> parseDateTimeText(QStringView text);
 
 // A date argument: numbers as serials, texts parsed as dates; #NUM! for
 // serials outside the calendar, #VALUE! for other texts.

@@ -1,12 +1,10 @@
-// The number-format codes that TEXT, FIXED and DOLLAR take: digit
-// placeholders (0 # ?), thousands separators and scaling commas, percent,
-// exponents, quoted and escaped literals, sections for positive, negative,
-// zero and text, and date and time codes (yyyy mmm dd hh:mm:ss AM/PM,
-// elapsed [h]). Kept in files of its own (text_format*) so that the
-// workbook's full number-format engine can take its place.
+// TEXT, FIXED and DOLLAR format through the workbook's own number-format
+// engine, so that a function shows a value exactly as a cell with that
+// format does, without the cell's colour.
 #pragma once
 
 #include "formula/value.h"
+#include "model/number_format.h"
 
 #include <QString>
 #include <QStringView>
@@ -14,8 +12,11 @@
 
 namespace sheet::fn {
 
-// The value formatted with the code; nothing when the code cannot format it
-// (a date code applied to a negative number, a malformed code).
-std::optional<QString> formatWithCode(const Value& value, QStringView code);
+// The value formatted with the code; nothing when the code is malformed or
+// cannot show the value (a date code and a negative number, a condition
+// that no section meets). maxDecimals is the most decimal places the code
+// may ask for.
+std::optional<QString> formatWithCode(const Value& value, QStringView code,
+                                      int maxDecimals = NumberFormat::kMaxDecimals);
 
 } // namespace sheet::fn

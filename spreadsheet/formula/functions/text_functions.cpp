@@ -11,6 +11,7 @@ namespace sheet::fn {
 namespace {
 
 constexpr qsizetype kMaxText = kMaxTextLength;
+constexpr int kMaxFixedDecimals = 127;
 
 Operand cappedText(QString s)
 {
@@ -372,15 +373,18 @@ Operand fnNumberValue(ArgList& a, EvalContext&)
 }
 
 // FIXED and DOLLAR: rounded to decimals places (left of the point when
-// negative), with thousands separators unless told otherwise.
-QString fixedText(double x, int decimals, bool commas)
+// negative), with thousands separators unless told otherwise; DOLLAR puts
+// negatives in parentheses.
+QString fixedText(double x, int decimals, bool commas, bool dollar = false)
 {
     const double scale = std::pow(10.0, std::abs(decimals));
     double r = decimals >= 0 ? std::round(x * scale) / scale : std::round(x / scale) * scale;
     QString code = commas ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (decimals > 0)
-        code += u'.' + QString(std::min(decimals, 127), u'0');
-    return formatWithCode(Value::number(r), code).value_or(QString());
+        code += u'.' + QString(std::min(decimals, kMaxFixedDecimals), u'0');
+    if (dollar)
+        code = u'$' + code + QStringLiteral(";($") + code + u')';
+    return formatWithCode(Value::number(r), code, kMaxFixedDecimals).value_or(QString());
 }
 
 Operand fnFixed(ArgList& a, EvalContext&)
@@ -394,7 +398,7 @@ Operand fnFixed(ArgList& a, EvalContext&)
     const Value noCommas = boolArgOr(a, 2, false);
     if (noCommas.isError())
         return noCommas;
-    if (d.asNumber() > 127)
+    if (d.asNumber() > kMaxFixedDecimals)
         return errorResult(Error::Value);
     return textResult(fixedText(x.asNumber(), int(std::max(-308.0, std::trunc(d.asNumber()))), !noCommas.asBoolean()));
 }
@@ -407,10 +411,9 @@ Operand fnDollar(ArgList& a, EvalContext&)
     const Value d = numberArgOr(a, 1, 2);
     if (d.isError())
         return d;
-    if (d.asNumber() > 127)
+    if (d.asNumber() > kMaxFixedDecimals)
         return errorResult(Error::Value);
-    const QString digits = fixedText(std::abs(x.asNumber()), int(std::max(-308.0, std::trunc(d.asNumber()))), true);
-    return textResult(x.asNumber() < 0 ? QStringLiteral("($") + digits + u')' : QStringLiteral("$") + digits);
+    return textResult(fixedText(x.asNumber(), int(std::max(-308.0, std::trunc(d.asNumber()))), true, true));
 }
 
 const FunctionDescriptor kTable[] = {

@@ -1,5 +1,6 @@
 // Text functions and the format codes of TEXT.
 #include "fake_sheet.h"
+#include "text_format_cases.h"
 
 using namespace sheet;
 using namespace sheet::testing;
@@ -174,8 +175,6 @@ TEST(TextFunctions, TextFormatCodes)
         {"TEXT", {5.5, "@"}, txt("5.5")},
         {"TEXT", {true, "0.00"}, txt("TRUE")},
         {"TEXT", {ref("Z1"), "0.00"}, txt("0.00")},
-        {"TEXT", {1.5, "# ?/?"}, err(Error::Value)},        // fractions are not made here
-        {"TEXT", {1.5, "0 ?/4"}, err(Error::Value)},
         {"TEXT", {1.5, "0/."}, txt("2/.")},
         {"TEXT", {"abc", ";;;\"[\"@\"]\""}, txt("[abc]")},
         {"TEXT", {Error::Div0, "0"}, err(Error::Div0)},
@@ -184,6 +183,29 @@ TEST(TextFunctions, TextFormatCodes)
         {"TEXT", {1e300, "0.0"}, Value::text(QString::fromLatin1("1") + QString(300, u'0') + QStringLiteral(".0"))},
         {"TEXT", {1, Value::text(QStringLiteral("0.") + QString(200, u'0'))}, err(Error::Value)},
         {"TEXT", {1e300, "0%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%"}, err(Error::Value)},
+    });
+}
+
+TEST(TextFunctions, TextAgreesWithLibreOffice)
+{
+    FakeSheet s;
+    for (const TextFormatCase& c : kTextFormatCases)
+        EXPECT_TRUE(sameValue(txt(c.text), call(s, "TEXT", {c.value, c.code}))) << c.value << " with " << c.code;
+}
+
+// Where the peer differs, the cell's General display and Excel's DOLLAR
+// hold: TEXT shows what a cell with the code shows.
+TEST(TextFunctions, TextShowsWhatACellWithTheCodeShows)
+{
+    FakeSheet s;
+    runCases(s, {
+        {"TEXT", {1.0 / 3, "General"}, txt("0.333333333")},
+        {"TEXT", {1234567890123.0, "General"}, txt("1.23457E+12")},
+        {"TEXT", {-2, "General;General"}, txt("2")},
+        {"TEXT", {5, "[>10]0;[<0]0"}, err(Error::Value)},  // no section for it
+        {"TEXT", {1, "[Bogus]0"}, err(Error::Value)},
+        {"DOLLAR", {-0.5, 0}, txt("($1)")},
+        {"FIXED", {1.5, 40}, txt(("1.5" + std::string(39, '0')).c_str())},
     });
 }
 

@@ -4,6 +4,7 @@
 #include "io/csv_format.h"
 #include "io/xlsx/xlsx_format.h"
 #include "io/xlsx/zip_archive.h"
+#include "../functions/text_format_cases.h"
 #include "libreoffice.h"
 #include "package_builder.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace sheet::io {
 namespace {
@@ -327,6 +329,38 @@ TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         SCOPED_TRACE(recalculate ? "recalculated by LibreOffice" : "values as stored");
         expectSameCsv(normalised(ours), normalised(QString::fromUtf8(f.readAll())));
+    }
+}
+
+// LibreOffice computes the TEXT formulas of the shared table itself; each
+// answer must be ours.
+TEST(XlsxWrite, LibreOfficeFormatsTextAsWeDo)
+{
+    if (xlsx::test::sofficePath().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    Workbook wb;
+    int row = 0;
+    for (const testing::TextFormatCase& c : testing::kTextFormatCases) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", c.value);
+        const QString code = QString::fromUtf8(c.code).replace(u'"', QStringLiteral("\"\""));
+        wb.setFormula({0, row++, 0}, QStringLiteral("TEXT(%1,\"%2\")").arg(QString::fromLatin1(number), code));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.xlsx"));
+    ASSERT_EQ(XlsxFormat().writeFile(wb, path).toStdString(), "");
+    const QString csv = xlsx::test::convertWithLibreOffice(path, dir.path(), true);
+    ASSERT_FALSE(csv.isEmpty()) << "LibreOffice could not convert the file";
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = normalised(QString::fromUtf8(f.readAll())).split(u'\n');
+    ASSERT_EQ(lines.size(), row);
+    for (int r = 0; r < row; ++r) {
+        QString theirs = lines[r];
+        if (theirs.size() >= 2 && theirs.startsWith(u'"') && theirs.endsWith(u'"'))
+            theirs = theirs.mid(1, theirs.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        EXPECT_EQ(wb.value({0, r, 0}), Value::text(theirs))
+            << wb.formulaText({0, r, 0}).toStdString() << " gives " << theirs.toStdString() << " in LibreOffice";
     }
 }
 

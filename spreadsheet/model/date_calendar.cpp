@@ -1,12 +1,10 @@
-// Date serial numbers on the 1900 system. Serial 1 is 1900-01-01 and, as in
-// the spreadsheets whose files we share, 1900 is taken for a leap year:
-// serial 60 is the phantom 1900-02-29 and every later serial is one more
-// than the real day count.
-#include "formula/functions/helpers.h"
+// Date serial numbers on the 1900 system, from and to years, months and
+// days.
+#include "model/date_calendar.h"
 
 #include <cmath>
 
-namespace sheet::fn {
+namespace sheet {
 
 namespace {
 
@@ -91,15 +89,4 @@ int weekdaySunday1(long serial)
     return int(((serial - 1) % 7 + 7) % 7) + 1;
 }
 
-Value serialArg(ArgList& args, std::size_t i)
-{
-    // Texts must read as dates or times; plain numbers in quotes pass too.
-    const Value n = toNumber(args.value(i));
-    if (n.isError())
-        return n;
-    if (n.asNumber() < 0 || n.asNumber() >= kMaxSerial + 1)
-        return Value::error(Error::Num);
-    return n;
-}
-
-} // namespace sheet::fn
+} // namespace sheet
