@@ -1,10 +1,9 @@
 // Values, error texts and Excel's implicit conversions: numbers typed as
-// text (with thousands separators, currency, percent, dates and times),
-// the General form of numbers turned into text, and the ordering used by
-// comparisons, sorting and lookups.
+// text (read as the cells read them), the General form of numbers turned
+// into text, and the ordering used by comparisons, sorting and lookups.
 #include "formula/value.h"
 #include "formula/text_collation.h"
-#include "model/date_text.h"
+#include "model/typed_values.h"
 
 #include <algorithm>
 #include <array>
@@ -21,53 +20,6 @@ namespace {
 
 constexpr std::array<const char16_t*, 7> kErrorTexts = {
     u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A"};
-
-// Parses sign, digits with thousands separators, a decimal point and an
-// exponent; the whole text must be used.
-std::optional<double> parsePlainNumber(QStringView t)
-{
-    QString digits;
-    digits.reserve(t.size());
-    int i = 0;
-    const int n = int(t.size());
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
-        digits += t[i++];
-    bool anyDigit = false, seenPoint = false, seenExp = false;
-    for (; i < n; ++i) {
-        const QChar ch = t[i];
-        if (ch.isDigit() && ch.unicode() < 128) {
-            digits += ch;
-            anyDigit = true;
-        } else if (ch == u',' && !seenPoint && !seenExp && anyDigit) {
-            // A thousands separator needs exactly three digits after it.
-            for (int k = 1; k <= 3; ++k)
-                if (i + k >= n || !t[i + k].isDigit())
-                    return std::nullopt;
-            if (i + 4 < n && t[i + 4].isDigit())
-                return std::nullopt;
-        } else if (ch == u'.' && !seenPoint && !seenExp) {
-            digits += ch;
-            seenPoint = true;
-        } else if ((ch == u'e' || ch == u'E') && anyDigit && !seenExp) {
-            digits += u'e';
-            seenExp = true;
-            if (i + 1 < n && (t[i + 1] == u'+' || t[i + 1] == u'-'))
-                digits += t[++i];
-            if (i + 1 >= n || !t[i + 1].isDigit())
-                return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!anyDigit)
-        return std::nullopt;
-    const QByteArray bytes = digits.toLatin1();
-    char* end = nullptr;
-    const double d = std::strtod(bytes.constData(), &end);
-    if (end != bytes.constData() + bytes.size() || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
 
 int typeRank(Value::Type t)
 {
@@ -113,47 +65,12 @@ std::optional<Error> parseError(QStringView text)
 
 std::optional<double> textToNumber(QStringView text, bool* dateOrTime)
 {
+    const auto read = readTypedNumber(text);
     if (dateOrTime)
-        *dateOrTime = false;
-    QStringView t = text.trimmed();
-    if (t.isEmpty() || t.size() > 255)
-        return std::nullopt;
-    const QStringView whole = t;
-    double scale = 1;
-    if (t.endsWith(u'%')) {
-        scale = 0.01;
-        t = t.chopped(1).trimmed();
-    }
-    // Accounting negatives "(5)", then a sign and a dollar sign in either
-    // order: "-$5", "$-5".
-    if (t.size() > 2 && t.startsWith(u'(') && t.endsWith(u')')) {
-        scale = -scale;
-        t = t.mid(1, t.size() - 2);
-    }
-    bool negative = false, seenSign = false, seenDollar = false;
-    while (!t.isEmpty()) {
-        if (t.front() == u'$' && !seenDollar)
-            seenDollar = true;
-        else if ((t.front() == u'-' || t.front() == u'+') && !seenSign) {
-            seenSign = true;
-            negative = t.front() == u'-';
-        } else {
-            break;
-        }
-        t = t.mid(1);
-    }
-    if (!t.isEmpty() && t.front() != u'+' && t.front() != u'-') {
-        if (auto d = parsePlainNumber(t))
-            return (negative ? -*d : *d) * scale;
-    }
-    if (scale != 1)
-        return std::nullopt;
-    const auto read = readDateTimeText(whole);
+        *dateOrTime = read && read->dateOrTime;
     if (!read)
         return std::nullopt;
-    if (dateOrTime)
-        *dateOrTime = true;
-    return read->serial;
+    return read->value;
 }
 
 Value toNumber(const Value& v)

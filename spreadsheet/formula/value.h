@@ -69,10 +69,11 @@ struct Matrix {
     Value& at(int r, int c) { return cells[static_cast<size_t>(r) * cols + c]; }
 };
 
-// Text as a user would type a number into a formula string: blanks around it,
-// a sign, thousands separators, a decimal point, an exponent, a trailing %,
-// and dates and times such as "2024-03-01" or "13:45". Nothing when it is not
-// a number.
+// Text as a user would type a number into a formula string, read by the
+// model's reader of typed numbers: blanks around it, a sign, a currency
+// symbol, thousands separators, a decimal point, an exponent, a trailing %,
+// a fraction "1 1/2", and dates and times such as "2024-03-01" or "13:45".
+// Nothing when it is not a number.
 // dateOrTime, when given, tells whether the number was read as a date or a
 // time of day ("12/24/2026", "13:45") rather than as a plain number.
 std::optional<double> textToNumber(QStringView text, bool* dateOrTime = nullptr);

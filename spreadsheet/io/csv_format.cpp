@@ -8,9 +8,10 @@
 #include "io/delimited_text.h"
 #include "io/text_encoding.h"
 #include "model/cell_formatting.h"
-#include "model/typed_dates.h"
+#include "model/typed_values.h"
 #include "model/workbook.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace sheet::io {
@@ -42,20 +43,29 @@ std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::tabText()
                                 {QStringLiteral("txt"), QStringLiteral("tsv"), QStringLiteral("tab")}, u'\t', u'\t'));
 }
 
-Value fieldValue(const QString& field, QChar delimiter, bool* dateOrTime)
+Value fieldValue(const QString& field, QChar delimiter, QString* format)
 {
-    if (dateOrTime)
-        *dateOrTime = false;
+    if (format)
+        format->clear();
     if (field.isEmpty())
         return Value();
+    // A card number or an ID of more digits than a double holds stays
+    // exactly as it was written.
+    if (isLongDigitRun(field))
+        return Value::text(field);
+    std::optional<TypedNumber> number;
     if (delimiter == u';' && field.contains(u',')) {
         QString decimal = field;
         decimal.remove(u'.').replace(u',', u'.');
-        if (auto d = textToNumber(decimal))
-            return Value::number(*d);
+        number = readTypedNumber(decimal);
     }
-    if (auto d = textToNumber(field, dateOrTime))
-        return Value::number(*d);
+    if (!number)
+        number = readTypedNumber(field);
+    if (number) {
+        if (format)
+            *format = number->format;
+        return Value::number(number->value);
+    }
     const QString trimmed = field.trimmed();
     if (trimmed.compare(u"TRUE", Qt::CaseInsensitive) == 0)
         return Value::boolean(true);
@@ -118,6 +128,15 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& obs
     ReadBudget budget;
     bool finished = true;
     int lastRecord = 0;
+    // Most fields of a column share their form: each format is looked up
+    // once.
+    QHash<QString, std::uint32_t> styles;
+    auto typedStyle = [&](const QString& format) {
+        auto it = styles.find(format);
+        if (it == styles.end())
+            it = styles.insert(format, typedStyleFor(*wb, format));
+        return *it;
+    };
     {
         Workbook::Loader loader(*wb);
         finished = readDelimited(text, delimiter, [&](int record, int field, const QString& raw) {
@@ -135,11 +154,11 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& obs
                 error = budget.refusal();
                 return false;
             }
-            bool date = false;
-            const Value v = fieldValue(raw, delimiter, &date);
+            QString format;
+            const Value v = fieldValue(raw, delimiter, &format);
             const CellAddress at{0, record, field};
-            if (date)
-                wb->sheet(0).setStyleIndex(record, field, dateStyleFor(*wb, raw));
+            if (!format.isEmpty())
+                wb->sheet(0).setStyleIndex(record, field, typedStyle(format));
             switch (v.type()) {
             case Value::Type::Empty: break;
             case Value::Type::Number: loader.setNumber(at, v.asNumber()); break;
@@ -182,15 +201,27 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& obs
 
 namespace {
 
+// A number straight into the bytes, without a string of its own: a sheet
+// of numbers is mostly this.
+void appendNumber(QByteArray& out, double d, QChar delimiter)
+{
+    char buf[kRoundTripTextMax];
+    const int n = formatRoundTripTo(d, buf);
+    // Where semicolons separate fields, the comma is the decimal sign.
+    if (delimiter == u';')
+        std::replace(buf, buf + n, '.', ',');
+    out.append(buf, n);
+}
+
 QString valueText(const Value& v, QChar delimiter)
 {
     switch (v.type()) {
     case Value::Type::Empty: return QString();
-    case Value::Type::Number:
-        // Where semicolons separate fields, the comma is the decimal sign.
-        if (delimiter == u';')
-            return formatGeneral(v.asNumber()).replace(u'.', u',');
-        return formatGeneral(v.asNumber());
+    case Value::Type::Number: {
+        QByteArray number;
+        appendNumber(number, v.asNumber(), delimiter);
+        return QString::fromLatin1(number);
+    }
     case Value::Type::Text: return v.asText();
     case Value::Type::Boolean: return v.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case Value::Type::Error: return errorText(v.asError());
@@ -198,44 +229,45 @@ QString valueText(const Value& v, QChar delimiter)
     return QString();
 }
 
-// A number straight into the bytes, without a string of its own: a sheet
-// of numbers is mostly this.
-void appendNumber(QByteArray& out, double d, QChar delimiter)
-{
-    char buf[kGeneralTextMax];
-    const int n = formatGeneralTo(d, buf);
-    if (delimiter == u';')
-        std::replace(buf, buf + n, '.', ',');
-    out.append(buf, n);
-}
+// How the numbers of a style are written: General ones as their shortest
+// text, dates and times as their cells show them (which is how every
+// program reads them back as dates), other formats as shown when that
+// reads back as the very same number ("$1,234.50", "25%", "1 1/2").
+enum class Written : std::uint8_t { General, AsShown, AsShownIfExact };
 
-// Which of the workbook's styles show numbers as dates or times.
-std::vector<bool> dateStyles(const Workbook& wb)
+std::vector<Written> writtenStyles(const Workbook& wb)
 {
     NumberFormatCache cache;
-    std::vector<bool> dates(wb.styles().size());
-    for (std::size_t i = 0; i < dates.size(); ++i)
-        dates[i] = cache.format(wb, wb.styles().style(std::uint32_t(i)).numberFormat).isDate();
-    return dates;
+    std::vector<Written> out(wb.styles().size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const NumberFormat& f = cache.format(wb, wb.styles().style(std::uint32_t(i)).numberFormat);
+        out[i] = f.isDate() ? Written::AsShown : f.isGeneral() ? Written::General : Written::AsShownIfExact;
+    }
+    return out;
 }
 
 // The text of rows first to last of a sheet, each row padded to lastCol and
 // ended with CR LF. Empty when it would pass the size limit.
 QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int lastCol, QChar writeDelimiter,
-                      const std::vector<bool>& dateStyle)
+                      const std::vector<Written>& written)
 {
     const CellStore& cells = wb.sheet(sheet).cells();
-    const bool anyDates = std::find(dateStyle.begin(), dateStyle.end(), true) != dateStyle.end();
+    const bool anyShown = std::any_of(written.begin(), written.end(), [](Written w) { return w != Written::General; });
     NumberFormatCache formats;
     QByteArray out;
-    // Dates and times are written as their cells show them, which is how
-    // every program reads them back as dates; other numbers keep all their
-    // digits.
+    // A shown text with a decimal point or a comma would not read back
+    // where the comma is the decimal sign.
+    auto exact = [&](const QString& shown, double d) {
+        if (writeDelimiter == u';' && (shown.contains(u'.') || shown.contains(u',')))
+            return false;
+        const Value back = fieldValue(shown, writeDelimiter);
+        return back.isNumber() && back.asNumber() == d;
+    };
     auto appendValue = [&](int r, int c, double d) {
-        const std::uint32_t style = anyDates ? wb.sheet(sheet).styleIndex(r, c) : 0;
-        if (style < dateStyle.size() && dateStyle[style]) {
+        const std::uint32_t style = anyShown ? wb.sheet(sheet).styleIndex(r, c) : 0;
+        if (style < written.size() && written[style] != Written::General) {
             const FormattedValue shown = formats.format(wb, wb.styles().style(style).numberFormat).format(d);
-            if (!shown.overflow) {
+            if (!shown.overflow && (written[style] == Written::AsShown || exact(shown.text, d))) {
                 out += quoteField(shown.text, writeDelimiter).toUtf8();
                 return;
             }
@@ -298,15 +330,15 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb, TransferObserver&) 
                                              std::clamp(int(std::thread::hardware_concurrency()), 1, 8)));
     const int step = (lastRow + bands) / bands;
     std::vector<QByteArray> parts(static_cast<std::size_t>(bands));
-    const std::vector<bool> dates = dateStyles(wb);
+    const std::vector<Written> written = writtenStyles(wb);
     {
         std::vector<std::jthread> workers;
         for (int b = 1; b < bands; ++b)
             workers.emplace_back([&, b] {
                 parts[std::size_t(b)] = encodeRows(wb, index, b * step, std::min(lastRow, (b + 1) * step - 1),
-                                                   lastCol, writeDelimiter_, dates);
+                                                   lastCol, writeDelimiter_, written);
             });
-        parts[0] = encodeRows(wb, index, 0, std::min(lastRow, step - 1), lastCol, writeDelimiter_, dates);
+        parts[0] = encodeRows(wb, index, 0, std::min(lastRow, step - 1), lastCol, writeDelimiter_, written);
     }
     qint64 total = 0;
     for (int b = 0; b < bands; ++b) {

@@ -50,8 +50,10 @@ private:
 };
 
 // The value a field of delimited text stands for. With a semicolon as the
-// delimiter, a comma in a number is its decimal point ("1.234,5").
-// dateOrTime, when given, tells whether a number was read as a date or a time.
-Value fieldValue(const QString& field, QChar delimiter, bool* dateOrTime = nullptr);
+// delimiter, a comma in a number is its decimal point ("1.234,5"). A run of
+// more digits than a double holds stays text. format, when given, gets the
+// format code of the form a number was written in ("0%", "yyyy/mm/dd"), or
+// nothing for a plain number.
+Value fieldValue(const QString& field, QChar delimiter, QString* format = nullptr);
 
 } // namespace sheet::io

@@ -84,11 +84,11 @@ int yearOf(const Token& t)
     return y;
 }
 
-// The code of a numeric field: doubled where it was padded with a zero
-// (or, in ISO dates, written with two digits).
-QString fieldCode(const Token& t, QChar letter, bool iso)
+// The code of a numeric field: doubled where it was padded with a zero, or
+// has two digits where two are the rule (ISO dates).
+QString fieldCode(const Token& t, QChar letter, bool twoDigitRule)
 {
-    const bool padded = t.text.size() == 2 && (iso || t.text.front() == u'0');
+    const bool padded = t.text.size() == 2 && (twoDigitRule || t.text.front() == u'0');
     return QString(padded ? 2 : 1, letter);
 }
 
@@ -127,10 +127,13 @@ std::optional<DateTimeText> parseDate(const std::vector<Token>& tk)
         if (num(0, 4) && tk[0].text.size() == 4 && num(1, 2) && num(2, 2) && numericSeps())
             return checkedDate(tk[0].text.toInt(), tk[1].text.toInt(), tk[2].text.toInt(),
                                QStringLiteral("yyyy") + sep(1) + fieldCode(tk[1], u'm', true) + sep(2) + fieldCode(tk[2], u'd', true));
-        if (num(0, 2) && num(1, 2) && num(2, 4) && yearDigits(2) && numericSeps())
+        if (num(0, 2) && num(1, 2) && num(2, 4) && yearDigits(2) && numericSeps()) {
+            // One field padded with a zero ("12/04/2026") pads both.
+            const bool padded = fieldCode(tk[0], u'm', false).size() == 2 || fieldCode(tk[1], u'd', false).size() == 2;
             return checkedDate(yearOf(tk[2]), tk[0].text.toInt(), tk[1].text.toInt(),
-                               fieldCode(tk[0], u'm', false) + sep(1) + fieldCode(tk[1], u'd', false) + sep(2)
+                               fieldCode(tk[0], u'm', padded) + sep(1) + fieldCode(tk[1], u'd', padded) + sep(2)
                                    + yearCode(tk[2]));
+        }
         if (num(0, 2) && word(1) && num(2, 4) && yearDigits(2))
             return checkedDate(yearOf(tk[2]), word(1), tk[0].text.toInt(),
                                fieldCode(tk[0], u'd', false) + sep(1) + monthNameCode(tk[1]) + sep(2)
@@ -236,8 +239,13 @@ std::optional<DateTimeText> readDateTimeText(QStringView text)
     while (blank > 0 && !t.mid(blank + 1).trimmed().isEmpty()) {
         const auto date = parseDateOnly(t.left(blank));
         const auto time = parseTime(t.mid(blank + 1));
-        if (date && time)
-            return DateTimeText{date->serial + time->serial, date->format + u' ' + time->format};
+        if (date && time) {
+            // An ISO date goes with an ISO time, whose hours have two digits.
+            QString timeFormat = time->format;
+            if (date->format.startsWith(u"yyyy") && !timeFormat.startsWith(u"hh"))
+                timeFormat.prepend(u'h');
+            return DateTimeText{date->serial + time->serial, date->format + u' ' + timeFormat};
+        }
         blank = t.lastIndexOf(u' ', blank - 1);
     }
     return std::nullopt;

@@ -1,12 +1,16 @@
 // Splitting a format code into sections, choosing the section for a value
 // (by sign, or by the sections' conditions) and putting the sign and the
-// section's colour to the text; General display.
+// section's colour to the text; General display, and the round-trip text
+// of a number for text files.
 #include "model/number_format.h"
 
 #include "model/number_format_parts.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace sheet {
 
@@ -138,6 +142,58 @@ QString formatGeneralNumber(double value)
             return sign + sci;
     }
     return sign + fixed;
+}
+
+int formatRoundTripTo(double value, char* out)
+{
+    if (value == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    if (!std::isfinite(value)) {
+        std::memcpy(out, "#NUM!", 5);
+        return 5;
+    }
+    // The shortest digits that read back as value, and their power of ten.
+    char sci[32];
+    const char* end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific).ptr;
+    const char* e = std::find(static_cast<const char*>(sci), end, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    char digits[20];
+    int n = 0;
+    for (const char* p = sci; p < e; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    char* p = out;
+    if (value < 0)
+        *p++ = '-';
+    const bool longRun = std::fabs(value) > 9007199254740992.0 && n > 15;
+    if (exponent < -7 || exponent >= 21 || longRun) {
+        *p++ = digits[0];
+        if (n > 1) {
+            *p++ = '.';
+            p = std::copy(digits + 1, digits + n, p);
+        }
+        *p++ = 'E';
+        *p++ = exponent < 0 ? '-' : '+';
+        if (std::abs(exponent) < 10)
+            *p++ = '0';
+        p = std::to_chars(p, out + kRoundTripTextMax, std::abs(exponent)).ptr;
+    } else if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            *p++ = i < n ? digits[i] : '0';
+        if (n > exponent + 1) {
+            *p++ = '.';
+            p = std::copy(digits + exponent + 1, digits + n, p);
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -exponent - 1, '0');
+        p = std::copy(digits, digits + n, p);
+    }
+    return int(p - out);
 }
 
 NumberFormat::NumberFormat() = default;

@@ -54,6 +54,9 @@ public:
     const QString& error() const { return error_; }
     // True when the section for positive numbers shows a date or a time.
     bool isDate() const;
+    // True when numbers show in the General form (General itself, a code
+    // for texts only, a malformed code).
+    bool isGeneral() const { return numeric_.empty(); }
 
     FormattedValue format(double value) const;
     FormattedValue formatText(const QString& text) const;
@@ -75,5 +78,14 @@ std::vector<QString> splitFormatSections(QStringView code);
 // Excel's General display: up to 11 characters, scientific for numbers too
 // large or too small for that.
 QString formatGeneralNumber(double value);
+
+// A General number as a text file holds it: the shortest text that reads
+// back as the same double, plain from 1E-07 up to 1E+21 and scientific
+// beyond ("1.5E+300"). A whole number past 2^53 with more than 15
+// significant digits is scientific too, since its run of digits would be
+// read back as text. out must hold kRoundTripTextMax characters; returns
+// the length.
+inline constexpr int kRoundTripTextMax = 40;
+int formatRoundTripTo(double value, char* out);
 
 } // namespace sheet

@@ -121,8 +121,9 @@ public:
     // with a message saying what and where.
     void setFormula(const CellAddress& at, QStringView formula);
     // As a user types into a cell: "=..." is a formula, then numbers (via
-    // textToNumber), TRUE/FALSE, error literals, and anything else is text.
-    // Empty input clears the cell.
+    // readTypedNumber, a cell without a format taking the form typed),
+    // TRUE/FALSE, error literals, and anything else is text. Empty input
+    // clears the cell.
     void setCellInput(const CellAddress& at, const QString& typed);
     // For readers of saved workbooks; a formula's stored result is ignored.
     void setContent(const CellAddress& at, const CellContent& content);

@@ -5,7 +5,7 @@
 #include "formula/engine.h"
 #include "formula/parser.h"
 #include "model/cell_formatting.h"
-#include "model/typed_dates.h"
+#include "model/typed_values.h"
 #include "model/undo.h"
 #include "model/workbook.h"
 
@@ -172,19 +172,20 @@ void Workbook::setCellInput(const CellAddress& at, const QString& typed)
         setFormula(at, QStringView(typed).sliced(1));
     } else if (typed.startsWith(u'\'')) {
         setText(at, typed.mid(1));
-    } else if (bool date = false; const auto d = textToNumber(typed, &date)) {
-        if (!date) {
-            setNumber(at, *d);
+    } else if (const auto d = readTypedNumber(typed)) {
+        if (d->format.isEmpty()) {
+            setNumber(at, d->value);
             return;
         }
-        // A date or time typed into an unformatted cell takes a format that
-        // shows it as typed; one step of undo takes back both.
+        // A number typed with a form of its own ("25%", "$1,234.50", a
+        // date) into an unformatted cell takes a format that shows it as
+        // typed; one step of undo takes back both.
         EditBatch batch(*this);
-        setNumber(at, *d);
+        setNumber(at, d->value);
         const std::uint16_t format = cellStyle(*this, at).numberFormat;
         if (format == 0 || format >= numberFormats_.size()
             || numberFormats_[format].compare(u"General", Qt::CaseInsensitive) == 0) {
-            const auto code = std::uint16_t(addNumberFormat(dateFormatFor(typed)));
+            const auto code = std::uint16_t(addNumberFormat(d->format));
             changeStyles(*this, {RangeAddress::of(at)}, [code](CellStyle& s) { s.numberFormat = code; });
         }
     } else if (typed.compare(u"TRUE", Qt::CaseInsensitive) == 0 || typed.compare(u"FALSE", Qt::CaseInsensitive) == 0) {

@@ -74,7 +74,8 @@ TEST(Converter, XlsxToCsvComputesTheFormulas)
     EXPECT_EQ(r.status, Done) << r.messages.toStdString();
     EXPECT_NE(r.messages.indexOf(QStringLiteral("left out: merged cells")), -1) << "told what was dropped";
     const QByteArray csv = readAll(out);
-    EXPECT_NE(csv.indexOf("sum,44.125,84"), -1) << csv.toStdString();
+    // The sum's cell shows 0.00%, which reads back as the same number.
+    EXPECT_NE(csv.indexOf("sum,4412.50%,84"), -1) << csv.toStdString();
 }
 
 TEST(Converter, EveryFormatRoundTripsThroughEveryOther)

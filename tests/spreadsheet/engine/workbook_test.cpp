@@ -243,6 +243,25 @@ TEST_F(WorkbookTest, TypedDatesAndTimesShowAsTyped)
     EXPECT_TRUE(cellStyle(wb, at("B2")).font.bold);
 }
 
+TEST_F(WorkbookTest, TypedPercentagesCurrencyAndFractionsShowAsTyped)
+{
+    const struct {
+        const char* typed;
+        double value;
+    } cases[] = {
+        {"25%", 0.25}, {"$1,234.50", 1234.5}, {"\xE2\x82\xAC" "12", 12}, {"1,234", 1234}, {"1 1/2", 1.5},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        const CellAddress cell{0, row++, 0};
+        wb.setCellInput(cell, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(wb.value(cell).isNumber()) << c.typed;
+        EXPECT_DOUBLE_EQ(wb.value(cell).asNumber(), c.value) << c.typed;
+        const NumberFormat format(wb.numberFormats().value(cellStyle(wb, cell).numberFormat));
+        EXPECT_EQ(format.format(c.value).text, QString::fromUtf8(c.typed)) << c.typed;
+    }
+}
+
 TEST_F(WorkbookTest, CopiedFormulasMoveTheirRelativeParts)
 {
     put("A1", "1");

@@ -86,7 +86,7 @@ TEST(CsvFormat, DetectsDelimiterAndEncoding)
         {"tab", "Smith, John\t12\r\nDoe, Jane\t13\r\n", text("Smith, John"), Value::number(12)},
         {"UTF-8 with mark", "\xEF\xBB\xBF" "caf\xC3\xA9,1\r\n", text("caf\xC3\xA9"), Value::number(1)},
         {"UTF-8 without mark", "\xE2\x82\xAC,1\r\n", text("\xE2\x82\xAC"), Value::number(1)},
-        {"Windows-1252", "caf\xE9,\x80 5\r\n", text("caf\xC3\xA9"), text("\xE2\x82\xAC 5")},
+        {"Windows-1252", "caf\xE9,\x80 rate\r\n", text("caf\xC3\xA9"), text("\xE2\x82\xAC rate")},
         {"named delimiter", "sep=|\r\nx|1,5\r\n", text("x"), text("1,5")},
         {"UTF-16", QByteArray("\xFF\xFE" "x\0,\0" "2\0", 8), text("x"), Value::number(2)},
     };
@@ -276,6 +276,9 @@ TEST(CsvFormat, DatesAndTimesReadAsDatesAndWriteBackAsWritten)
         {"2026-12-24", 46380, "yyyy-mm-dd"},
         {"12/24/2026", 46380, "m/d/yyyy"},
         {"24-Dec-2026", 46380, "d-mmm-yyyy"},
+        {"2026/12/24", 46380, "yyyy/mm/dd"},
+        {"12/04/2026", 46360, "mm/dd/yyyy"},
+        {"4-Dec-26", 46360, "d-mmm-yy"},
         {"13:45", 13.75 / 24, "h:mm"},
         {"9:05:30 PM", (21 * 3600 + 5 * 60 + 30) / 86400.0, "h:mm:ss AM/PM"},
         {"2026-12-24 08:30", 46380 + 8.5 / 24, "yyyy-mm-dd hh:mm"},
@@ -308,6 +311,46 @@ TEST(CsvFormat, DatesFormattedByTheirColumnOrRowWriteAsShown)
     changeStyles(wb, {RangeAddress{0, 0, 0, kMaxRows - 1, 0}}, [&](CellStyle& s) { s.numberFormat = iso; });
     changeStyles(wb, {RangeAddress{0, 5, 0, 5, kMaxCols - 1}}, [&](CellStyle& s) { s.numberFormat = iso; });
     EXPECT_EQ(writeCsv(wb), QByteArray("2026-12-24,7\r\n,\r\n,\r\n,\r\n,\r\n,2026-12-25\r\n"));
+}
+
+TEST(CsvFormat, PercentagesCurrencyAndFractionsKeepTheirFormAndWriteBackAsWritten)
+{
+    QByteArray csv = "25%,\"$1,234.50\",\xE2\x82\xAC" "12,1 1/2,\"1,234\",(7)\r\n";
+    const auto wb = readCsv(csv);
+    ASSERT_TRUE(wb);
+    const double values[] = {0.25, 1234.5, 12, 1.5, 1234, -7};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(wb->value({0, 0, c}), Value::number(values[c])) << c;
+    EXPECT_EQ(wb->numberFormats().value(cellStyle(*wb, {0, 0, 0}).numberFormat), QStringLiteral("0%"));
+    EXPECT_EQ(cellStyle(*wb, {0, 0, 5}).numberFormat, 0) << "a plain negative stays General";
+    // The euro sign makes the file UTF-8 with a mark.
+    EXPECT_EQ(writeCsv(*wb), QByteArray("\xEF\xBB\xBF") + csv.replace("(7)", "-7"));
+    // A number that its format shows with fewer digits is written whole.
+    Workbook rounded;
+    rounded.setNumber({0, 0, 0}, 0.123456);
+    changeStyles(rounded, {RangeAddress::of({0, 0, 0})}, [&](CellStyle& s) {
+        s.numberFormat = std::uint16_t(rounded.addNumberFormat(QStringLiteral("0%")));
+    });
+    EXPECT_EQ(writeCsv(rounded), "0.123456\r\n");
+}
+
+TEST(CsvFormat, NumbersKeepEveryDigitThroughAFile)
+{
+    // Card numbers and IDs beyond what a double holds stay text; what a
+    // double holds is written with all its digits and reads back the same.
+    const auto wb = readCsv("1234567890123456,4000123412341234567,0.1234567890123456789,1e300\r\n");
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(wb->value({0, 0, 0}), Value::number(1234567890123456));
+    EXPECT_EQ(wb->value({0, 0, 1}), text("4000123412341234567"));
+    EXPECT_EQ(wb->value({0, 0, 2}), Value::number(0.1234567890123456789));
+    const QByteArray written = writeCsv(*wb);
+    EXPECT_EQ(written, "1234567890123456,4000123412341234567,0.12345678901234568,1E+300\r\n");
+    const auto back = readCsv(written);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(back->value({0, 0, c}), wb->value({0, 0, c})) << c;
+    Workbook big;
+    big.setNumber({0, 0, 0}, 12345678901234567890.0);
+    EXPECT_EQ(readCsv(writeCsv(big))->value({0, 0, 0}), Value::number(12345678901234567890.0));
 }
 
 TEST(CsvFormat, WhatIsWrittenReadsBackTheSame)
