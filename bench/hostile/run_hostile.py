@@ -27,12 +27,12 @@ def limit_memory():
     resource.setrlimit(resource.RLIMIT_AS, (MEMORY_CEILING, MEMORY_CEILING))
 
 
-def run(convert, path, out):
+def run(convert, path, out, ceiling=True):
     """Exit status, wall seconds, peak resident MiB and the message."""
     start = time.monotonic()
     with tempfile.TemporaryFile("w+") as err:
         proc = subprocess.Popen([convert, "--to", "csv", path, out], stdout=subprocess.DEVNULL, stderr=err,
-                                preexec_fn=limit_memory)
+                                preexec_fn=limit_memory if ceiling else None)
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)
         seconds = time.monotonic() - start
@@ -46,6 +46,9 @@ def main():
     parser.add_argument("--convert", required=True)
     parser.add_argument("--work")
     parser.add_argument("--messages-only", action="store_true", help="check the messages, not time and memory")
+    # AddressSanitizer reserves terabytes of address space for its shadow
+    # memory, which no address-space ceiling leaves room for.
+    parser.add_argument("--no-ceiling", action="store_true", help="run without the address-space ceiling")
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="hostile-")
@@ -56,7 +59,7 @@ def main():
         if args.cases and name not in args.cases:
             continue
         out = os.path.join(work, name + ".out.csv")
-        code, seconds, peak, message = run(args.convert, os.path.join(work, name), out)
+        code, seconds, peak, message = run(args.convert, os.path.join(work, name), out, not args.no_ceiling)
         problems = []
         if code < 0 or code > 2:
             problems.append("crashed (%d)" % code)
