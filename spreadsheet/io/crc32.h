@@ -1,6 +1,6 @@
-// CRC-32 (the IEEE polynomial used by zlib, PNG and zip) for the checksums of
-// the native workbook format. Written here because Qt Core offers only a
-// 16-bit checksum, and the file format must not depend on another library.
+// CRC-32 (the IEEE polynomial of zlib, PNG and zip) for the checksums of the
+// native workbook format: a thin front for zlib's routine, which the xlsx
+// package already links, so that one binary carries one checksum.
 #pragma once
 
 #include <QByteArrayView>

@@ -44,6 +44,8 @@ TEST(Crc32, MatchesTheStandardCheckValueAndContinues)
     EXPECT_EQ(crc32("56789", crc32("1234")), 0xCBF43926u);
     const QByteArray big(1000, 'a');
     EXPECT_EQ(crc32(big), crc32(QByteArrayView(big).sliced(3), crc32(QByteArrayView(big).first(3))));
+    // An empty piece, even one without storage, leaves the running value alone.
+    EXPECT_EQ(crc32(QByteArrayView(), crc32("1234")), crc32("1234"));
 }
 
 TEST(ByteStream, ReadsBackWhatWasWrittenAndFailsPastTheEnd)
