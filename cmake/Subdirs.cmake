@@ -1,6 +1,5 @@
 # add_existing_subdirectories(): adds every direct subfolder that has a
-# CMakeLists.txt, so that each part of the tree lands on its own without
-# editing a shared list.
+# CMakeLists.txt, so that a new folder needs no entry in a shared list.
 function(add_existing_subdirectories)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
@@ -30,5 +29,8 @@ function(velmora_gtest name)
   if(T_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  # A row's ctest name is the one its suite's name generator gives
+  # (support/case_name.h); ctest's own would be the row's printed bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()

@@ -1,5 +1,6 @@
 // Operators, precedence and implicit conversions, one formula per row.
 #include "sheet_fixture.h"
+#include "case_name.h"
 
 namespace sheet::test {
 namespace {
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Precedence, OperatorTest, ::testing::Values(
     Case{"1+1=2", "TRUE"},      // comparison is loosest
     Case{"\"a\"&1=\"a1\"", "TRUE"},
     Case{"--3", "3"},
-    Case{"+\"x\"", "\"x\""}));
+    Case{"+\"x\"", "\"x\""}), [](const auto& row) { return velmora::test::caseName(row.index, row.param.formula); });
 
 INSTANTIATE_TEST_SUITE_P(Conversions, OperatorTest, ::testing::Values(
     Case{"A1+A2", "5"},         // numeric text counts in arithmetic
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Conversions, OperatorTest, ::testing::Values(
     Case{"\"b\">\"a\"", "TRUE"},
     Case{"TRUE>1", "TRUE"},     // booleans sort after numbers
     Case{"A4=0", "TRUE"},
-    Case{"A4=\"\"", "TRUE"}));
+    Case{"A4=\"\"", "TRUE"}), [](const auto& row) { return velmora::test::caseName(row.index, row.param.formula); });
 
 INSTANTIATE_TEST_SUITE_P(Errors, OperatorTest, ::testing::Values(
     Case{"1/0", "#DIV/0!"},
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, OperatorTest, ::testing::Values(
     Case{"NOSUCHFUNCTION(1)", "#NAME?"},
     Case{"undefined_name+1", "#NAME?"},
     Case{"A1:A2 B1:B2", "#NULL!"},
-    Case{"A1:B2 A1:A2", "2"}));     // intersection A1:A2, read in the caller's row
+    Case{"A1:B2 A1:A2", "2"}), // intersection A1:A2, read in the caller's row
+    [](const auto& row) { return velmora::test::caseName(row.index, row.param.formula); });
 
 } // namespace
 } // namespace sheet::test

@@ -1,5 +1,6 @@
 // The parser's refusals and limits, and printing compiled formulas back.
 #include "formula/parser.h"
+#include "case_name.h"
 #include "formula/printer.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Syntax, RefusalTest, ::testing::Values(
     Bad{"A1:", "ends too soon", 3},
     Bad{"1:A", "needs references on both sides", 1},
     Bad{"XFE1+1", "not a valid reference or name", 0},
-    Bad{"A1048577", "not a valid reference or name", 0}));
+    Bad{"A1048577", "not a valid reference or name", 0}), [](const auto& row) { return velmora::test::caseName(row.index, row.param.text); });
 
 TEST(ParserLimits, NestingIsCappedWithoutExhaustingTheStack)
 {
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, ::testing::Values(
     "1+2*3", "(1+2)*3", "-A1^2", "A1%", "$A$1+A$1+$A1", "SUM(A1:B10)", "SUM(A:C)", "SUM($1:$3)",
     "'My Sheet'!A1+Sheet1!B2", "'My Sheet'!A:A", "Sheet1!2:2", "\"a\"\"b\"&\"c\"", "TRUE<>FALSE",
     "#DIV/0!", "{1,2;3,4}", "{\"x\",-1.5}", "IF(A1,,2)", "VLOOKUP(A1,B1:C9,2,)", "NOSUCH(1)",
-    "A1:B2 B1:C3", "Rate*2", "1E+20", "0.5", "999999999999999+1E+15-0.25", "AA1+XFD1048576", "A1>=B1", "A1<=B1", "A1<>B1"));
+    "A1:B2 B1:C3", "Rate*2", "1E+20", "0.5", "999999999999999+1E+15-0.25", "AA1+XFD1048576", "A1>=B1", "A1<=B1", "A1<>B1"), velmora::test::PrintedName());
 
 TEST(Printer, QuotesSheetNamesThatNeedIt)
 {

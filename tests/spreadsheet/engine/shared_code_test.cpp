@@ -3,6 +3,7 @@
 // object through copying, structure edits and undo, and still compute and
 // print as the cell they sit in.
 #include "formula/engine.h"
+#include "case_name.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "sheet_fixture.h"
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(References, MovedFormulaTest, ::testing::Values(
     Moved{"SUM(A:B)+SUM($A:B)", "C1", "SUM(B:C)+SUM($A:C)", "D9"},
     Moved{"SUM(1:2)+SUM($1:2)", "C1", "SUM(4:5)+SUM($1:5)", "C4"},
     Moved{"Sheet1!B2:C3", "D4", "Sheet1!A1:B2", "C3"},
-    Moved{"SUM(A1:$C$9)", "B2", "SUM(C3:$C$9)", "D4"}));
+    Moved{"SUM(A1:$C$9)", "B2", "SUM(C3:$C$9)", "D4"}), [](const auto& row) { return velmora::test::caseName(row.index, row.param.text); });
 
 TEST(SharedCode, DefinedNamesStayAbsolute)
 {

@@ -3,6 +3,7 @@
 // formulas taken over from the cell above must be the formulas the text
 // says, also where a column's formula changes from one row to the next.
 #include "sheet_fixture.h"
+#include "case_name.h"
 
 #include <vector>
 
@@ -83,7 +84,7 @@ TEST_P(WorkbookLoaderText, BuildsWhatTheEditsBuild)
     EXPECT_FALSE(loaded.canUndo());
 }
 
-INSTANTIATE_TEST_SUITE_P(Utf16AndUtf8, WorkbookLoaderText, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Utf16AndUtf8, WorkbookLoaderText, ::testing::Bool(), velmora::test::PrintedName());
 
 TEST(WorkbookLoader, LoadedFormulasFollowLaterEdits)
 {

@@ -1,6 +1,7 @@
 // The format-code language as a table of values, codes, the text they show
 // and the colour the section names.
 #include "model/number_format.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ const Case kPlaceholders[] = {
     {0.256, u"0%", u"26%"},
     {0.25, u"0.00%", u"25.00%"},
 };
-INSTANTIATE_TEST_SUITE_P(Placeholders, FormatTable, testing::ValuesIn(kPlaceholders));
+INSTANTIATE_TEST_SUITE_P(Placeholders, FormatTable, testing::ValuesIn(kPlaceholders), velmora::test::PrintedName());
 
 const Case kRounding[] = {
     {2.5, u"0", u"3"},
@@ -78,7 +79,7 @@ const Case kRounding[] = {
     {-0.0, u"0.0", u"0.0"},
     {-0.0, u"0;(0);\"zero\"", u"zero"},
 };
-INSTANTIATE_TEST_SUITE_P(Rounding, FormatTable, testing::ValuesIn(kRounding));
+INSTANTIATE_TEST_SUITE_P(Rounding, FormatTable, testing::ValuesIn(kRounding), velmora::test::PrintedName());
 
 const Case kExtremes[] = {
     {1e20, u"0", u"100000000000000000000"},
@@ -93,7 +94,7 @@ const Case kExtremes[] = {
     {12345, u"##0.0E+0", u"12.3E+3"},
     {0, u"0.00E+00", u"0.00E+00"},
 };
-INSTANTIATE_TEST_SUITE_P(Extremes, FormatTable, testing::ValuesIn(kExtremes));
+INSTANTIATE_TEST_SUITE_P(Extremes, FormatTable, testing::ValuesIn(kExtremes), velmora::test::PrintedName());
 
 const Case kFractions[] = {
     {1.25, u"# ?/?", u"1 1/4"},
@@ -107,7 +108,7 @@ const Case kFractions[] = {
     {0.99, u"# ?/4", u"1    "},
     {-1.5, u"# ?/?", u"-1 1/2"},
 };
-INSTANTIATE_TEST_SUITE_P(Fractions, FormatTable, testing::ValuesIn(kFractions));
+INSTANTIATE_TEST_SUITE_P(Fractions, FormatTable, testing::ValuesIn(kFractions), velmora::test::PrintedName());
 
 const Case kSections[] = {
     {-1234.5, u"\"R \"#,##0.00;[Red]\"R \"-#,##0.00", u"R -1,234.50", kRed},
@@ -132,7 +133,7 @@ const Case kSections[] = {
     {5, u"\"just text\"", u"just text"},
     {5, u"@", u"5"},
 };
-INSTANTIATE_TEST_SUITE_P(Sections, FormatTable, testing::ValuesIn(kSections));
+INSTANTIATE_TEST_SUITE_P(Sections, FormatTable, testing::ValuesIn(kSections), velmora::test::PrintedName());
 
 const Case kGeneral[] = {
     {0.1 + 0.2, u"General", u"0.3"},
@@ -144,7 +145,7 @@ const Case kGeneral[] = {
     {-2.5, u"General", u"-2.5"},
     {1e100, u"General", u"1E+100"},
 };
-INSTANTIATE_TEST_SUITE_P(General, FormatTable, testing::ValuesIn(kGeneral));
+INSTANTIATE_TEST_SUITE_P(General, FormatTable, testing::ValuesIn(kGeneral), velmora::test::PrintedName());
 
 const Case kDates[] = {
     {45292, u"yyyy-mm-dd", u"2024-01-01"},
@@ -173,7 +174,7 @@ const Case kDates[] = {
     {0.5, u"mm", u"01"},
     {0.5, u"h \"o'clock\"", u"12 o'clock"},
 };
-INSTANTIATE_TEST_SUITE_P(Dates, FormatTable, testing::ValuesIn(kDates));
+INSTANTIATE_TEST_SUITE_P(Dates, FormatTable, testing::ValuesIn(kDates), velmora::test::PrintedName());
 
 TEST(NumberFormat, TextUsesTheTextSectionOrStaysAsItIs)
 {
