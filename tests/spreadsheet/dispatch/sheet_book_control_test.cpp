@@ -6,6 +6,7 @@
 #include "dispatch/sheet_book_control.h"
 #include "dispatch/sheet_book_factory.h"
 #include "invoker.h"
+#include "modal_answer.h"
 #include "model/workbook.h"
 #include "watchdog.h"
 
@@ -20,7 +21,6 @@
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <unistd.h>
 
 using namespace sheet;
@@ -35,12 +35,7 @@ namespace {
 // name filter, or by cancelling when the name is empty.
 void answerNextDialog(const QString& fileName, const QString& filter = {})
 {
-    QTimer::singleShot(0, [=] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            answerNextDialog(fileName, filter);
-            return;
-        }
+    velmora::test::answerNextModal<QFileDialog>([=](QFileDialog* dialog) {
         if (fileName.isEmpty()) {
             dialog->reject();
             return;
@@ -55,14 +50,7 @@ void answerNextDialog(const QString& fileName, const QString& filter = {})
 // Runs act on the next modal file dialog once it is up; act closes it.
 void onNextDialog(std::function<void(QFileDialog&)> act)
 {
-    QTimer::singleShot(0, [=] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            onNextDialog(act);
-            return;
-        }
-        act(*dialog);
-    });
+    velmora::test::answerNextModal<QFileDialog>([=](QFileDialog* dialog) { act(*dialog); });
 }
 
 TEST(ControlRegistry, CreatesTheControlByClassId)

@@ -9,6 +9,7 @@
 #include "dialogs/number_format_dialog.h"
 #include "dialogs/pattern_dialog.h"
 #include "dispatch/sheet_book_control.h"
+#include "modal_answer.h"
 #include "model/cell_formatting.h"
 #include "model/workbook.h"
 
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace sheet::dialogs {
@@ -112,9 +112,7 @@ using dispatch::testing::Invoker;
 // Answers the next modal dialog: OK or Cancel.
 void answerNextDialog(bool ok)
 {
-    QTimer::singleShot(0, [ok] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d);
+    velmora::test::answerNextModal<QDialog>([ok](QDialog* d) {
         if (ok)
             d->accept();
         else
