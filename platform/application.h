@@ -20,7 +20,6 @@ public:
     void setTitle(const QString& title);
     const QString& title() const { return title_; }
     void setHelpFile(const QString& path) { helpFile_ = path; }
-    const QString& helpFile() const { return helpFile_; }
 
     // Minimises every top-level window of the program.
     void minimize();

@@ -2,7 +2,6 @@
 
 #include "platform/application.h"
 
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -15,12 +14,6 @@ namespace {
 MessageAnswerer& messageAnswerer()
 {
     static MessageAnswerer answerer;
-    return answerer;
-}
-
-InputAnswerer& inputAnswerer()
-{
-    static InputAnswerer answerer;
     return answerer;
 }
 
@@ -126,26 +119,9 @@ MsgButton showNotice(const QString& text, MsgIcon icon, QWidget* parent)
     return showMessage(r, parent);
 }
 
-std::optional<QString> inputBox(const InputRequest& request, QWidget* parent)
-{
-    if (inputAnswerer())
-        return inputAnswerer()(request);
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, request.caption, request.prompt, QLineEdit::Normal, request.value, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
-}
-
 void setMessageAnswerer(MessageAnswerer answerer)
 {
     messageAnswerer() = std::move(answerer);
-}
-
-void setInputAnswerer(InputAnswerer answerer)
-{
-    inputAnswerer() = std::move(answerer);
 }
 
 } // namespace platform

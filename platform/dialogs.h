@@ -1,4 +1,4 @@
-// Message boxes and the input box with the programs' conventions: captions
+// Message boxes with the programs' conventions: captions
 // "Confirm", "Information", "Warning", "Error", or the application title for a
 // plain notice; Enter answers the first button, Escape answers Cancel where
 // there is one, otherwise No, otherwise OK.
@@ -10,7 +10,6 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace platform {
@@ -40,18 +39,8 @@ MsgButton showMessage(MsgKind kind, const QString& text, std::vector<MsgButton> 
 // A plain notice with an icon of its own, as the default error display is.
 MsgButton showNotice(const QString& text, MsgIcon icon, QWidget* parent = nullptr);
 
-struct InputRequest {
-    QString caption;
-    QString prompt;
-    QString value;
-};
-// The text entered, or nothing when the box was cancelled.
-std::optional<QString> inputBox(const InputRequest& request, QWidget* parent = nullptr);
-
 // The seam. An answerer replaces the real boxes until it is removed.
 using MessageAnswerer = std::function<MsgButton(const MessageRequest&)>;
-using InputAnswerer = std::function<std::optional<QString>(const InputRequest&)>;
 void setMessageAnswerer(MessageAnswerer answerer);
-void setInputAnswerer(InputAnswerer answerer);
 
 } // namespace platform

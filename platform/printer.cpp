@@ -143,23 +143,13 @@ struct TPrinter::Impl {
 
     static QString pdfPrinterName() { return QStringLiteral("Print to PDF File"); }
 
-    void loadEntries(const std::vector<Entry> &old)
+    void loadEntries()
     {
         entries.clear();
         const QStringList names = QPrinterInfo::availablePrinterNames();
         for (const QString &name : names)
             entries.push_back({name, false, 0});
         entries.push_back({pdfPrinterName(), true, 0});
-        for (Entry &entry : entries)
-            for (const Entry &was : old)
-                if (was.name == entry.name && was.pdf == entry.pdf)
-                    entry.devMode = was.devMode;
-        for (const Entry &was : old) {
-            const bool kept = std::any_of(entries.begin(), entries.end(),
-                                          [&](const Entry &e) { return e.devMode == was.devMode; });
-            if (!kept && was.devMode)
-                freeDevMode(was.devMode);
-        }
     }
 
     HGLOBAL devModeOf(int index)
@@ -212,7 +202,7 @@ struct TPrinter::Impl {
 
 TPrinter::TPrinter() : d(std::make_unique<Impl>())
 {
-    d->loadEntries({});
+    d->loadEntries();
 }
 
 TPrinter::~TPrinter()
@@ -236,21 +226,6 @@ int TPrinter::pdfPrinterIndex() const { return int(d->entries.size()) - 1; }
 bool TPrinter::isPdfPrinter(int index) const
 {
     return index >= 0 && index < int(d->entries.size()) && d->entries[size_t(index)].pdf;
-}
-
-void TPrinter::refreshPrinters()
-{
-    if (printing())
-        throw PrinterError(QStringLiteral("Printing in progress"));
-    const QString was = d->current >= 0 ? d->entries[size_t(d->current)].name : QString();
-    const bool wasPdf = isPdfPrinter(d->current);
-    const std::vector<Impl::Entry> old = d->entries;
-    d->loadEntries(old);
-    d->current = -1;
-    d->measure.reset();
-    for (int i = 0; i < int(d->entries.size()); ++i)
-        if (!was.isEmpty() && d->entries[size_t(i)].name == was && d->entries[size_t(i)].pdf == wasPdf)
-            d->current = i;
 }
 
 int TPrinter::printerIndex()
@@ -439,13 +414,6 @@ int TPrinter::textHeight(const QString &)
     if (printing())
         return d->painter->fontMetrics().height();
     return QFontMetrics(d->font, &d->measuring(printerIndex())).height();
-}
-
-int TPrinter::textWidth(const QString &text)
-{
-    if (printing())
-        return d->painter->fontMetrics().horizontalAdvance(text);
-    return QFontMetrics(d->font, &d->measuring(printerIndex())).horizontalAdvance(text);
 }
 
 void TPrinter::textOut(int x, int y, const QString &text)

@@ -72,8 +72,6 @@ public:
     QStringList printers() const;
     int pdfPrinterIndex() const;
     bool isPdfPrinter(int index) const;
-    // Asks CUPS again; the current printer stays current when it is still there.
-    void refreshPrinters();
 
     // The current printer. Reading it with none chosen yet makes the system's
     // default printer current (the PDF printer when CUPS names none).
@@ -114,7 +112,6 @@ public:
     void setFont(const QFont &font);
     QFont font() const;
     int textHeight(const QString &text);
-    int textWidth(const QString &text);
     // Draws the text with its top-left corner at (x, y).
     void textOut(int x, int y, const QString &text);
 

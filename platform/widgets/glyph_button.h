@@ -30,7 +30,6 @@ class TSmallToolButton : public QAbstractButton {
 public:
     enum class Glyph { Close, Minimize };
     TSmallToolButton(Glyph glyph, QWidget* parent = nullptr);
-    void setGlyphColor(const QColor& c) { color_ = c; update(); }
     Glyph glyph() const { return glyph_; }
 
 protected:

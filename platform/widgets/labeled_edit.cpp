@@ -23,12 +23,6 @@ TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new TSha
     label_->setBuddy(this);
 }
 
-void TLabeledEdit::setLabelSpacing(int pixels)
-{
-    spacing_ = pixels;
-    placeLabel();
-}
-
 void TLabeledEdit::place(int left, int top, int width, int height)
 {
     setGeometry(left, top, width, height);

@@ -28,7 +28,6 @@ class TLabeledEdit : public QLineEdit {
 public:
     explicit TLabeledEdit(QWidget* parent);
     TShadowLabel* EditLabel() const { return label_; }
-    void setLabelSpacing(int pixels);
     // Places the box and its label above it.
     void place(int left, int top, int width, int height);
 

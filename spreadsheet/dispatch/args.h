@@ -42,8 +42,6 @@ public:
     double real(std::size_t i) const;
     QString string(std::size_t i) const;
     Color color(std::size_t i) const;
-    // The value of a put: the last argument.
-    const Variant& putValue() const { return args_.back().value; }
 
     // Stores v into the by-reference place i, keeping the kind the caller
     // gave the place (an empty place takes v as it is).

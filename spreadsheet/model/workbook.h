@@ -271,8 +271,6 @@ public:
     std::shared_ptr<const Formula> formulaCode(const CellAddress& at) const;
 
 private:
-    friend class Engine;
-
     void resetProperties();
     void checkAddress(const CellAddress& at) const;
     void checkSheet(int index) const;
