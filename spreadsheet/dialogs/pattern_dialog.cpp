@@ -1,7 +1,8 @@
-// The pattern dialog and the brushes of the pattern codes.
+// The pattern dialog, its swatches drawn with the grid's brushes.
 #include "dialogs/pattern_dialog.h"
 
 #include "dialogs/color_button.h"
+#include "view/pattern_brush.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,7 +22,7 @@ PatternDialog::PatternDialog(QWidget* parent)
         QPixmap swatch(32, 16);
         swatch.fill(Qt::white);
         QPainter p(&swatch);
-        p.fillRect(swatch.rect(), QBrush(Qt::black, patternBrush(std::int16_t(i))));
+        p.fillRect(swatch.rect(), QBrush(Qt::black, view::patternBrush(std::int16_t(i))));
         p.end();
         pattern_->addItem(QIcon(swatch), i == 0 ? tr("None") : i == 1 ? tr("Solid") : tr("Pattern %1").arg(i), i);
     }
@@ -62,7 +63,7 @@ void PatternDialog::updateSample()
     QPixmap pix(sample_->minimumSize());
     pix.fill(f.pattern == kPatternNone ? Qt::white : toQColor(f.background));
     QPainter p(&pix);
-    p.fillRect(pix.rect(), QBrush(toQColor(f.foreground), patternBrush(f.pattern)));
+    p.fillRect(pix.rect(), QBrush(toQColor(f.foreground), view::patternBrush(f.pattern)));
     p.end();
     sample_->setPixmap(pix);
 }

@@ -2,7 +2,6 @@
 // its foreground and background colours, and a sample of the fill.
 #pragma once
 
-#include "dialogs/pattern_brush.h"
 #include "model/cell_style.h"
 
 #include <QDialog>

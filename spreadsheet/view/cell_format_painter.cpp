@@ -1,7 +1,7 @@
 // Fills, borders and formatted texts of cells.
 #include "view/cell_format_painter.h"
 
-#include "dialogs/pattern_brush.h"
+#include "view/pattern_brush.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>
@@ -96,7 +96,7 @@ void CellFormatPainter::paintFills(QPainter& p, const GridLayout& l) const
         const QRect rect(c.pos, r.pos, c.size - 1, r.size - 1);
         if (s.fill.pattern != kPatternSolid)
             p.fillRect(rect, qcolor(s.fill.background));
-        QBrush brush(qcolor(s.fill.foreground), dialogs::patternBrush(s.fill.pattern));
+        QBrush brush(qcolor(s.fill.foreground), patternBrush(s.fill.pattern));
         // Patterns keep their dot size at every zoom only roughly; scaling
         // the brush keeps them recognisable when zoomed in.
         if (s.fill.pattern != kPatternSolid && scale_ > 100)

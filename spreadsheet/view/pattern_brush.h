@@ -1,13 +1,13 @@
-// The brush style each fill pattern code draws its foreground with; shared
-// by the pattern dialog's swatches and the grid, header-only so that the
-// grid needs no link to the dialogs.
+// The brush style each fill pattern code draws its foreground with: the
+// grid's, which the pattern dialog's swatches use too so that they look as
+// the cells will.
 #pragma once
 
 #include "model/cell_style.h"
 
 #include <Qt>
 
-namespace sheet::dialogs {
+namespace sheet::view {
 
 inline Qt::BrushStyle patternBrush(std::int16_t pattern)
 {
@@ -20,4 +20,4 @@ inline Qt::BrushStyle patternBrush(std::int16_t pattern)
     return pattern >= 0 && pattern <= kLastPattern ? kBrushes[pattern] : Qt::NoBrush;
 }
 
-} // namespace sheet::dialogs
+} // namespace sheet::view
