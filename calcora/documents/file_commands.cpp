@@ -105,7 +105,7 @@ void TForm1::NewDocument()
     setWindowTitle(kUntitledCaption);
     FFileName.clear();
     FBook1->NewWorkbook();
-    unlessNotBuilt([&] { FBook1->ShowEditBar = true; });
+    FBook1->ShowEditBar = true;
     FBook1->Modified = false;
     RefreshStatus();
 }
@@ -145,7 +145,7 @@ void TForm1::OpenDocument()
         insertHistory(FFileName);
         setDocumentCaption(FFileName);
         FBook1->TableName = fileNamePart(FFileName);
-        unlessNotBuilt([&] { FBook1->ShowEditBar = true; });
+        FBook1->ShowEditBar = true;
         RefreshViewChecks();
         StatusBar1->setPanelText(1, QString());
         FBook1->Modified = false;
@@ -249,7 +249,7 @@ void TForm1::FormShow()
     FFileName = path;
     FFileType = type;
     setDocumentCaption(path);
-    unlessNotBuilt([&] { FBook1->ShowEditBar = true; });
+    FBook1->ShowEditBar = true;
     RefreshViewChecks();
     FBook1->Modified = false;
     StatusBar1->setPanelText(1, QString());

@@ -254,7 +254,7 @@ void TForm3::OpenClick()
     } else {
         platform::showMessage(MsgKind::Notice, QStringLiteral("Document not Found."), {MsgButton::OK}, this);
     }
-    unlessNotBuilt([&] { book.ShowEditBar = true; });
+    book.ShowEditBar = true;
     Form1.StatusBar1->setPanelText(1, QString());
     book.Modified = false;
     accept();

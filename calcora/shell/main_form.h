@@ -169,17 +169,3 @@ private:
 
 // The part of a path after its folder: after the last '\', ':' or '/'.
 QString fileNamePart(const QString& path);
-
-// Runs f for a display setting of the control. A control that has not built
-// that member yet says so (NotAvailable); the setting is then passed over
-// rather than stopping the command it belongs to. Every other failure goes on.
-template <typename F>
-void unlessNotBuilt(F&& f)
-{
-    try {
-        f();
-    } catch (const sheet::dispatch::DispatchError& e) {
-        if (e.code() != sheet::dispatch::ErrorCode::NotAvailable)
-            throw;
-    }
-}

@@ -12,14 +12,12 @@
 
 void TForm1::RefreshViewChecks()
 {
-    unlessNotBuilt([&] { ShowFormule1->setChecked(FBook1->ShowFormulas); });
-    unlessNotBuilt([&] { TypeMarkers1->setChecked(FBook1->ShowTypeMarkers); });
-    unlessNotBuilt([&] {
-        // The mark stands for hidden grid lines.
-        const bool gridShown = FBook1->ShowGridLines;
-        Gridlines->setChecked(!gridShown);
-        Gridlines->setText(gridShown ? QStringLiteral("Gridlines On") : QStringLiteral("Gridlines Off"));
-    });
+    ShowFormule1->setChecked(FBook1->ShowFormulas);
+    TypeMarkers1->setChecked(FBook1->ShowTypeMarkers);
+    // The mark stands for hidden grid lines.
+    const bool gridShown = FBook1->ShowGridLines;
+    Gridlines->setChecked(!gridShown);
+    Gridlines->setText(gridShown ? QStringLiteral("Gridlines On") : QStringLiteral("Gridlines Off"));
 }
 
 void TForm1::RefreshStatus()
@@ -36,16 +34,8 @@ void TForm1::RefreshStatus()
 void TForm1::FBook1SelChange()
 {
     RefreshStatus();
-    // Every click lands here: a control without cell fonts yet leaves the
-    // cache and its display as they were rather than raising an error box
-    // per click.
-    bool read = false;
-    unlessNotBuilt([&] {
-        ReadSelectionFont();
-        read = true;
-    });
-    if (read)
-        ShowSelectionFont();
+    ReadSelectionFont();
+    ShowSelectionFont();
 }
 
 void TForm1::FBook1Modified()
@@ -66,7 +56,7 @@ void TForm1::ApplicationEvents1Hint(const QString& hint)
 void TForm1::FormActivate()
 {
     Bottom1->setChecked(true);
-    unlessNotBuilt([&] { FBook1->ShowEditBar = true; });
+    FBook1->ShowEditBar = true;
     FBook1->Modified = false;
     FViewScale = 100;
     RefreshStatus();

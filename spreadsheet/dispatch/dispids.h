@@ -24,6 +24,9 @@ struct Param {
     friend bool operator==(const Param&, const Param&) = default;
 };
 
+// The kinds of call of a member that the control answers, as bits.
+enum Built : unsigned char { NotBuilt = 0, BuiltGet = 1, BuiltPut = 2, BuiltCall = 4 };
+
 struct Member {
     DispId id = 0;
     const char* name = "";
@@ -33,8 +36,12 @@ struct Member {
     // A method's arguments, or an indexed property's index arguments.
     std::vector<Param> params;
     bool readOnly = false;
+    // What the control answers of it; any other call of it is refused as not
+    // available, with the member's name.
+    unsigned char built = NotBuilt;
 
     QString displayName() const { return QString::fromLatin1(name); }
+    bool isBuilt(InvokeKind kind) const;
 };
 
 // Named DISPIDs of the members the program and the tests refer to by name.

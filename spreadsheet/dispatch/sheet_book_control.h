@@ -102,6 +102,9 @@ public:
     ~SheetBookControl() override;
 
     Variant invoke(DispId id, InvokeKind kind, std::span<Arg> args) override;
+    // True when the control has an answer for this call, in its window or
+    // its core: what the table marks built.
+    bool answers(DispId id, InvokeKind kind) const { return viewHandler(id, kind) || core_.answers(id, kind); }
     void setEventSink(EventSink* sink) override
     {
         sink_ = sink;

@@ -30,15 +30,11 @@ Variant SheetBookCore::invoke(DispId id, InvokeKind kind, std::span<Arg> args)
     if (!m)
         throw DispatchError(ErrorCode::UnknownMember, QStringLiteral("Unknown DISPID %1").arg(id));
     checkCall(*m, kind, args);
-    auto it = handlers_.find(id);
-    const Handler* h = nullptr;
-    if (it != handlers_.end()) {
-        h = kind == InvokeKind::PropertyGet ? &it->second.get
-          : kind == InvokeKind::PropertyPut ? &it->second.put
-                                            : &it->second.call;
-    }
-    if (!h || !*h)
+    if (!m->isBuilt(kind))
         throw DispatchError(ErrorCode::NotAvailable, QStringLiteral("%1 is not available yet").arg(m->displayName()));
+    const Handler* h = handler(id, kind);
+    if (!h)
+        throw DispatchError(ErrorCode::NotAvailable, QStringLiteral("%1 needs the control's window").arg(m->displayName()));
     CallArgs a(*m, kind, args);
     struct Depth {
         SheetBookCore& core;
@@ -54,6 +50,22 @@ Variant SheetBookCore::invoke(DispId id, InvokeKind kind, std::span<Arg> args)
     } catch (const EngineError& e) {
         throw DispatchError(ErrorCode::Failed, e.message());
     }
+}
+
+const SheetBookCore::Handler* SheetBookCore::handler(DispId id, InvokeKind kind) const
+{
+    const auto it = handlers_.find(id);
+    if (it == handlers_.end())
+        return nullptr;
+    const Handler& h = kind == InvokeKind::PropertyGet ? it->second.get
+                       : kind == InvokeKind::PropertyPut ? it->second.put
+                                                         : it->second.call;
+    return h ? &h : nullptr;
+}
+
+bool SheetBookCore::answers(DispId id, InvokeKind kind) const
+{
+    return handler(id, kind) != nullptr;
 }
 
 void SheetBookCore::adopt(std::unique_ptr<Workbook> book)

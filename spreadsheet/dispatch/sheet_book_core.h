@@ -75,6 +75,9 @@ public:
     ~SheetBookCore() override;
 
     Variant invoke(DispId id, InvokeKind kind, std::span<Arg> args) override;
+    // True when the core has an answer of its own for this call; the members
+    // the table marks built and the core lacks are the window's.
+    bool answers(DispId id, InvokeKind kind) const;
     void setEventSink(EventSink* sink) override { sink_ = sink; }
     // The core has no window of its own.
     QObject* object() override { return nullptr; }
@@ -116,6 +119,7 @@ private:
     void applyNumberFormat(const QString& code);
     void fitRowsToFont(std::int16_t twips);
     Handlers& on(DispId id) { return handlers_[id]; }
+    const Handler* handler(DispId id, InvokeKind kind) const;
 
     void adopt(std::unique_ptr<Workbook> book);
     void raise(DispId event);

@@ -126,23 +126,9 @@ TEST_F(MainWindowTest, ControlEventsReachTheStatusBarAndTheFontDisplay)
     EXPECT_EQ(panel(1), QString());
 }
 
-TEST_F(MainWindowTest, SelectionChangeIsQuietWhileTheControlHasNoCellFonts)
+TEST_F(MainWindowTest, AFailedFontReadOnASelectionChangeIsReported)
 {
     start();
-    using sheet::dispatch::ErrorCode;
-    // Nothing was read, so the box and buttons keep what they showed
-    // instead of the empty cache.
-    form->FCellFontSize = 0;
-    form->btnBold->setChecked(true);
-    book->onCall(did::GetCellFont).fails(QStringLiteral("GetCellFont is not available yet"), ErrorCode::NotAvailable);
-    activeCell(3, 4);
-    book->raise(sheet::dispatch::event::OnSelChange);
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(panel(0), QStringLiteral("Row:   3   Col:   4"));
-    EXPECT_EQ(form->sedtSize->value(), 10);
-    EXPECT_TRUE(form->btnBold->isChecked());
-
-    // A real failure of the same call is reported.
     book->onCall(did::GetCellFont).fails(QStringLiteral("Broken font"));
     book->raise(sheet::dispatch::event::OnSelChange);
     EXPECT_EQ(questions(), QStringList{"Calcora One: Broken font."});
@@ -290,21 +276,9 @@ TEST_F(MainWindowTest, FrameKeepsItsComponents)
 
 namespace {
 
-TEST_F(MainWindowTest, DisplaySettingsTheControlLacksDoNotStopACommand)
+TEST_F(MainWindowTest, AFailedDisplaySettingStopsTheCommandWithAnErrorBox)
 {
     start();
-    using sheet::dispatch::ErrorCode;
-    for (auto id : {did::ShowEditBar, did::ShowFormulas, did::ShowTypeMarkers, did::ShowGridLines})
-        for (auto kind : {sheet::dispatch::InvokeKind::PropertyGet, sheet::dispatch::InvokeKind::PropertyPut})
-            book->on(id, kind).fails(QStringLiteral("not built"), ErrorCode::NotAvailable);
-    book->on(did::GetActiveCell, sheet::dispatch::InvokeKind::Method)
-        .fill(0, Variant::int32(2))
-        .fill(1, Variant::int32(3));
-    form->action(QStringLiteral("New1"))->trigger();
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(panel(0), QStringLiteral("Row:   2   Col:   3"));
-
-    // Any other failure of the same members still reaches the error box.
     book->on(did::ShowEditBar, sheet::dispatch::InvokeKind::PropertyPut).fails(QStringLiteral("Broken"));
     form->action(QStringLiteral("New1"))->trigger();
     EXPECT_EQ(questions(), QStringList{"Calcora One: Broken."});

@@ -94,6 +94,20 @@ protected:
     QTemporaryDir dir;
 };
 
+// The table says which calls are built; the control answers exactly those.
+TEST(ControlMembers, TheControlAnswersWhatTheTableMarksBuilt)
+{
+    SheetBookControl control;
+    for (const Member& m : members()) {
+        const bool method = m.kind == MemberKind::Method;
+        for (InvokeKind kind : {InvokeKind::PropertyGet, InvokeKind::PropertyPut, InvokeKind::Method}) {
+            if (method != (kind == InvokeKind::Method) || (kind == InvokeKind::PropertyPut && m.readOnly))
+                continue;
+            EXPECT_EQ(control.answers(m.id, kind), m.isBuilt(kind)) << m.name << " " << invokeKindName(kind).toStdString();
+        }
+    }
+}
+
 TEST_F(ControlDialogs, OpenDialogReturnsTheChosenPathOrCancels)
 {
     const QString file = dir.filePath("plan.vwb");

@@ -1,6 +1,7 @@
 // The control's core through invoke alone: the built members, the errors of
-// the ones not built yet, OnModified and the modified flag, the initial
-// state, and a small budget that is built, recalculated, saved and reopened.
+// the calls the table does not mark built, OnModified and the modified flag,
+// the initial state, and a small budget that is built, recalculated, saved
+// and reopened.
 #include "dispatch/sheet_book_core.h"
 #include "invoker.h"
 #include "watchdog.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <set>
 #include <sys/stat.h>
 
 using namespace sheet;
@@ -51,34 +51,30 @@ std::vector<Arg> zeroArgs(const Member& m, InvokeKind kind)
     return args;
 }
 
-TEST_F(CoreTest, MembersNotBuiltYetFailWithTheirName)
+// The kinds of call a member offers.
+std::vector<InvokeKind> kindsOf(const Member& m)
 {
-    const std::set<DispId> built = {id::Modified, id::TableName, id::Formula, id::GetActiveCell, id::SetActiveCell,
-                                    id::GetSelectionRange, id::CellRefText, id::NewWorkbook, id::ReadWorkbook,
-                                    id::WriteWorkbook, id::ShowOpenDialog, id::ShowSaveAsDialog,
-                                    id::PrepareForSave, id::ReleaseWorkbook, id::Sheet, id::NumSheets, id::LastRow,
-                                    id::GetCellFont, id::SetCellFont, id::GetCellPattern, id::SetCellPattern,
-                                    id::GetCellAlignment, id::SetCellAlignment, id::ApplyCurrencyFormat,
-                                    id::ApplyFixedFormat, id::ApplyDecimalFormat, id::ApplyFractionFormat,
-                                    id::ApplyGeneralFormat, id::ApplyPercentFormat, id::ApplyScientificFormat,
-                                    id::ShowFontDialog, id::ShowDefaultFontDialog, id::ShowAlignmentDialog,
-                                    id::ShowBorderDialog, id::ShowNumberFormatDialog, id::ShowPatternDialog};
-    int checked = 0;
+    if (m.kind == MemberKind::Method)
+        return {InvokeKind::Method};
+    if (m.readOnly)
+        return {InvokeKind::PropertyGet};
+    return {InvokeKind::PropertyGet, InvokeKind::PropertyPut};
+}
+
+// What the table does not mark built is refused with the member's name;
+// what it marks built and the core leaves to the window says so.
+TEST_F(CoreTest, CallsTheTableDoesNotMarkBuiltFailWithTheirName)
+{
     for (const Member& m : members()) {
-        if (built.count(m.id))
-            continue;
-        const std::vector<InvokeKind> kinds = m.kind == MemberKind::Method
-            ? std::vector<InvokeKind>{InvokeKind::Method}
-            : std::vector<InvokeKind>{InvokeKind::PropertyGet, InvokeKind::PropertyPut};
-        for (InvokeKind kind : kinds) {
+        for (InvokeKind kind : kindsOf(m)) {
+            if (m.isBuilt(kind) && core.answers(m.id, kind))
+                continue;
             std::vector<Arg> args = zeroArgs(m, kind);
             QString text;
             EXPECT_EQ(errorOf([&] { core.invoke(m.id, kind, args); }, &text), ErrorCode::NotAvailable) << m.name;
-            EXPECT_EQ(text, m.displayName() + " is not available yet");
-            ++checked;
+            EXPECT_EQ(text, m.displayName() + (m.isBuilt(kind) ? " needs the control's window" : " is not available yet"));
         }
     }
-    EXPECT_GT(checked, 80);
 }
 
 TEST_F(CoreTest, CallsOutsideTheInterfaceAreRefused)
