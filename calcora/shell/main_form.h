@@ -3,7 +3,8 @@
 // the state the handlers share (document fields, font cache, zoom tracker).
 // Each command is one handler of this class, implemented in the folder of its
 // subsystem: the frame, status and activation here in shell/, the workbook
-// file commands in documents/, the cell formatting in commands/. The menus
+// file commands in documents/, the cell formatting and formula shortcuts in
+// commands/. The menus
 // and tool bars are laid out in main_menus.cpp.
 #pragma once
 
@@ -134,6 +135,10 @@ public:
     void FixedClick();
     void ToolButton36Click();
     void ToolButton37Click();
+
+    // Formula shortcuts (commands/).
+    void Summation1Click();
+    void Random1Click();
 
     // The caption of a named document.
     void setDocumentCaption(const QString& path);

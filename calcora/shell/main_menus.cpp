@@ -35,6 +35,8 @@ constexpr Picture Decimal{nullptr, "decimal"};
 constexpr Picture Fixed{nullptr, "fixed"};
 constexpr Picture General{nullptr, "general"};
 constexpr Picture Scientific{nullptr, "scientific"};
+// A sigma: the sum sign every spreadsheet shows for AutoSum.
+constexpr Picture AutoSum{nullptr, "autosum"};
 } // namespace pic
 
 const MenuEntry kMainMenu[] = {
@@ -70,8 +72,10 @@ const MenuEntry kMainMenu[] = {
     end(),
     submenu("Insert1", "&Insert"),
         // Rows1 "&Rows", Columns1 "&Columns", "Page Break", separator, Worksheet1 "&Insert Sheet",
-        // DelWorksheet1 "D&elete Sheet", separator, Chart1 "Char&t...", separator, "Random Number",
-        // Summation1 "AutoSum"
+        // DelWorksheet1 "D&elete Sheet", separator, Chart1 "Char&t..."
+        separator(),
+        item("Random1", "Random Number", nullptr, nullptr, on<&TForm1::Random1Click>),
+        item("Summation1", "AutoSum", nullptr, nullptr, on<&TForm1::Summation1Click>, pic::AutoSum),
     end(),
     submenu("Draw1", "&Draw"),
         // Line1, Rectangle1, Oval1, Arc1, Polygon submenu
@@ -165,7 +169,7 @@ const MenuEntry kToolBar2[] = {
            pic::General),
     button("ToolButton37", "Scientific Format|Format Selected Cell(s) as Scientific.",
            on<&TForm1::ToolButton37Click>, pic::Scientific),
-    // ToolButton21 AutoSum
+    button("ToolButton21", "AutoSum|AutoSum Selected Cells.", on<&TForm1::Summation1Click>, pic::AutoSum),
     separator(),
     // ToolButton1 Zoom In, Zoom Out
     separator(),

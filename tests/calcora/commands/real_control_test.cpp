@@ -1,6 +1,7 @@
-// The formatting commands on the real spreadsheet control: what the toggles,
-// the size box, the colours and centring across cells leave in the cells,
-// read back through the control, and the selection change that shows it.
+// The formatting commands and the formula shortcuts on the real spreadsheet
+// control: what the toggles, the size box, the colours, centring across
+// cells, AutoSum and Random Number leave in the cells, read back through the
+// control, and the selection change that shows it.
 #include "calcora/shell/color_dialog.h"
 #include "calcora/shell/main_form.h"
 #include "dispatch/sheet_book_factory.h"
@@ -8,6 +9,10 @@
 #include "platform/dialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -69,6 +74,76 @@ TEST_F(FormattingOnTheRealControl, CommandsLeaveTheirFormatInTheCell)
     bool wrap = false;
     form->FBook1->GetCellAlignment(horizontal, wrap, vertical, orientation);
     EXPECT_EQ(horizontal, 7);
+    EXPECT_EQ(shown, QStringList());
+}
+
+// The grid extends the selection with Shift and an arrow, as a user does;
+// its keys go to the widget it hands its focus to.
+void extendSelection(QObject* control, Qt::Key key, int steps)
+{
+    QWidget* grid = nullptr;
+    for (QWidget* w : control->findChildren<QWidget*>())
+        if (QByteArrayView(w->metaObject()->className()) == "sheet::view::GridView")
+            grid = w;
+    ASSERT_NE(grid, nullptr);
+    QWidget* keys = grid->focusProxy() ? grid->focusProxy() : grid;
+    for (int i = 0; i < steps; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(keys, &press);
+    }
+}
+
+TEST_F(FormattingOnTheRealControl, AutoSumWritesATotalThatComputes)
+{
+    TSheetBook& book = *form->FBook1;
+    for (int row = 2; row <= 6; ++row) {
+        book.SetActiveCell(row, 2);
+        book.Formula = QString::number(row * 10);
+    }
+    book.SetActiveCell(2, 2);
+    extendSelection(form->FBook1->control().object(), Qt::Key_Down, 4);
+    form->action(QStringLiteral("ToolButton21"))->trigger();
+    ASSERT_EQ(shown, QStringList());
+    std::int32_t row = 0, col = 0;
+    book.GetActiveCell(row, col);
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(QString(book.Formula), QStringLiteral("SUM(B2:B6)"));
+
+    // The value, as a CSV text of the sheet shows it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("total.csv"));
+    book.WriteWorkbook(path, 2);
+    QFile csv(path);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[6].trimmed(), QByteArray(",200"));
+}
+
+TEST_F(FormattingOnTheRealControl, AutoSumOnTheLastRowReportsAndWritesNothing)
+{
+    TSheetBook& book = *form->FBook1;
+    book.SetActiveCell(1048576, 3);
+    book.Formula = QStringLiteral("5");
+    form->action(QStringLiteral("Summation1"))->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Calcora One: Select Cells for Summation First.")});
+    std::int32_t row = 0, col = 0;
+    book.GetActiveCell(row, col);
+    EXPECT_EQ(row, 1048576);
+    EXPECT_EQ(QString(book.Formula), QStringLiteral("5"));
+}
+
+TEST_F(FormattingOnTheRealControl, RandomNumberStaysInTheActiveCell)
+{
+    TSheetBook& book = *form->FBook1;
+    book.SetActiveCell(9, 4);
+    form->action(QStringLiteral("Random1"))->trigger();
+    std::int32_t row = 0, col = 0;
+    book.GetActiveCell(row, col);
+    EXPECT_EQ(row, 9);
+    EXPECT_EQ(col, 4);
+    EXPECT_EQ(QString(book.Formula), QStringLiteral("RAND()"));
     EXPECT_EQ(shown, QStringList());
 }
 

@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     QStringList topLevel;
     for (const QAction* a : form->menuBar()->actions())
         topLevel << a->text();
-    EXPECT_EQ(topLevel, (QStringList{"&File", "&Draw", "F&ormat"}));
+    EXPECT_EQ(topLevel, (QStringList{"&File", "&Insert", "&Draw", "F&ormat"}));
     const QMenu* file = form->menuBar()->actions().front()->menu();
     EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-",
                                             "Document History...", "-", "E&xit"}));
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
                            "ToolButton3", "|", "ToolButton11"}));
     EXPECT_EQ(toolBarNames(form->ToolBar2),
               (QStringList{"ToolButton16", "ToolButton18", "ToolButton19", "ToolButton20", "ToolButton34", "Fixed",
-                           "ToolButton36", "ToolButton37", "|", "ToolButton38"}));
+                           "ToolButton36", "ToolButton37", "ToolButton21", "|", "ToolButton38"}));
     EXPECT_FALSE(form->PopupMenu1->isEmpty());
     QAction* save = form->action(QStringLiteral("ToolButton7"));
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save"));
