@@ -10,6 +10,18 @@ function(add_existing_subdirectories)
   endforeach()
 endfunction()
 
+# velmora_test_home(NAME OUT_VAR): a ctest fixture that gives the tests of NAME
+# a fresh home under the build tree before they run, and in OUT_VAR the
+# environment that points HOME and the XDG folders there. No test reads or
+# writes the home of the user who runs it.
+function(velmora_test_home name out_var)
+  set(dir ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${dir})
+  add_test(NAME ${name}_home COMMAND ${CMAKE_COMMAND} -DHOME_DIR=${dir} -P ${PROJECT_SOURCE_DIR}/cmake/reset_test_home.cmake)
+  set_tests_properties(${name}_home PROPERTIES FIXTURES_SETUP ${name}_home LABELS home)
+  set(${out_var} "HOME=${dir};XDG_CONFIG_HOME=${dir}/.config;XDG_DATA_HOME=${dir}/.local/share;XDG_CACHE_HOME=${dir}/.cache;XDG_STATE_HOME=${dir}/.local/state;XDG_RUNTIME_DIR=${dir}/runtime" PARENT_SCOPE)
+endfunction()
+
 # velmora_gtest(NAME SOURCES... LIBS ... [LABELS ...] [QT_MAIN] [RESOURCE_LOCK name]):
 # one GoogleTest program under ctest. QT_MAIN gives it a QApplication for
 # widget tests; RESOURCE_LOCK keeps its cases from running at the same time
@@ -22,7 +34,12 @@ function(velmora_gtest name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The discovered tests take one ENVIRONMENT entry only, so the home comes
+  # through a launcher, which also keeps the discovery run out of the user's
+  # home.
+  velmora_test_home(${name} home)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${home}")
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED ${name}_home)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()

@@ -4,6 +4,15 @@
 # everything the script started stop when the script ends.
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
+# A fresh home beside the script's work folder (its second argument), so that
+# nothing the user's or an earlier run's settings remember (a file dialog's
+# last folder, window places) changes what the programs show.
+e2e_home="${2:?xvfb_session.bash needs the work folder as the second argument}.home"
+rm -rf "$e2e_home"
+mkdir -p "$e2e_home/.config" "$e2e_home/.local/share" "$e2e_home/.cache"
+mkdir -m 700 "$e2e_home/runtime"
+export HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_home/.config" XDG_DATA_HOME="$e2e_home/.local/share" \
+  XDG_CACHE_HOME="$e2e_home/.cache" XDG_STATE_HOME="$e2e_home/.local/state" XDG_RUNTIME_DIR="$e2e_home/runtime"
 unset WAYLAND_DISPLAY
 display_file=$(mktemp)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$display_file"' EXIT
