@@ -48,12 +48,15 @@ TEST(FunctionRobustness, EveryFunctionAnswersEveryArgumentCount)
                     args.push_back(pool[(shift + std::size_t(k) * 7) % pool.size()]);
                 const Operand r = callOperand(s, d.name, args);
                 ++calls;
-                if (const auto* v = std::get_if<Value>(&r); v && v->isNumber())
+                if (const auto* v = std::get_if<Value>(&r); v && v->isNumber()) {
                     EXPECT_TRUE(std::isfinite(v->asNumber())) << d.name;
-                if (const auto* v = std::get_if<Value>(&r); v && v->isText())
+                }
+                if (const auto* v = std::get_if<Value>(&r); v && v->isText()) {
                     EXPECT_LE(v->asText().size(), 32767) << d.name;
-                if (const auto* m = std::get_if<Matrix>(&r))
+                }
+                if (const auto* m = std::get_if<Matrix>(&r)) {
                     EXPECT_EQ(m->cells.size(), std::size_t(m->rows) * std::size_t(m->cols)) << d.name;
+                }
                 if (const auto* range = std::get_if<RangeAddress>(&r)) {
                     EXPECT_GE(range->row1, 0) << d.name;
                     EXPECT_LT(range->row2, kMaxRows) << d.name;

@@ -20,8 +20,9 @@ TEST(TextToNumber, NumbersAsUsersTypeThem)
     for (const auto& c : cases) {
         const auto got = textToNumber(QString::fromUtf8(c.text));
         EXPECT_EQ(got.has_value(), c.expected.has_value()) << c.text;
-        if (got && c.expected)
+        if (got && c.expected) {
             EXPECT_DOUBLE_EQ(*got, *c.expected) << c.text;
+        }
     }
 }
 
@@ -44,8 +45,9 @@ TEST(TextToNumber, DatesAndTimes)
     for (const auto& c : cases) {
         const auto got = textToNumber(QString::fromUtf8(c.text));
         EXPECT_EQ(got.has_value(), c.expected.has_value()) << c.text;
-        if (got && c.expected)
+        if (got && c.expected) {
             EXPECT_NEAR(*got, *c.expected, 1e-9) << c.text;
+        }
     }
 }
 
