@@ -96,8 +96,8 @@ QByteArray manyVCards(int count)
     for (int i = 0; i < count; ++i)
         out += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Émile Person %1\r\nN:Person %1;Émile;;;\r\n"
                               "EMAIL;TYPE=PREF:person%1@example.com\r\nTEL;TYPE=CELL:+27 82 555 %1\r\n"
-                              "ADR;TYPE=home:;;%1 Long Street\, Gardens;Cape Town;WC;8001;South Africa\r\n"
-                              "NOTE:A note that is long enough to be folded by the program that wrote it\, as\r\n"
+                              "ADR;TYPE=home:;;%1 Long Street\\, Gardens;Cape Town;WC;8001;South Africa\r\n"
+                              "NOTE:A note that is long enough to be folded by the program that wrote it\\, as\r\n"
                               "  they are\r\nBDAY:1985-04-12\r\nEND:VCARD\r\n")
                    .arg(i)
                    .toUtf8();

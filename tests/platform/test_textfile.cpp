@@ -158,8 +158,9 @@ TEST_F(TextFileTest, FailureInTheMiddleOfAWriteLeavesTheOldFile)
                 f.close();
             } catch (const IoFailure& e) {
                 failed = true;
-                if (err == ENOSPC)
+                if (err == ENOSPC) {
                     EXPECT_EQ(e.text(), "Disk full");
+                }
             }
             platform::SafeFileWriter::setFailureHook(nullptr);
             f.discard();

@@ -23,6 +23,8 @@ struct ReadFailure {
 };
 
 struct ReadContext {
+    ReadContext(Workbook& into, io::TransferObserver& watcher) : workbook(into), observer(watcher) {}
+
     Workbook& workbook;
     io::TransferObserver& observer;
     QStringList sharedStrings;

@@ -285,7 +285,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
 
     auto wb = std::make_unique<Workbook>();
     wb->setUndoRecording(false);
-    ReadContext c{*wb, observer, {}, {}, {}, 1};
+    ReadContext c(*wb, observer);
     const WorkbookPart book = parseWorkbook(readPart(package, workbookPart), workbookPart, c);
     wb->setTitle(readTitle(package, rootRels));
     const auto rels = relationshipsOf(package, workbookPart);
