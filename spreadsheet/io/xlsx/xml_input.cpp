@@ -91,6 +91,72 @@ bool isUtf16(QByteArrayView bytes)
     return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
 
+// One character of UTF-8 from p (not ASCII) as XML allows it: the shortest
+// form, no surrogate, nothing past U+10FFFF, and not U+FFFE or U+FFFF. Its
+// length, or 0.
+int xmlCharLength(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned c = p[0];
+    int length = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        low = c == 0xE0 ? 0xA0 : low;
+        high = c == 0xED ? 0x9F : high;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        low = c == 0xF0 ? 0x90 : low;
+        high = c == 0xF4 ? 0x8F : high;
+    } else {
+        return 0;
+    }
+    if (end - p < length || p[1] < low || p[1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE)
+        return 0;
+    return length;
+}
+
+// Whether bytes are characters XML allows: tab, line feed, carriage return,
+// and U+0020 on as well-formed UTF-8. Eight bytes of printable ASCII, the
+// bulk of a worksheet, are passed at once.
+bool isXmlText(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    constexpr quint64 kSpaces = 0x2020202020202020, kHighBits = 0x8080808080808080;
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            // A high bit is set where a byte is 0x80 or more, or below 0x20.
+            if (((word | ((word - kSpaces) & ~word)) & kHighBits) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            ++p;
+        } else if (c < 0x20) {
+            if (c != '\t' && c != '\n' && c != '\r')
+                return false;
+            ++p;
+        } else {
+            const int length = xmlCharLength(p, end);
+            if (length == 0)
+                return false;
+            p += length;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 XmlInput::XmlInput(const QByteArray& bytes, QString part) : part_(std::move(part))
@@ -129,7 +195,10 @@ void XmlInput::takeWhole(const QByteArray& bytes)
         storage_ = utf16ToUtf8(bytes, bytes.startsWith("\xFF\xFE"));
         data_ = storage_;
     } else {
-        data_ = bytes;
+        // A share of the caller's bytes, not a view of them: a temporary
+        // buffer handed in lives as long as the parser.
+        storage_ = bytes;
+        data_ = storage_;
         if (data_.startsWith("\xEF\xBB\xBF"))
             pos_ = 3;
     }
@@ -305,9 +374,29 @@ XmlInput::Token XmlInput::readAttributes(qsizetype& at)
             return fail("has a \"<\" inside an attribute value"), Token::Failed;
         if (attributes_.size() >= size_t(io::kMaxXmlAttributes))
             return refuse("has an element with more than 256 attributes"), Token::Failed;
+        if (const Token t = checkReferences(value); t != Token::Start)
+            return t;
+        for (const Attribute& seen : attributes_)
+            if (sameBytes(seen.name, attrName))
+                return fail("has the same attribute twice in one element"), Token::Failed;
         attributes_.push_back({attrName, value});
         at = end + 1;
     }
+}
+
+// Values are decoded only when asked for, but one with a bad reference
+// makes the part not well-formed whether or not anyone asks.
+XmlInput::Token XmlInput::checkReferences(QByteArrayView value)
+{
+    if (findByte(value, 0, '&') < 0)
+        return Token::Start;
+    scratch_.clear();
+    switch (appendDecoded(value, scratch_)) {
+    case Decoding::Ok: return Token::Start;
+    case Decoding::BadReference: return fail("has a bad character reference"), Token::Failed;
+    case Decoding::Entity: return refuse("refers to an entity, which is not allowed"), Token::Failed;
+    }
+    return Token::Failed;
 }
 
 XmlInput::Token XmlInput::readEndTag(qsizetype at)
@@ -406,13 +495,22 @@ void XmlInput::readToEnd()
         t = nextToken();
 }
 
+// Every token is checked for its characters once it is whole; a UTF-8
+// sequence never spans two tokens, which begin and end at "<" or ">".
 XmlInput::Token XmlInput::nextToken()
 {
     while (true) {
+        const qsizetype start = pos_;
         const Token t = scanToken();
-        if (t != Token::More)
-            return t;
-        refill();
+        if (t == Token::More) {
+            refill();
+            continue;
+        }
+        if (t != Token::Failed && !isXmlText(data_.sliced(start, pos_ - start))) {
+            pos_ = start;
+            return fail("holds a byte that is not UTF-8 or a character XML does not allow"), Token::Failed;
+        }
+        return t;
     }
 }
 

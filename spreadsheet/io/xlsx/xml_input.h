@@ -26,6 +26,8 @@ namespace sheet::xlsx {
 
 class XmlInput {
 public:
+    // Shares bytes (QByteArray is implicitly shared, so this copies
+    // nothing), so that a temporary buffer handed in stays valid.
     XmlInput(const QByteArray& bytes, QString part);
     // Reads from source, which must outlive the parser. Whatever it hands
     // out (names, attributes, text) is valid until the next call that
@@ -89,6 +91,7 @@ private:
     Token readEndTag(qsizetype at);
     Token readMarkupDeclaration();
     Token readAttributes(qsizetype& at);
+    Token checkReferences(QByteArrayView value);
     bool fail(const char* what);
     bool refuse(const char* what);
     const Attribute* findAttribute(const char* name) const;
@@ -119,6 +122,7 @@ private:
     std::string openNames_;
     std::vector<quint32> openStarts_;
     QByteArray decoded_;
+    QByteArray scratch_; // an attribute value decoded to check it
     // The text textBytes is gathering; copied out when the window moves.
     QByteArrayView held_;
     bool heldInWindow_ = false;

@@ -57,8 +57,11 @@ Decoding appendDecoded(QByteArrayView raw, QByteArray& out)
             const QByteArrayView digits = ref.sliced(hex ? 2 : 1);
             unsigned code = 0;
             const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-            if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || code == 0 || code > 0x10FFFF
-                || (code >= 0xD800 && code < 0xE000))
+            // Only what XML allows as a character: no C0 control but tab,
+            // line feed and carriage return, no surrogate, no U+FFFE/FFFF.
+            const bool control = code < 0x20 && code != '\t' && code != '\n' && code != '\r';
+            if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || control || code > 0x10FFFF
+                || (code >= 0xD800 && code < 0xE000) || code == 0xFFFE || code == 0xFFFF)
                 return Decoding::BadReference;
             appendUtf8(out, char32_t(code));
         } else {

@@ -239,6 +239,15 @@ struct Refusal {
 
 class XlsxRefusal : public ::testing::TestWithParam<Refusal> {};
 
+// count empty attributes a0="" a1="" ..., no name twice.
+QByteArray distinctAttributes(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += "a" + QByteArray::number(i) + "=\"\" ";
+    return out;
+}
+
 TEST_P(XlsxRefusal, NamesTheProblemAndGivesNoWorkbook)
 {
     const Refusal& c = GetParam();
@@ -293,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                           + "</cols><sheetData/>"),
                 "too often"},
         Refusal{"element with too many attributes", kSheetPart,
-                worksheet("<sheetData><row " + QByteArray("a=\"\" ").repeated(257) + "/></sheetData>"),
+                worksheet("<sheetData><row " + distinctAttributes(257) + "/></sheetData>"),
                 "more than 256 attributes"},
         Refusal{"elements nested too deeply", kSheetPart,
                 worksheet(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)),

@@ -101,10 +101,30 @@ const std::vector<Fixture> kFixtures = {
     {"doctype", "<!DOCTYPE r><r/>", "|the part \"p.xml\" declares a document type, which is not allowed"},
     {"entity", "<r><t>&foo;</t></r>", nullptr},
     {"bad_reference", "<r><t>&#0;</t></r>", nullptr},
+    {"control_reference", "<r><t>&#x1;</t></r>", nullptr},
+    {"bad_reference_in_attribute", "<r a=\"&#xFFFE;\"/>", nullptr},
+    {"entity_in_attribute", "<r a=\"&foo;\"/>", nullptr},
     {"unquoted", "<r a=1/>", nullptr},
     {"slash_alone", "<r/ >", nullptr},
     {"lt_in_attribute", "<r a=\"<\"/>", nullptr},
     {"no_name", "<r></ ></r>", nullptr},
+    {"utf8", "<r><t a=\"\xC3\xA9\">\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBD\t\n</t><!-- \xC3\xA9 --></r>",
+     "<r<t a=\xC3\xA9[\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBD\t\n]>>|"},
+    {"prefixed_twins", "<r x:y=\"1\" z:y=\"2\" a='3'/>", "<r a=3 x:y=1>|"},
+    {"duplicate_attribute", "<r><u a=\"1\" b=\"2\" a=\"1\"/></r>", nullptr},
+    // Bytes that are not UTF-8, or characters XML does not allow.
+    {"bad_char_continuation", "<r><t>a\x80</t></r>", nullptr},
+    {"bad_char_overlong", "<r><t>\xC0\x80</t></r>", nullptr},
+    {"bad_char_overlong3", "<r><t>\xE0\x80\xAF</t></r>", nullptr},
+    {"bad_char_surrogate", "<r><t>\xED\xA0\x80</t></r>", nullptr},
+    {"bad_char_past_10ffff", "<r><t>\xF4\x90\x80\x80</t></r>", nullptr},
+    {"bad_char_f5", "<r><t>\xF5\x80\x80\x80</t></r>", nullptr},
+    {"bad_char_fffe", "<r><t>\xEF\xBF\xBE</t></r>", nullptr},
+    {"bad_char_cut_short", "<r><t>\xE2\x82</t></r>", nullptr},
+    {"bad_char_control", "<r><t>a\x01b</t></r>", nullptr},
+    {"bad_char_in_attribute", "<r><t a=\"\xFF\"/></r>", nullptr},
+    {"bad_char_in_name", "<r><t\xC3>x</t\xC3></r>", nullptr},
+    {"bad_char_in_comment", "<r><!-- \xC3( --></r>", nullptr},
     {"utf16", QByteArray("\xFF\xFE<\0r\0>\0<\0t\0>\0\xE9\0<\0/\0t\0>\0<\0/\0r\0>\0", 32), "<r<t[\xC3\xA9]>>|"},
 };
 
@@ -134,12 +154,27 @@ TEST(XmlStream, ErrorsAndLongTokensAreWhatTheyShouldBe)
     EXPECT_NE(errorOf("text_after_root").find("text outside its root"), std::string::npos);
     EXPECT_NE(errorOf("truncated_comment").find("ends too early"), std::string::npos);
     EXPECT_NE(errorOf("entity").find("refers to an entity"), std::string::npos);
-    EXPECT_NE(errorOf("bad_reference").find("bad character reference"), std::string::npos);
+    for (const char* name : {"bad_reference", "control_reference", "bad_reference_in_attribute"})
+        EXPECT_NE(errorOf(name).find("bad character reference"), std::string::npos) << name;
+    EXPECT_NE(errorOf("entity_in_attribute").find("refers to an entity"), std::string::npos);
     EXPECT_NE(errorOf("unquoted").find("without quotes"), std::string::npos);
     EXPECT_NE(errorOf("lt_in_attribute").find("\"<\" inside"), std::string::npos);
     EXPECT_NE(errorOf("no_name").find("without a name"), std::string::npos);
+    EXPECT_NE(errorOf("duplicate_attribute").find("same attribute twice"), std::string::npos);
+    for (const Fixture& f : kFixtures)
+        if (std::string_view(f.name).starts_with("bad_char")) {
+            EXPECT_NE(walkWhole(f.xml).find("not UTF-8 or a character XML does not allow"), std::string::npos)
+                << f.name;
+        }
     EXPECT_EQ(errorOf("long_tokens"),
               "<r<t a=" + kLong.toStdString() + "[" + kLong.toStdString() + "]><" + std::string(300, 'n') + ">>|");
+}
+
+TEST(XmlStream, ATemporaryBufferLivesAsLongAsTheParser)
+{
+    XmlInput in(QByteArray("<r a=\"1\"><t>value</t></r>"), QStringLiteral("p.xml"));
+    const QByteArray reuse(64, 'z'); // would take the freed buffer's place
+    EXPECT_EQ(Walker(in).run(), "<r a=1<t[value]>>|");
 }
 
 // Records the most any read asked for: the room left in the window.
