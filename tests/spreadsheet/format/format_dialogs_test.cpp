@@ -87,8 +87,9 @@ TEST(FormatDialogs, EveryLabelWithAnAccessKeyHasABuddy)
     NumberFormatDialog number({QStringLiteral("General")}, QStringLiteral("General"), 1.0);
     for (const QDialog* d : std::initializer_list<const QDialog*>{&font, &alignment, &pattern, &border, &number}) {
         for (const QLabel* l : d->findChildren<QLabel*>()) {
-            if (l->text().contains(QRegularExpression(QStringLiteral("&[^&]"))))
+            if (l->text().contains(QRegularExpression(QStringLiteral("&[^&]")))) {
                 EXPECT_NE(l->buddy(), nullptr) << d->metaObject()->className() << ": " << l->text().toStdString();
+            }
         }
     }
 }
