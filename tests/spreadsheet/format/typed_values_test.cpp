@@ -79,8 +79,9 @@ TEST(TypedValues, ReadWithTheFormatOfTheirForm)
         EXPECT_EQ(got->format, QString::fromUtf8(c.format));
         const NumberFormat format(got->format);
         ASSERT_TRUE(format.isValid()) << format.error().toStdString();
-        if (c.showsAsTyped)
+        if (c.showsAsTyped) {
             EXPECT_EQ(format.format(got->value).text, QString::fromUtf8(c.text).trimmed());
+        }
     }
 }
 
