@@ -49,7 +49,7 @@ void SheetBookCore::installCellMembers()
         if (text.trimmed().isEmpty())
             book_->clearRange(RangeAddress::of(at));
         else
-            book_->setFormula(at, text);
+            book_->setConstantOrFormula(at, text);
         return Variant();
     };
     on(id::GetActiveCell).call = [this](CallArgs& a) {

@@ -5,6 +5,8 @@
 #include "formula/engine.h"
 #include "model/workbook.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <exception>
 
@@ -207,6 +209,8 @@ Operand Evaluator::eval(const Formula& f, std::size_t index)
 Operand Evaluator::evalNode(const Formula& f, std::size_t index)
 {
     const Node& n = f.nodes[index];
+    if (hasFirstOperand(n.op))
+        return chain(f, index);
     switch (n.op) {
     case Op::Number: return Value::number(n.number);
     case Op::String: return Value::text(f.strings[n.index]);
@@ -223,15 +227,38 @@ Operand Evaluator::evalNode(const Formula& f, std::size_t index)
     }
     case Op::BadRef: return Value::error(Error::Ref);
     case Op::Name: return name(f, index);
-    case Op::Negate:
-    case Op::UnaryPlus:
-    case Op::Percent: return unary(f, index);
-    case Op::Paren: return eval(f, index - 1);
-    case Op::Range:
-    case Op::Intersect: return referenceOp(f, index);
     case Op::Call: return call(f, index);
-    default: return binary(f, index);
+    default: return Value::error(Error::Name); // text kept unparsed
     }
+}
+
+// A chain of operators (see hasFirstOperand) in a loop: the operand at its
+// foot first, then each link applied to what the links below gave.
+Operand Evaluator::chain(const Formula& f, std::size_t index)
+{
+    QVarLengthArray<std::size_t, 16> links;
+    std::size_t foot = index;
+    for (; hasFirstOperand(f.nodes[foot].op); foot = f.firstOperand(foot))
+        links.push_back(foot);
+    // A cell read for an arithmetic operator, the common case, goes straight
+    // to its value.
+    const Op first = f.nodes[links.back()].op;
+    Operand acc = isBinary(first) && first < Op::Range && isScalarLeaf(f.nodes[foot].op)
+                      ? Operand(evalValue(f, foot))
+                      : eval(f, foot);
+    for (qsizetype k = links.size(); k-- > 0;) {
+        const std::size_t link = links[k];
+        const Op op = f.nodes[link].op;
+        if (op == Op::Paren)
+            continue;
+        if (op == Op::Range || op == Op::Intersect)
+            acc = referenceOp(f, link, std::move(acc));
+        else if (isBinary(op))
+            acc = binary(f, link, std::move(acc));
+        else
+            acc = unary(op, std::move(acc));
+    }
+    return acc;
 }
 
 RangeAddress Evaluator::target(const Node& n) const
@@ -266,14 +293,14 @@ Matrix Evaluator::toMatrix(const Operand& op)
     return out;
 }
 
-Operand Evaluator::binary(const Formula& f, std::size_t index)
+Operand Evaluator::binary(const Formula& f, std::size_t index, Operand a)
 {
     const std::size_t right = index - 1;
-    const std::size_t left = right - f.nodes[right].size;
     const Op op = f.nodes[index].op;
-    if (isScalarLeaf(f.nodes[left].op) && isScalarLeaf(f.nodes[right].op))
-        return applyBinary(op, evalValue(f, left), evalValue(f, right));
-    Operand a = eval(f, left);
+    if (!std::holds_alternative<Matrix>(a) && isScalarLeaf(f.nodes[right].op)) {
+        const Value x = toScalar(a);
+        return applyBinary(op, x, evalValue(f, right));
+    }
     Operand b = eval(f, right);
     if (!std::holds_alternative<Matrix>(a) && !std::holds_alternative<Matrix>(b))
         return applyBinary(op, toScalar(a), toScalar(b));
@@ -299,10 +326,8 @@ Operand Evaluator::binary(const Formula& f, std::size_t index)
     return out;
 }
 
-Operand Evaluator::unary(const Formula& f, std::size_t index)
+Operand Evaluator::unary(Op op, Operand a)
 {
-    const Op op = f.nodes[index].op;
-    Operand a = eval(f, index - 1);
     auto one = [op](const Value& v) -> Value {
         if (op == Op::UnaryPlus)
             return v;
@@ -321,13 +346,10 @@ Operand Evaluator::unary(const Formula& f, std::size_t index)
     return one(toScalar(a));
 }
 
-Operand Evaluator::referenceOp(const Formula& f, std::size_t index)
+Operand Evaluator::referenceOp(const Formula& f, std::size_t index, Operand a)
 {
-    const std::size_t right = index - 1;
-    const std::size_t left = right - f.nodes[right].size;
-    const Operand a = eval(f, left);
-    const Operand b = eval(f, right);
-    for (const Operand* o : {&a, &b})
+    const Operand b = eval(f, index - 1);
+    for (const Operand* o : {static_cast<const Operand*>(&a), &b})
         if (const auto* v = std::get_if<Value>(o); v && v->isError())
             return *v;
     const auto* x = std::get_if<RangeAddress>(&a);

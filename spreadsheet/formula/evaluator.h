@@ -12,8 +12,9 @@ namespace sheet {
 
 class Engine;
 
-// A formula's own tree is at most 1000 levels tall; names and formulas
-// computed on demand nest further, up to this many levels in all.
+// Operators, parentheses and calls nest at most kMaxNestingDepth levels in
+// one formula; names and formulas computed on demand nest further, up to
+// this many evaluations in all.
 inline constexpr int kMaxEvalDepth = 3000;
 
 class Evaluator final : public EvalContext {
@@ -44,11 +45,13 @@ public:
 private:
     friend class CallArgs;
     Operand evalNode(const Formula& f, std::size_t index);
-    Operand binary(const Formula& f, std::size_t index);
-    Operand unary(const Formula& f, std::size_t index);
+    Operand chain(const Formula& f, std::size_t index);
+    // The operator at index, its first operand already computed as a.
+    Operand binary(const Formula& f, std::size_t index, Operand a);
+    Operand unary(Op op, Operand a);
     Operand call(const Formula& f, std::size_t index);
     Operand name(const Formula& f, std::size_t index);
-    Operand referenceOp(const Formula& f, std::size_t index);
+    Operand referenceOp(const Formula& f, std::size_t index, Operand a);
     Matrix toMatrix(const Operand& op);
     RangeAddress target(const Node& n) const;
 

@@ -34,6 +34,16 @@ bool Formula::isConstant() const
     return nodes.size() == 2 && root.op == Op::Negate && nodes[0].op == Op::Number;
 }
 
+FormulaPtr unparsedFormula(const QString& text)
+{
+    auto f = std::make_shared<Formula>();
+    Node n;
+    n.op = Op::Unparsed;
+    f->nodes.push_back(n);
+    f->strings.push_back(text);
+    return f;
+}
+
 namespace {
 
 bool rowIsRelative(std::uint8_t flags, std::uint8_t absFlag)

@@ -1,9 +1,8 @@
 // The compiled form of a formula: its expression tree flattened into one
 // array in postfix order. Every node records how many nodes its subtree
 // spans, so a node's operands are found by walking back from it; the
-// evaluator recurses over that tree (the parser caps its depth), while the
-// printer, the dependency tracker and the reference adjuster scan the array
-// linearly.
+// evaluator and the printer walk that tree (see hasFirstOperand), while the
+// dependency tracker and the reference adjuster scan the array linearly.
 //
 // A reference part written without "$" is stored as an offset from the cell
 // that holds the formula, so a formula copied down a column compiles to the
@@ -34,7 +33,18 @@ enum class Op : std::uint8_t {
     // Parentheses the user wrote, kept so that the text prints back as typed.
     Paren,
     Call,
+    // A formula read from a file that the parser refused, kept as its text
+    // (strings[index]) so that it is written back as it came; it computes
+    // to #NAME?.
+    Unparsed,
 };
+
+inline bool isBinary(Op op) { return op >= Op::Add && op <= Op::Intersect; }
+// Operators and parentheses. A chain of them, each the first operand of the
+// next (A1+1+1+…, 1%%%…), is as long as the formula, up to thousands of
+// nodes: walkers follow such a chain in a loop, and recurse only into the
+// other operands, whose depth the parser's nesting cap bounds.
+inline bool hasFirstOperand(Op op) { return op >= Op::Negate && op <= Op::Paren; }
 
 enum RefFlag : std::uint8_t {
     AbsRow1 = 1u << 0,
@@ -80,14 +90,25 @@ struct Formula {
     bool usesNames = false;
 
     std::size_t rootIndex() const { return nodes.size() - 1; }
+    // The first operand of an operator or parenthesis at index (see
+    // hasFirstOperand).
+    std::size_t firstOperand(std::size_t index) const
+    {
+        return isBinary(nodes[index].op) ? index - 1 - nodes[index - 1].size : index - 1;
+    }
     // The operands of the node at index, first to last.
     std::vector<std::size_t> children(std::size_t index) const;
     // A formula that is one constant (a number, a text, TRUE, an error), as
-    // "5" or "\"abc\"": such input is stored as a plain value.
+    // "5" or "\"abc\"".
     bool isConstant() const;
+    // Whether this is text kept because the parser refused it.
+    bool isUnparsed() const { return nodes.size() == 1 && nodes[0].op == Op::Unparsed; }
 };
 
 using FormulaPtr = std::shared_ptr<const Formula>;
+
+// The code that keeps text the parser refused, exactly as written.
+FormulaPtr unparsedFormula(const QString& text);
 
 // A Ref or Area node as it reads at an origin: the cells it names, corners
 // in order, and its flags with the $-flags following their corners (a range

@@ -13,6 +13,23 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$' || c == u'\\';
 }
 
+// How many code units of text at i belong to a word: a letter or digit
+// beyond the first 65,536 characters is two, a combining mark after the
+// start of a word (the accent of a decomposed "é") one. Names are read as
+// whole characters, so that whatever a word held prints and reads back.
+qsizetype wordCharLength(QStringView t, qsizetype i, bool first)
+{
+    const QChar c = t[i];
+    if (isWordChar(c) || (!first && c.isMark()))
+        return 1;
+    if (c.isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+        const char32_t code = QChar::surrogateToUcs4(c, t[i + 1]);
+        if (QChar::isLetterOrNumber(code) || (!first && QChar::isMark(code)))
+            return 2;
+    }
+    return 0;
+}
+
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 class Lexer {
@@ -61,10 +78,11 @@ private:
             return quoted(tok, out, u'\'', TokenKind::QuotedName, QStringLiteral("Sheet name is missing its closing quote"));
         if (c == u'#')
             return errorLiteral(tok, out);
-        if (isWordChar(c)) {
+        if (const qsizetype n = wordCharLength(t_, i_, true); n > 0) {
             const qsizetype start = i_;
-            while (i_ < t_.size() && isWordChar(t_[i_]))
-                ++i_;
+            i_ += n;
+            for (qsizetype more; i_ < t_.size() && (more = wordCharLength(t_, i_, false)) > 0;)
+                i_ += more;
             tok.kind = TokenKind::Word;
             tok.source = t_.sliced(start, i_ - start);
             return true;

@@ -1,5 +1,7 @@
 // Recursive-descent parser from tokens to the postfix node array, one
-// function per precedence level, with nesting and tree-height caps.
+// function per precedence level, with a nesting cap. Operators of one level
+// are read in a loop, so a long chain of them (A1+1+1+…) costs no recursion
+// here, and the later stages walk such chains in loops too.
 #include "formula/parser.h"
 
 #include "formula/lexer.h"
@@ -10,10 +12,6 @@ namespace sheet {
 
 namespace {
 
-// Trees taller than this are refused even when no parenthesis nests deeply
-// (a sum of a thousand terms), so that recursion over them stays shallow.
-constexpr int kMaxTreeHeight = 1000;
-
 struct Failure {
     QString message;
     int position;
@@ -23,6 +21,19 @@ struct Failure {
 // every formula a file holds.
 bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Names print in capitals, as other spreadsheets show them. Only ASCII
+// letters change: a capital of another script may be longer than its letter
+// or a letter and an accent ("ǰ" is "J" and a combining caron), which then
+// would not read back as the name it was.
+QString asciiUpper(QStringView s)
+{
+    QString out = s.toString();
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return out;
+}
 
 // A defined name's shape: a letter, '_' or '\\', then letters, digits, '_' and '.'.
 bool isNameShaped(QStringView s)
@@ -133,25 +144,19 @@ private:
         ~Nest() { --p.depth_; }
     };
 
-    // Emits a node over the operands emitted since start; returns its height.
-    int pushNode(Node n, std::size_t start, int childHeight)
+    // Emits a node over the operands emitted since start.
+    void pushNode(Node n, std::size_t start)
     {
         n.size = std::uint32_t(out_->nodes.size() - start + 1);
         out_->nodes.push_back(n);
-        const int height = childHeight + 1;
-        if (height > kMaxTreeHeight)
-            throw Failure{QStringLiteral("The formula is nested too deeply (more than %1 levels)")
-                              .arg(kMaxNestingDepth),
-                          peek().position};
-        return height;
     }
-    int leaf(Node n) { return pushNode(n, out_->nodes.size(), 0); }
+    void leaf(Node n) { pushNode(n, out_->nodes.size()); }
 
-    using Level = int (Parser::*)();
-    int binary(Level next, std::initializer_list<std::pair<QStringView, Op>> ops)
+    using Level = void (Parser::*)();
+    void binary(Level next, std::initializer_list<std::pair<QStringView, Op>> ops)
     {
         const std::size_t start = out_->nodes.size();
-        int height = (this->*next)();
+        (this->*next)();
         while (true) {
             Op op{};
             bool found = false;
@@ -161,58 +166,58 @@ private:
                     found = true;
                 }
             if (!found)
-                return height;
+                return;
             ++pos_;
-            const int right = (this->*next)();
+            (this->*next)();
             Node n;
             n.op = op;
-            height = pushNode(n, start, std::max(height, right));
+            pushNode(n, start);
         }
     }
 
-    int expression()
+    void expression()
     {
         Nest nest(*this);
-        return binary(&Parser::concat, {{u"=", Op::Eq}, {u"<>", Op::Ne}, {u"<", Op::Lt},
+        binary(&Parser::concat, {{u"=", Op::Eq}, {u"<>", Op::Ne}, {u"<", Op::Lt},
                                         {u"<=", Op::Le}, {u">", Op::Gt}, {u">=", Op::Ge}});
     }
-    int concat() { return binary(&Parser::additive, {{u"&", Op::Concat}}); }
-    int additive() { return binary(&Parser::multiplicative, {{u"+", Op::Add}, {u"-", Op::Sub}}); }
-    int multiplicative() { return binary(&Parser::power, {{u"*", Op::Mul}, {u"/", Op::Div}}); }
-    int power() { return binary(&Parser::unary, {{u"^", Op::Pow}}); }
+    void concat() { binary(&Parser::additive, {{u"&", Op::Concat}}); }
+    void additive() { binary(&Parser::multiplicative, {{u"+", Op::Add}, {u"-", Op::Sub}}); }
+    void multiplicative() { binary(&Parser::power, {{u"*", Op::Mul}, {u"/", Op::Div}}); }
+    void power() { binary(&Parser::unary, {{u"^", Op::Pow}}); }
 
-    int unary()
+    void unary()
     {
         if (isOp(peek(), u"-") || isOp(peek(), u"+")) {
             Nest nest(*this);
             const bool minus = take().text() == u"-";
             const std::size_t start = out_->nodes.size();
-            const int h = unary();
+            unary();
             Node n;
             n.op = minus ? Op::Negate : Op::UnaryPlus;
-            return pushNode(n, start, h);
+            pushNode(n, start);
+            return;
         }
-        return percent();
+        percent();
     }
 
-    int percent()
+    void percent()
     {
         const std::size_t start = out_->nodes.size();
-        int h = reference();
+        reference();
         while (acceptOp(u"%")) {
             Node n;
             n.op = Op::Percent;
-            h = pushNode(n, start, h);
+            pushNode(n, start);
         }
-        return h;
     }
 
     // Reference operators: ":" (range) and a blank between two operands
     // (intersection), both binding tighter than everything else.
-    int reference()
+    void reference()
     {
         const std::size_t start = out_->nodes.size();
-        int h = primary();
+        primary();
         while (true) {
             Op op;
             const int opPosition = peek().position;
@@ -222,17 +227,17 @@ private:
             } else if (peek().spaceBefore && startsOperand(peek())) {
                 op = Op::Intersect;
             } else {
-                return h;
+                return;
             }
             const std::size_t rightStart = out_->nodes.size();
-            const int right = primary();
+            primary();
             if (!canBeReference(out_->nodes[rightStart - 1].op) || !canBeReference(out_->nodes.back().op))
                 throw Failure{op == Op::Range ? QStringLiteral("The ':' operator needs references on both sides")
                                               : QStringLiteral("Unexpected blank between two values"),
                               opPosition};
             Node n;
             n.op = op;
-            h = pushNode(n, start, std::max(h, right));
+            pushNode(n, start);
         }
     }
 
@@ -248,7 +253,7 @@ private:
                (t.kind == TokenKind::Operator && t.text() == u"(");
     }
 
-    int primary()
+    void primary()
     {
         const Token& t = peek();
         switch (t.kind) {
@@ -293,18 +298,18 @@ private:
         throw Failure{unexpected(t), t.position};
     }
 
-    int parenthesised()
+    void parenthesised()
     {
         ++pos_;
         const std::size_t start = out_->nodes.size();
-        const int h = expression();
+        expression();
         expectOp(u")", QStringLiteral("A closing parenthesis is missing"));
         Node n;
         n.op = Op::Paren;
-        return pushNode(n, start, h);
+        pushNode(n, start);
     }
 
-    int word()
+    void word()
     {
         const Token w = peek();
         if (isOp(peek(1), u"!")) {
@@ -323,8 +328,8 @@ private:
             n.index = text.size() == 4 ? 1 : 0;
             return leaf(n);
         }
-        if (auto h = plainReference(env_.currentSheet, 0))
-            return *h;
+        if (plainReference(env_.currentSheet, 0))
+            return;
         ++pos_;
         // Three letters and digits read as a cell, even beyond the sheet's edge.
         if (!isNameShaped(text) || isCellShaped(text))
@@ -336,13 +341,13 @@ private:
         return leaf(n);
     }
 
-    int sheetReference(const Token& name)
+    void sheetReference(const Token& name)
     {
         const auto index = env_.sheetIndex ? env_.sheetIndex(name.text()) : std::nullopt;
         if (!index)
             throw Failure{QStringLiteral("There is no sheet named '%1'").arg(name.text()), name.position};
-        if (auto h = plainReference(*index, SheetGiven))
-            return *h;
+        if (plainReference(*index, SheetGiven))
+            return;
         if (peek().kind == TokenKind::Number && isOp(peek(1), u":") && isRowPart(peek(2)))
             return wholeRows(*index, SheetGiven);
         throw Failure{QStringLiteral("A cell reference must follow the sheet name"), peek().position};
@@ -388,7 +393,7 @@ private:
         return a;
     }
 
-    int wholeRows(int sheet, std::uint8_t flags)
+    void wholeRows(int sheet, std::uint8_t flags)
     {
         bool abs1 = false, abs2 = false;
         const Token first = take();
@@ -404,13 +409,15 @@ private:
         return leaf(n);
     }
 
-    // A cell, a cell range or a column range at the current token; nothing
+    // A cell, a cell range or a column range at the current token; false
     // (and no token taken) when the word is none of these.
-    std::optional<int> plainReference(int sheet, std::uint8_t flags)
+    bool plainReference(int sheet, std::uint8_t flags)
     {
         const Token& t = peek();
-        if (isRowPart(t) && isOp(peek(1), u":") && isRowPart(peek(2)) && t.kind == TokenKind::Word)
-            return wholeRows(sheet, flags);
+        if (isRowPart(t) && isOp(peek(1), u":") && isRowPart(peek(2)) && t.kind == TokenKind::Word) {
+            wholeRows(sheet, flags);
+            return true;
+        }
         bool abs1 = false, abs2 = false;
         if (const auto c1 = columnPart(t, abs1); c1 && isOp(peek(1), u":")) {
             if (const auto c2 = columnPart(peek(2), abs2)) {
@@ -419,13 +426,14 @@ private:
                 n.op = Op::Area;
                 n.flags = std::uint8_t(flags | WholeColumns | (abs1 ? AbsCol1 : 0) | (abs2 ? AbsCol2 : 0));
                 place(n, {sheet, 0, std::min(*c1, *c2), kMaxRows - 1, std::max(*c1, *c2)});
-                return leaf(n);
+                leaf(n);
+                return true;
             }
         }
         std::uint8_t f = flags;
         const auto a = cellPart(t, sheet, f, false);
         if (!a)
-            return std::nullopt;
+            return false;
         ++pos_;
         Node n;
         n.op = Op::Ref;
@@ -449,7 +457,8 @@ private:
         }
         n.flags = f;
         place(n, target);
-        return leaf(n);
+        leaf(n);
+        return true;
     }
 
     // Stores the target into a node whose op and flags are set.
@@ -458,11 +467,11 @@ private:
         placeRef(n, target, env_.originRow, env_.originCol);
     }
 
-    int call(const Token& name)
+    void call(const Token& name)
     {
         const std::size_t start = out_->nodes.size();
         const FunctionDescriptor* fn = findFunction(name.text());
-        int argc = 0, height = 0;
+        int argc = 0;
         if (!acceptOp(u")")) {
             while (true) {
                 if (isOp(peek(), u",") || isOp(peek(), u")")) {
@@ -470,7 +479,7 @@ private:
                     m.op = Op::Missing;
                     leaf(m);
                 } else {
-                    height = std::max(height, expression());
+                    expression();
                 }
                 ++argc;
                 if (acceptOp(u","))
@@ -498,13 +507,13 @@ private:
         // A known function prints by its descriptor's name; only an unknown
         // one keeps its name, for printing back.
         if (!fn)
-            n.index = addString(name.text().toString().toUpper());
+            n.index = addString(asciiUpper(name.text()));
         if (fn && (fn->flags & Volatile))
             out_->isVolatile = true;
-        return pushNode(n, start, height);
+        pushNode(n, start);
     }
 
-    int arrayConstant()
+    void arrayConstant()
     {
         const int open = take().position;
         Matrix m;

@@ -43,7 +43,23 @@ void appendNumber(TextBuffer& out, double d)
         out.addLatin1(buf, std::to_chars(buf, buf + sizeof buf, std::int64_t(d)).ptr - buf);
         return;
     }
-    out.addLatin1(buf, formatGeneralTo(d, buf));
+    // Others as the General format shows them, unless its 15 digits lose
+    // some of the number's: a constant must not change when printed, so
+    // then the shortest text that reads back the same, with its exponent
+    // written as the General format writes one.
+    const int n = formatGeneralTo(d, buf);
+    double back = 0;
+    if (std::from_chars(buf, buf + n, back).ptr == buf + n && back == d) {
+        out.addLatin1(buf, n);
+        return;
+    }
+    char exact[32];
+    const char* end = std::to_chars(exact, exact + sizeof exact, d).ptr;
+    for (const char* p = exact; p < end; ++p) {
+        out.add(char16_t(*p == 'e' ? 'E' : *p));
+        if (*p == 'e' && p + 1 < end && p[1] != '-' && p[1] != '+')
+            out.add(u'+');
+    }
 }
 
 void appendQuoted(TextBuffer& out, const QString& text)
@@ -173,7 +189,8 @@ const char16_t* binaryText(Op op)
     }
 }
 
-// Recursion follows the tree, whose height the parser caps.
+// Recursion follows the operands that are not the first of their operator,
+// whose depth the parser's nesting cap bounds.
 class Printer {
 public:
     Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names)
@@ -204,7 +221,46 @@ private:
         node(end);
     }
 
+    // A chain of operators (see hasFirstOperand) is printed in a loop: the
+    // openings of its links from the top down, the operand at its foot, then
+    // the rest of each link from the bottom up.
     void node(std::size_t i)
+    {
+        QVarLengthArray<std::size_t, 16> chain;
+        std::size_t foot = i;
+        for (; hasFirstOperand(f_.nodes[foot].op); foot = f_.firstOperand(foot)) {
+            chain.push_back(foot);
+            opening(f_.nodes[foot].op);
+        }
+        operand(foot);
+        for (qsizetype k = chain.size(); k-- > 0;)
+            closing(chain[k]);
+    }
+
+    void opening(Op op)
+    {
+        if (op == Op::Negate)
+            out_.add(u'-');
+        else if (op == Op::UnaryPlus)
+            out_.add(u'+');
+        else if (op == Op::Paren)
+            out_.add(u'(');
+    }
+
+    void closing(std::size_t i)
+    {
+        const Op op = f_.nodes[i].op;
+        if (op == Op::Percent) {
+            out_.add(u'%');
+        } else if (op == Op::Paren) {
+            out_.add(u')');
+        } else if (isBinary(op)) {
+            out_.add(binaryText(op));
+            node(i - 1);
+        }
+    }
+
+    void operand(std::size_t i)
     {
         const Node& n = f_.nodes[i];
         switch (n.op) {
@@ -216,25 +272,9 @@ private:
         case Op::Ref:
         case Op::Area: appendRef(out_, n, originRow_, originCol_, sheets_); return;
         case Op::BadRef: out_.add(errorText(Error::Ref)); return;
-        case Op::Name: out_.add(f_.strings[n.index]); return;
+        case Op::Name:
+        case Op::Unparsed: out_.add(f_.strings[n.index]); return;
         case Op::Array: array(f_.arrays[n.index]); return;
-        case Op::Negate:
-            out_.add(u'-');
-            node(i - 1);
-            return;
-        case Op::UnaryPlus:
-            out_.add(u'+');
-            node(i - 1);
-            return;
-        case Op::Percent:
-            node(i - 1);
-            out_.add(u'%');
-            return;
-        case Op::Paren:
-            out_.add(u'(');
-            node(i - 1);
-            out_.add(u')');
-            return;
         case Op::Call:
             if (n.function)
                 out_.addLatin1(n.function->name);
@@ -244,10 +284,7 @@ private:
             arguments(i - 1, n.argc);
             out_.add(u')');
             return;
-        default:
-            node(start(i - 1) - 1);
-            out_.add(binaryText(n.op));
-            node(i - 1);
+        default: return; // operators are links of a chain, printed by node()
         }
     }
 

@@ -318,12 +318,9 @@ private:
             const QString formula = in_.text();
             readValue(in_); // the stored result; formulas are computed afresh
             check(in_, section_);
-            try {
-                loader_.setFormula(at, formula);
-            } catch (const EngineError& e) {
-                throw Damage{QStringLiteral("the formula in %1 of sheet \"%2\" cannot be read (%3)")
-                                 .arg(cellName(at.row, at.col), wb_.sheet(sheet_).name(), e.message())};
-            }
+            // A formula the parser refuses (one kept from another program's
+            // file) is kept again as its text.
+            loader_.setFormula(at, formula);
             return;
         }
         case RunKind::Number: return; // whole runs are read by readNumbers

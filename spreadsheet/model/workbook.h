@@ -116,10 +116,13 @@ public:
     void setText(const CellAddress& at, const QString& text);
     void setBoolean(const CellAddress& at, bool b);
     void setErrorValue(const CellAddress& at, Error e);
-    // formula without "=". A formula that is a single constant ("5",
-    // "\"abc\"", "TRUE") is stored as that constant. Throws on bad syntax
-    // with a message saying what and where.
+    // formula without "=", a constant ("5", "\"00123\"") included. Throws
+    // on bad syntax with a message saying what and where.
     void setFormula(const CellAddress& at, QStringView formula);
+    // The same, except that a formula of one constant ("12", "-5",
+    // "\"Rent\"", "TRUE") stores that constant: for callers that write
+    // values as formula text.
+    void setConstantOrFormula(const CellAddress& at, QStringView formula);
     // As a user types into a cell: "=..." is a formula, then numbers (via
     // readTypedNumber, a cell without a format taking the form typed),
     // TRUE/FALSE, error literals, and anything else is text. Empty input
@@ -208,16 +211,22 @@ public:
         void setText(const CellAddress& at, const QString& text);
         void setBoolean(const CellAddress& at, bool b);
         void setErrorValue(const CellAddress& at, Error e);
-        // As Workbook::setFormula, and throws as it does.
-        void setFormula(const CellAddress& at, QStringView formula);
+        // As Workbook::setFormula, except that a formula the parser refuses
+        // is kept as its text (see keepFormula); returns the parser's
+        // message then, nothing otherwise.
+        QString setFormula(const CellAddress& at, QStringView formula);
         // The same for UTF-8 text as files hold it, which a formula copied
         // from the row above never needs to be decoded from.
-        void setFormula(const CellAddress& at, QUtf8StringView formula);
+        QString setFormula(const CellAddress& at, QUtf8StringView formula);
+        // A formula kept exactly as written, uncompiled: the cell shows
+        // #NAME?, and the text is what the edit bar shows and files get.
+        // Nothing in a file is lost for want of a function or a syntax.
+        void keepFormula(const CellAddress& at, const QString& text);
 
     private:
         void put(const CellAddress& at, const CellSlot& slot);
         std::shared_ptr<const Formula> copiedFromAbove(const CellAddress& at, QAnyStringView text);
-        void parseFormulaAt(const CellAddress& at, QStringView formula);
+        QString parseFormulaAt(const CellAddress& at, QStringView formula);
         static quint64 columnKey(const CellAddress& at) { return quint64(at.sheet) << 32 | quint64(at.col); }
 
         Workbook& wb_;

@@ -136,20 +136,41 @@ void Workbook::setErrorValue(const CellAddress& at, Error e)
     edit(at, s);
 }
 
+namespace {
+
+// The code of formula for the cell at; throws with what is wrong and where.
+FormulaPtr compile(QStringView formula, ParseEnvironment env, const CellAddress& at)
+{
+    env.originRow = at.row;
+    env.originCol = at.col;
+    ParseResult parsed = parseFormula(formula, env);
+    if (!parsed.ok())
+        throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));
+    return std::move(parsed.formula);
+}
+
+} // namespace
+
 void Workbook::setFormula(const CellAddress& at, QStringView formula)
 {
     checkAddress(at);
-    ParseEnvironment env = parseEnvironment(at.sheet);
-    env.originRow = at.row;
-    env.originCol = at.col;
-    const ParseResult parsed = parseFormula(formula, env);
-    if (!parsed.ok())
-        throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));
-    const Formula& f = *parsed.formula;
+    // A constant formula (="00123", =1) stays a formula: it is what the
+    // user wrote, and a file must keep it so.
+    CellSnapshot s;
+    s.kind = CellKind::Formula;
+    s.code = compile(formula, parseEnvironment(at.sheet), at);
+    edit(at, s);
+}
+
+void Workbook::setConstantOrFormula(const CellAddress& at, QStringView formula)
+{
+    checkAddress(at);
+    const FormulaPtr code = compile(formula, parseEnvironment(at.sheet), at);
+    const Formula& f = *code;
     if (!f.isConstant()) {
         CellSnapshot s;
         s.kind = CellKind::Formula;
-        s.code = parsed.formula;
+        s.code = code;
         edit(at, s);
         return;
     }

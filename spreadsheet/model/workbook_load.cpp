@@ -99,39 +99,46 @@ std::shared_ptr<const Formula> Workbook::Loader::copiedFromAbove(const CellAddre
     return QAnyStringView::equal(printed_, text) ? *above : nullptr;
 }
 
-void Workbook::Loader::setFormula(const CellAddress& at, QStringView formula)
+QString Workbook::Loader::setFormula(const CellAddress& at, QStringView formula)
 {
     wb_.checkAddress(at);
-    if (const FormulaPtr code = copiedFromAbove(at, formula))
+    if (const FormulaPtr code = copiedFromAbove(at, formula)) {
         put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, code)));
-    else
-        parseFormulaAt(at, formula);
+        return {};
+    }
+    return parseFormulaAt(at, formula);
 }
 
-void Workbook::Loader::setFormula(const CellAddress& at, QUtf8StringView formula)
+QString Workbook::Loader::setFormula(const CellAddress& at, QUtf8StringView formula)
 {
     wb_.checkAddress(at);
-    if (const FormulaPtr code = copiedFromAbove(at, formula))
+    if (const FormulaPtr code = copiedFromAbove(at, formula)) {
         put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, code)));
-    else
-        parseFormulaAt(at, QString::fromUtf8(formula.data(), formula.size()));
+        return {};
+    }
+    return parseFormulaAt(at, QString::fromUtf8(formula.data(), formula.size()));
 }
 
-void Workbook::Loader::parseFormulaAt(const CellAddress& at, QStringView formula)
+void Workbook::Loader::keepFormula(const CellAddress& at, const QString& text)
+{
+    wb_.checkAddress(at);
+    above_.remove(columnKey(at));
+    put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, unparsedFormula(text))));
+}
+
+QString Workbook::Loader::parseFormulaAt(const CellAddress& at, QStringView formula)
 {
     ParseEnvironment env = wb_.parseEnvironment(at.sheet);
     env.originRow = at.row;
     env.originCol = at.col;
     const ParseResult parsed = parseFormula(formula, env);
-    if (!parsed.ok() || parsed.formula->isConstant()) {
-        // Constants and faults take the ordinary path, which stores the one
-        // and words the message of the other.
-        above_.remove(columnKey(at));
-        wb_.setFormula(at, formula);
-        return;
+    if (!parsed.ok()) {
+        keepFormula(at, formula.toString());
+        return QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1);
     }
     above_.insert(columnKey(at), parsed.formula);
     put(at, CellSlot::withId(CellKind::Formula, wb_.engine_->addFormula(at, parsed.formula)));
+    return {};
 }
 
 } // namespace sheet

@@ -58,6 +58,13 @@ struct ReadContext {
     // A cell's text, cut to the length a cell holds (and noted once) and
     // charged to the budget.
     QString cellText(QString text);
+
+    // Formulas the parser refused, kept as their text: named cell by cell
+    // in one note once all sheets are read (the first few of them).
+    void keptFormula(const CellAddress& at);
+    void noteKeptFormulas();
+    QStringList keptCells;
+    int keptCount = 0;
 };
 
 // A cell reference as "r" attributes write it, "B12"; false for anything

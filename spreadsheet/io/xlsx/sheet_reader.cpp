@@ -306,19 +306,20 @@ void SheetReader::readCell(int row, int& nextCol)
         return;
     }
     if (kind != FormulaKind::None && kind != FormulaKind::DataTable && !formula_.isEmpty()) {
-        try {
-            if (formula_.contains("_xl"))
-                c_.loader->setFormula(at, formulaFromFile(QString::fromUtf8(formula_)));
-            else
-                c_.loader->setFormula(at, QUtf8StringView(formula_.constData(), formula_.size()));
-            if (kind == FormulaKind::Shared && sharedIndex >= 0)
-                shared_.insert(sharedIndex, {at, true});
-            if (kind == FormulaKind::Array)
-                c_.leftOut(QStringLiteral("array formulas (kept in their first cell)"));
-            return;
-        } catch (const EngineError&) {
-            c_.leftOut(QStringLiteral("formulas this program cannot compute (kept as their values)"));
+        const bool prefixed = formula_.contains("_xl");
+        const QString refused = prefixed ? c_.loader->setFormula(at, formulaFromFile(QString::fromUtf8(formula_)))
+                                         : c_.loader->setFormula(at, QUtf8StringView(formula_.constData(), formula_.size()));
+        if (!refused.isEmpty()) {
+            // Kept as the file wrote it, prefixes and all, to be written back so.
+            if (prefixed)
+                c_.loader->keepFormula(at, QString::fromUtf8(formula_));
+            c_.keptFormula(at);
         }
+        if (kind == FormulaKind::Shared && sharedIndex >= 0)
+            shared_.insert(sharedIndex, {at, refused.isEmpty()});
+        if (kind == FormulaKind::Array)
+            c_.leftOut(QStringLiteral("array formulas (kept in their first cell)"));
+        return;
     } else if (kind == FormulaKind::DataTable) {
         c_.leftOut(QStringLiteral("data tables (kept as their values)"));
     }

@@ -2,6 +2,7 @@
 // column widths and hidden columns, then the rows with their heights and
 // cells. Formulas are written with their computed values so that programs
 // that do not recalculate on opening show the right results.
+#include "formula/formula.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/sheet_formats.h"
 #include "io/xlsx/xml_output.h"
@@ -16,10 +17,48 @@
 
 namespace sheet::xlsx {
 
-void appendEscaped(QByteArray& out, QStringView text)
+namespace {
+
+void appendCodeEscape(QByteArray& out, char16_t c)
 {
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "_x%04X_", unsigned(c));
+    out += buffer;
+}
+
+// Whether text holds "_xHHHH_" at i, which a reader of cell texts takes
+// for an escape.
+bool looksLikeEscape(QStringView text, qsizetype i)
+{
+    if (i + 6 >= text.size() || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const char16_t h = text[k].unicode();
+        if (!((h >= u'0' && h <= u'9') || (h >= u'a' && h <= u'f') || (h >= u'A' && h <= u'F')))
+            return false;
+    }
+    return true;
+}
+
+void appendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += char(0x80 | (c & 0x3F));
+}
+
+void escape(QByteArray& out, QStringView text, bool cellText)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         if (c < 0x80) {
             switch (c) {
             case '&': out += "&amp;"; continue;
@@ -28,21 +67,36 @@ void appendEscaped(QByteArray& out, QStringView text)
             case '"': out += "&quot;"; continue;
             default: break;
             }
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "_x%04X_", unsigned(c));
-                out += buffer;
-            } else {
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (cellText && c == '_' && looksLikeEscape(text, i)))
+                appendCodeEscape(out, c);
+            else
                 out += char(c);
-            }
-        } else if (c == 0xFFFE || c == 0xFFFF) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "_x%04X_", unsigned(c));
-            out += buffer;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            // A character beyond the first 65,536 is one code point in
+            // UTF-8, never its two UTF-16 halves.
+            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            // Not characters XML can hold; the escape keeps them for us.
+            appendCodeEscape(out, c);
         } else {
-            out += QString(ch).toUtf8();
+            appendUtf8(out, c);
         }
     }
+}
+
+} // namespace
+
+void appendEscaped(QByteArray& out, QStringView text)
+{
+    escape(out, text, false);
+}
+
+void appendCellText(QByteArray& out, QStringView text)
+{
+    // The underscore of a text that reads as an escape is escaped in turn,
+    // so that "_x0041_" comes back as typed and not as "A".
+    escape(out, text, true);
 }
 
 void appendNumber(QByteArray& out, double d)
@@ -100,7 +154,7 @@ void appendValue(QByteArray& out, const Value& v)
         break;
     case Value::Type::Text:
         out += "><v>";
-        appendEscaped(out, v.asText());
+        appendCellText(out, v.asText());
         out += "</v>";
         break;
     case Value::Type::Boolean: out += v.asBoolean() ? "><v>1</v>" : "><v>0</v>"; break;
@@ -123,7 +177,9 @@ void appendFormulaCell(QByteArray& out, const Workbook& wb, const CellAddress& a
     default: break;
     }
     out += "><f>";
-    appendEscaped(out, formulaForFile(wb.formulaText(at)));
+    // Text kept because it could not be read goes back as it came.
+    const QString text = wb.formulaText(at);
+    appendEscaped(out, wb.formulaCode(at)->isUnparsed() ? text : formulaForFile(text));
     out += "</f";
     appendValue(out, v);
     out += "</c>";

@@ -2,6 +2,7 @@
 // part, its sheets, names and shared strings, then each worksheet in turn.
 // The new workbook is filled with undo recording off and computed once at
 // the end; any failure leaves nothing behind but the message.
+#include "formula/printer.h"
 #include "io/xlsx/package.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/xlsx_format.h"
@@ -311,6 +312,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
             moveDatesFrom1904(*wb);
         c.loader = nullptr;
     }
+    c.noteKeptFormulas();
     if (book.activeTab >= 0 && book.activeTab < int(sheetIndex.size()) && sheetIndex[book.activeTab] >= 0)
         wb->setActiveSheet(sheetIndex[book.activeTab]);
     wb->setUndoRecording(true);
@@ -333,6 +335,28 @@ void ReadContext::progress(double fraction)
 {
     if (!observer.progress(std::clamp(fraction, 0.0, 1.0)))
         throw ReadFailure{io::kCancelledMessage};
+}
+
+namespace {
+
+constexpr int kKeptCellsNamed = 10;
+
+} // namespace
+
+void ReadContext::keptFormula(const CellAddress& at)
+{
+    if (++keptCount <= kKeptCellsNamed)
+        keptCells << quoteSheetName(workbook.sheet(at.sheet).name()) + u'!' + cellName(at.row, at.col);
+}
+
+void ReadContext::noteKeptFormulas()
+{
+    if (keptCount == 0)
+        return;
+    QString cells = keptCells.join(QStringLiteral(", "));
+    if (keptCount > kKeptCellsNamed)
+        cells += QStringLiteral(" and %1 more").arg(keptCount - kKeptCellsNamed);
+    leftOut(QStringLiteral("formulas this program cannot compute, kept as written and shown as #NAME? (%1)").arg(cells));
 }
 
 } // namespace sheet::xlsx

@@ -107,7 +107,7 @@ QByteArray sharedStringsPart(const Workbook& wb, const SharedStrings& strings)
         // Blanks at either end survive only with xml:space.
         const bool keepSpace = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
         out += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-        appendEscaped(out, text);
+        appendCellText(out, text);
         out += "</t></si>";
     }
     out += "</sst>";

@@ -16,6 +16,8 @@ namespace sheet::xlsx {
 // Text for element content or a double-quoted attribute: markup characters
 // as entities, characters XML cannot hold as "_xHHHH_".
 void appendEscaped(QByteArray& out, QStringView text);
+// The same for a cell's text, which readers decode escapes in.
+void appendCellText(QByteArray& out, QStringView text);
 // The shortest text that reads back as the same double.
 void appendNumber(QByteArray& out, double d);
 

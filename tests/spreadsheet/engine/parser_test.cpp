@@ -79,17 +79,19 @@ TEST(ParserLimits, NestingIsCappedWithoutExhaustingTheStack)
     EXPECT_FALSE(parseFormula(calls + u'1' + QString(300, u')'), twoSheets()).ok());
 }
 
-TEST(ParserLimits, LongFlatSumsAreFineUntilTheTreeGetsTooTall)
+TEST(ParserLimits, LongChainsAreFineUpToTheLengthCap)
 {
-    QString sum = QStringLiteral("A1");
-    for (int i = 2; i <= 500; ++i)
-        sum += QStringLiteral("+A%1").arg(i);
-    EXPECT_TRUE(parseFormula(sum, twoSheets()).ok());
-    QString tall = QStringLiteral("1");
-    for (int i = 0; i < 2000; ++i)
-        tall += QStringLiteral("+1");
-    EXPECT_FALSE(parseFormula(tall, twoSheets()).ok());
-    EXPECT_FALSE(parseFormula(QString(kMaxFormulaLength + 1, u'1'), twoSheets()).ok());
+    QString sum = QStringLiteral("1");
+    while (sum.size() + 2 <= kMaxFormulaLength)
+        sum += QStringLiteral("+1");
+    const ParseResult r = parseFormula(sum, twoSheets());
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(printFormula(*r.formula, 0, 0, names), sum);
+    const ParseResult percents = parseFormula(u'1' + QString(kMaxFormulaLength - 1, u'%'), twoSheets());
+    EXPECT_TRUE(percents.ok()) << percents.error.toStdString();
+    const ParseResult tooLong = parseFormula(sum + QStringLiteral("+1"), twoSheets());
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_TRUE(tooLong.error.contains(u"longer than 8192")) << tooLong.error.toStdString();
 }
 
 class RoundTripTest : public ::testing::TestWithParam<const char*> {};

@@ -110,21 +110,31 @@ TEST(WorkbookLoader, LaterCellsReplaceEarlierOnes)
     EXPECT_EQ(wb.formulaCount(), 1u);
 }
 
-TEST(WorkbookLoader, RefusesBadFormulasAndStoresConstants)
+TEST(WorkbookLoader, KeepsRefusedFormulasAsWrittenAndConstantsAsFormulas)
 {
     Workbook wb;
     {
         Workbook::Loader loader(wb);
-        loader.setFormula(at("A1"), u"2*3");
-        EXPECT_THROW(loader.setFormula(at("A2"), u"A1+"), EngineError);
-        loader.setFormula(at("A3"), u"\"abc\"");
+        EXPECT_TRUE(loader.setFormula(at("A1"), u"2*3").isEmpty());
+        EXPECT_TRUE(loader.setFormula(at("A2"), u"ROUND(A1)  +1").contains(u"ROUND takes"));
+        EXPECT_TRUE(loader.setFormula(at("A3"), u"\"abc\"").isEmpty());
         loader.setFormula(at("A4"), u"A1+1");
+        loader.setFormula(at("A5"), u"ROUND(A1)  +1");
         EXPECT_THROW(loader.setNumber({0, kMaxRows, 0}, 1), EngineError);
     }
     EXPECT_EQ(show(wb.value(at("A1"))), "6");
-    EXPECT_TRUE(wb.value(at("A2")).isEmpty());
-    EXPECT_EQ(wb.content(at("A3")).kind, CellKind::Text);
+    EXPECT_EQ(wb.content(at("A2")).kind, CellKind::Formula);
+    EXPECT_EQ(wb.formulaText(at("A2")), QStringLiteral("ROUND(A1)  +1")) << "kept exactly, blanks and all";
+    EXPECT_EQ(wb.value(at("A2")), Value::error(Error::Name));
+    EXPECT_EQ(wb.formulaText(at("A5")), QStringLiteral("ROUND(A1)  +1")) << "not taken for a copy of the one above";
+    EXPECT_EQ(wb.content(at("A3")).kind, CellKind::Formula);
+    EXPECT_EQ(wb.formulaText(at("A3")), QStringLiteral("\"abc\""));
     EXPECT_EQ(show(wb.value(at("A4"))), "7");
+    // A kept formula is edited as any other: typing it right replaces it.
+    wb.setFormula(at("A2"), u"ROUND(A1,0)+1");
+    EXPECT_EQ(show(wb.value(at("A2"))), "7");
+    wb.undo();
+    EXPECT_EQ(wb.formulaText(at("A2")), QStringLiteral("ROUND(A1)  +1"));
 }
 
 TEST(WorkbookLoader, TellsTheListenersOnceAtTheEnd)

@@ -6,6 +6,7 @@
 #include "model/number_format.h"
 #include "sheet_fixture.h"
 
+#include <cstring>
 #include <set>
 
 namespace sheet::test {
@@ -146,25 +147,63 @@ TEST_F(WorkbookTest, LongChainsComputeWithoutRecursion)
     EXPECT_EQ(wb.value({0, n / 2, 0}), Value::error(kCircularError));
 }
 
-TEST_F(WorkbookTest, TheTallestAcceptedFormulasEvaluate)
+// Other spreadsheets take formulas of up to 8,192 characters, which may be
+// one chain of thousands of operators; none of them may cost a level of
+// recursion each.
+TEST_F(WorkbookTest, FormulasAsLongAsOtherSpreadsheetsTakeEvaluateAndPrintBack)
 {
-    // Just under the tree-height cap; then names that each hang such a tree
-    // under the next, until the evaluation depth runs out.
-    auto tall = [](const QString& leaf) {
-        QString text = leaf;
-        for (int i = 0; i < 990; ++i)
-            text += QStringLiteral("+1");
+    auto repeat = [](const char* head, const char* link, const char* tail = "") {
+        QString text = QString::fromLatin1(head);
+        while (text.size() + qsizetype(std::strlen(link)) + qsizetype(std::strlen(tail)) <= 8192)
+            text += QString::fromLatin1(link);
+        return text + QString::fromLatin1(tail);
+    };
+    wb.setNumber(at("A1"), 2);
+    const struct {
+        QString text;
+        std::string value;
+    } cases[] = {
+        {repeat("A1", "+1"), "4097"},
+        {repeat("A1", "*1-1+1"), "2"},
+        {repeat("A1", "^1"), "2"},
+        {repeat("A1", " A1"), "2"},
+        {repeat("A1", ":A1"), "2"},
+        {repeat("A1", "%"), "0"},
+        {repeat("LEN(\"\"", "&A1", ")"), "2728"},
+        {repeat("A1", "=A1"), "FALSE"},
+        {repeat("", "(A1)+", "0"), "3276"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.text.size(), 8192);
+        wb.setFormula(at("B1"), c.text);
+        EXPECT_EQ(val("B1"), c.value) << c.text.left(20).toStdString();
+        EXPECT_EQ(wb.formulaText(at("B1")), c.text) << c.text.left(20).toStdString();
+    }
+    EXPECT_THROW(wb.setFormula(at("B1"), repeat("A1", "+1") + QStringLiteral("+1")), EngineError);
+}
+
+// Operands other than a chain's first nest through parentheses and calls,
+// which the parser caps; names computed inside names nest further, until
+// the evaluation depth runs out.
+TEST_F(WorkbookTest, NestingAcrossNamesEndsInAnErrorNotACrash)
+{
+    auto nested = [](const QString& inner) {
+        QString text = inner;
+        for (int i = 0; i < 98; ++i)
+            text = QStringLiteral("1+(") + text + u')';
         return text;
     };
-    wb.setFormula(at("A1"), tall("1"));
-    EXPECT_EQ(val("A1"), "991");
-    wb.defineName("TallOne", tall("1"));
-    wb.defineName("TallTwo", tall("TallOne"));
-    wb.defineName("TallThree", tall("TallTwo"));
-    wb.defineName("TallFour", tall("TallThree"));
-    wb.setFormula(at("A2"), u"TallTwo");
-    EXPECT_EQ(val("A2"), "1981");
-    wb.setFormula(at("A3"), u"TallFour");
+    wb.setFormula(at("A1"), nested(QStringLiteral("1")));
+    EXPECT_EQ(val("A1"), "99");
+    QString previous = QStringLiteral("1");
+    for (int i = 1; i <= 31; ++i) {
+        const QString name = QStringLiteral("Deep%1").arg(i);
+        wb.defineName(name, nested(previous));
+        previous = name;
+    }
+    wb.setFormula(at("A2"), u"Deep2");
+    EXPECT_EQ(val("A2"), "197");
+    wb.setFormula(at("A3"), u"Deep31");
     EXPECT_EQ(val("A3"), "#NUM!");
 }
 

@@ -115,8 +115,8 @@ TEST(XlsxRead, TakesEveryKindOfCellAndTheSheetSettings)
     EXPECT_EQ(wb.value(at("C4")), Value::text(QStringLiteral("a_xlfn.")));
     EXPECT_EQ(wb.formulaText(at("B6")), QStringLiteral("A6*2")) << "shared formula moved to its cell";
     EXPECT_EQ(wb.value(at("B6")), Value::number(60));
-    EXPECT_EQ(wb.content(at("C6")).kind, CellKind::Number) << "kept as its value";
-    EXPECT_EQ(wb.value(at("C6")), Value::number(7));
+    EXPECT_EQ(wb.formulaText(at("C6")), QStringLiteral("SUM(Table1[Col])")) << "kept as written";
+    EXPECT_EQ(wb.value(at("C6")), Value::error(Error::Name));
     EXPECT_EQ(wb.value(at("A1", 1)), Value::number(61));
 
     const Sheet& s = wb.sheet(0);
@@ -137,7 +137,8 @@ TEST(XlsxRead, TakesEveryKindOfCellAndTheSheetSettings)
     EXPECT_THAT(notes.leftOutList,
                 ::testing::UnorderedElementsAre(
                     QStringLiteral("merged cells"), QStringLiteral("print areas and print titles"),
-                    QStringLiteral("formulas this program cannot compute (kept as their values)")));
+                    QStringLiteral("formulas this program cannot compute, kept as written and shown as "
+                                   "#NAME? (Data!C6)")));
 }
 
 TEST(XlsxRead, ResolvesRelativeTargetsAndSkipsSheetsWithoutCells)
