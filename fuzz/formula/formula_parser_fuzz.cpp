@@ -1,6 +1,8 @@
 // Feeds arbitrary text to the formula parser. Whatever parses must print
 // back, at the cell it was parsed for, to text that parses again to the same
-// text, and must compute in a small workbook without crashing.
+// code and prints the same text (the loader shares code between cells on
+// that ground, and a saved formula must read back as it was), and must
+// compute in a small workbook without crashing.
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "model/workbook.h"
@@ -49,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         const QString printed = printFormula(*first.formula, row, col, names);
         const ParseResult second = parseFormula(printed, env);
-        if (!second.ok() || printFormula(*second.formula, row, col, names) != printed)
+        if (!second.ok() || second.formula->nodes != first.formula->nodes
+            || second.formula->strings != first.formula->strings
+            || printFormula(*second.formula, row, col, names) != printed)
             std::abort();
     }
     try {

@@ -304,8 +304,15 @@ Operand Evaluator::binary(const Formula& f, std::size_t index, Operand a)
     Operand b = eval(f, right);
     if (!std::holds_alternative<Matrix>(a) && !std::holds_alternative<Matrix>(b))
         return applyBinary(op, toScalar(a), toScalar(b));
-    // Element by element; a side with one row or column is repeated, and
-    // places beyond both sides' size are #N/A, as in Excel.
+    return elementwise(op, a, b);
+}
+
+// Kept out of binary(), which sits on the stack once for every level of
+// nesting: this frame, with its three arrays, only while it runs.
+Operand Evaluator::elementwise(Op op, const Operand& a, const Operand& b)
+{
+    // A side with one row or column is repeated, and places beyond both
+    // sides' size are #N/A, as in Excel.
     const Matrix x = toMatrix(a), y = toMatrix(b);
     Matrix out;
     out.rows = std::max(x.rows, y.rows);

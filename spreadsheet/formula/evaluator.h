@@ -13,9 +13,11 @@ namespace sheet {
 class Engine;
 
 // Operators, parentheses and calls nest at most kMaxNestingDepth levels in
-// one formula; names and formulas computed on demand nest further, up to
-// this many evaluations in all.
-inline constexpr int kMaxEvalDepth = 3000;
+// one formula (a few hundred evaluations inside each other at the very
+// most); names and formulas computed on demand nest further, up to this
+// many in all, which leaves the stack room to spare even in a build with
+// sanitizers.
+inline constexpr int kMaxEvalDepth = 1000;
 
 class Evaluator final : public EvalContext {
 public:
@@ -48,6 +50,7 @@ private:
     Operand chain(const Formula& f, std::size_t index);
     // The operator at index, its first operand already computed as a.
     Operand binary(const Formula& f, std::size_t index, Operand a);
+    Operand elementwise(Op op, const Operand& a, const Operand& b);
     Operand unary(Op op, Operand a);
     Operand call(const Formula& f, std::size_t index);
     Operand name(const Formula& f, std::size_t index);
