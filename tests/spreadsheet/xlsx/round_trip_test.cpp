@@ -221,8 +221,9 @@ TEST(FormulaRoundTrip, RefusedFormulasOfAnotherProgramAreKeptAndNamed)
                                          "(Sheet1!B1, Sheet1!C1, Sheet1!D1, Sheet1!B2, Sheet1!B3, Sheet1!B4, "
                                          "Sheet1!B5, Sheet1!B6, Sheet1!B7, Sheet1!B8 and 2 more)")});
 
+    const QByteArray written = XlsxFormat().encode(wb).bytes;
     xlsx::ZipReader zip;
-    ASSERT_EQ(zip.open(XlsxFormat().encode(wb).bytes).toStdString(), "");
+    ASSERT_EQ(zip.open(written).toStdString(), "");
     QString error;
     const QByteArray sheet = zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), &error);
     for (const char* f : {"<f>ROUND(A1)</f>", "<f>_xlfn.NEWFN(A1)+ROUND(A1)</f>",
