@@ -226,6 +226,8 @@ private:
     // the rest of each link from the bottom up.
     void node(std::size_t i)
     {
+        if (!hasFirstOperand(f_.nodes[i].op))
+            return operand(i);
         QVarLengthArray<std::size_t, 16> chain;
         std::size_t foot = i;
         for (; hasFirstOperand(f_.nodes[foot].op); foot = f_.firstOperand(foot)) {
