@@ -2,6 +2,7 @@
 // widths, row heights, hidden rows and columns) and its cells. sheetData is
 // walked as a stream, a row at a time; what the model has no room for is
 // named once and skipped.
+#include "formula/parser.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/xml_input.h"
 
@@ -305,7 +306,11 @@ void SheetReader::readCell(int row, int& nextCol)
         sharedUses_.emplace_back(at, sharedIndex);
         return;
     }
-    if (kind != FormulaKind::None && kind != FormulaKind::DataTable && !formula_.isEmpty()) {
+    // Longer than any formula a spreadsheet takes (a UTF-8 character is up
+    // to four bytes): not worth keeping as text.
+    if (formula_.size() > 4 * kMaxFormulaLength) {
+        c_.leftOut(QStringLiteral("formulas longer than %1 characters (kept as their values)").arg(kMaxFormulaLength));
+    } else if (kind != FormulaKind::None && kind != FormulaKind::DataTable && !formula_.isEmpty()) {
         const bool prefixed = formula_.contains("_xl");
         const QString refused = prefixed ? c_.loader->setFormula(at, formulaFromFile(QString::fromUtf8(formula_)))
                                          : c_.loader->setFormula(at, QUtf8StringView(formula_.constData(), formula_.size()));
