@@ -372,6 +372,17 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
     }
 }
 
+// A formula this program cannot parse is kept as its text, as the xlsx
+// reader keeps one, instead of calling the whole file damaged.
+TEST(NativeFormat, KeepsAFormulaItCannotParseAsWritten)
+{
+    const ReadResult r = NativeFormat().read(
+        fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Formula, 1, 2, 1, formula(QStringLiteral("1+(")))}}));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.workbook->formulaText({0, 2, 1}), QStringLiteral("1+("));
+    EXPECT_TRUE(r.workbook->value({0, 2, 1}).isError());
+}
+
 // Texts longer than a cell holds are cut there, never inside a pair of
 // surrogates, and the reader says so once.
 TEST(NativeFormat, CutsTextsLongerThanACellHolds)
