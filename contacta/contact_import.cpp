@@ -46,6 +46,10 @@ QString cleanFieldValue(const QString& value)
             out += QStringLiteral(", ");
         } else if (c < 0x20 || c == 0x7F) {
             out += u' ';
+        } else if (c == 0xFEFF) {
+            // A byte-order mark inside a value carries nothing, and a decoder
+            // drops it where it begins a value: keep it nowhere, so that a
+            // contact reads back the same after it is written.
         } else {
             out += QChar(c);
         }
