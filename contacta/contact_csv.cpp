@@ -16,15 +16,19 @@ namespace {
 // field the first non-empty column of its list wins.
 const std::vector<std::vector<const char*>> kColumns = {
     /* Name */ {"name", "displayname", "fullname", "formattedname"},
-    /* Email */ {"emailaddress", "primaryemail", "email", "email1value", "email1address", "emailhome",
-                 "homeemail", "secondaryemail", "email2address", "email2value", "workemail"},
-    /* Tele */ {"primaryphone", "mobilephone", "mobilenumber", "mobile", "cellphone", "homephone", "phone",
-                "telephone", "phonenumber", "phone1value", "businessphone", "workphone", "otherphone"},
-    /* Street */ {"homestreet", "homeaddress", "street", "address", "address1street", "streetaddress",
-                  "businessstreet", "workaddress"},
+    /* Email */
+    {"emailaddress", "primaryemail", "email", "email1value", "email1address", "emailhome", "homeemail",
+     "secondaryemail", "email2address", "email2value", "workemail"},
+    /* Tele */
+    {"primaryphone", "mobilephone", "mobilenumber", "mobile", "cellphone", "homephone", "phone", "telephone",
+     "phonenumber", "phone1value", "businessphone", "workphone", "otherphone"},
+    /* Street */
+    {"homestreet", "homeaddress", "street", "address", "address1street", "streetaddress", "businessstreet",
+     "workaddress"},
     /* Town */ {"homecity", "city", "town", "address1city", "businesscity", "workcity"},
-    /* Code */ {"homepostalcode", "homezipcode", "postalcode", "postcode", "zip", "zipcode",
-                "address1postalcode", "businesspostalcode", "workzipcode", "workpostalcode"},
+    /* Code */
+    {"homepostalcode", "homezipcode", "postalcode", "postcode", "zip", "zipcode", "address1postalcode",
+     "businesspostalcode", "workzipcode", "workpostalcode"},
     /* Birth */ {"birthday", "birthdate", "dateofbirth"},
 };
 // A name made of its parts, where the file has no whole name.
@@ -35,7 +39,7 @@ const std::vector<const char*> kFamilyColumns = {"lastname", "familyname", "surn
 // the window finds a contact, so it comes after the parts.
 const std::vector<const char*> kFileAsColumns = {"fileas"};
 const std::vector<const char*> kOrganisationColumns = {"organization", "organisation", "company", "organizationname",
-                                                        "organization1name"};
+                                                       "organization1name"};
 
 QString columnKey(const QString& header)
 {
@@ -71,7 +75,8 @@ QChar detectSeparator(const QString& text)
     return semicolon > comma ? u';' : u',';
 }
 
-struct Row {
+struct Row
+{
     QStringList cells;
     int line = 0;
 };
@@ -190,7 +195,7 @@ ImportResult readContactCsv(const QByteArray& bytes)
                organisation = columnsOf(keys, kOrganisationColumns);
     const bool splitDate = !columnsOf(keys, {"birthmonth"}).empty();
     if (splitDate)
-        columns[Birth].clear();  // "Birth Day" is the day of the month there
+        columns[Birth].clear(); // "Birth Day" is the day of the month there
     known = known || !given.empty() || !family.empty() || splitDate;
     if (!known)
         throw ImportError(QStringLiteral("line 1 names no column the address book knows, such as Name, "
@@ -229,8 +234,8 @@ namespace {
 
 QString csvCell(const QString& value)
 {
-    const bool quote = value.contains(u',') || value.contains(u'"') || value.contains(u'\n') ||
-                       value.contains(u'\r') || value.contains(u';') || value != value.trimmed();
+    const bool quote = value.contains(u',') || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r')
+                       || value.contains(u';') || value != value.trimmed();
     if (!quote)
         return value;
     QString escaped = value;

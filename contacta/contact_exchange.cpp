@@ -35,8 +35,8 @@ FileChooser& chooserSlot()
     return chooser;
 }
 
-const QString kImportFilters =
-    QStringLiteral("Contact files (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)");
+const QString kImportFilters = QStringLiteral(
+    "Contact files (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)");
 const QString kExportFilters = QStringLiteral("vCard files (*.vcf);;CSV files (*.csv)");
 constexpr int kSkippedShown = 20;
 
@@ -60,11 +60,13 @@ QByteArray readImportFile(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw platform::IoFailure::fromErrno(errno);
-    struct Closer {
+    struct Closer
+    {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0)
         throw platform::IoFailure::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
@@ -107,10 +109,7 @@ QString importReport(const QString& fileName, size_t imported, const std::vector
 
 } // namespace
 
-void setFileChooser(FileChooser chooser)
-{
-    chooserSlot() = std::move(chooser);
-}
+void setFileChooser(FileChooser chooser) { chooserSlot() = std::move(chooser); }
 
 QString chooseFile(const FileRequest& request, QWidget* parent)
 {
@@ -200,8 +199,8 @@ void TMainForm::Export1Click()
         return;
     const std::vector<Fields> records = readAllRecords();
     platform::replaceFile(path, isCsvPath(path) ? writeContactCsv(records) : writeVCards(records));
-    const QString count = records.size() == 1 ? QStringLiteral("1 contact was")
-                                              : QStringLiteral("%1 contacts were").arg(records.size());
+    const QString count =
+        records.size() == 1 ? QStringLiteral("1 contact was") : QStringLiteral("%1 contacts were").arg(records.size());
     platform::showMessage(platform::MsgKind::Information,
                           QStringLiteral("%1 exported to \"%2\".").arg(count, QFileInfo(path).fileName()),
                           {platform::MsgButton::OK}, this);

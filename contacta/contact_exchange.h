@@ -9,11 +9,12 @@ class QWidget;
 
 namespace contacta {
 
-struct FileRequest {
+struct FileRequest
+{
     bool save = false;
     QString caption;
-    QString filters;    // as QFileDialog takes them
-    QString suggested;  // the path offered
+    QString filters;   // as QFileDialog takes them
+    QString suggested; // the path offered
 };
 
 // The chosen path, or an empty text when the user cancelled.

@@ -21,17 +21,15 @@ constexpr int kRecordLines = 7;
 
 // Closes the slot when a routine leaves early; an unfinished write is
 // dropped, so the file keeps its old content.
-struct SlotCloser {
+struct SlotCloser
+{
     platform::TextFile& file;
     ~SlotCloser() { file.discard(); }
 };
 
 } // namespace
 
-void TMainForm::FormActivate()
-{
-    FDataPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Address.dat");
-}
+void TMainForm::FormActivate() { FDataPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Address.dat"); }
 
 void TMainForm::ReadRecord()
 {
@@ -61,7 +59,8 @@ QString TMainForm::NameKey() const
 void TMainForm::addSortedLines(QStringList lines)
 {
     const QCollator collator = contacta::listCollator();
-    struct Keyed {
+    struct Keyed
+    {
         QCollatorSortKey key;
         QString line;
     };

@@ -82,8 +82,8 @@ bool keepContact(ImportResult& result, ImportedContact contact)
     }
     for (const QString& f : contact.fields)
         if (f.size() > kMaxFieldLength) {
-            result.skipped.push_back({who.left(80), QStringLiteral("a field is longer than %1 characters")
-                                                        .arg(grouped(kMaxFieldLength))});
+            result.skipped.push_back(
+                {who.left(80), QStringLiteral("a field is longer than %1 characters").arg(grouped(kMaxFieldLength))});
             return false;
         }
     if (result.contacts.size() >= size_t(kMaxImportContacts))

@@ -26,22 +26,26 @@ inline constexpr qsizetype kMaxImportContacts = 100000;
 // A longer field is an error of the exporting program, not a contact.
 inline constexpr qsizetype kMaxFieldLength = 32767;
 
-class ImportError : public platform::Failure {
+class ImportError : public platform::Failure
+{
 public:
     using Failure::Failure;
 };
 
-struct ImportedContact {
+struct ImportedContact
+{
     Fields fields;  // empty where the file gave nothing
     QString origin; // "the card on line 12", "row 4"
 };
 
-struct SkippedContact {
-    QString who;    // the name, or where it stood in the file
+struct SkippedContact
+{
+    QString who; // the name, or where it stood in the file
     QString reason;
 };
 
-struct ImportResult {
+struct ImportResult
+{
     std::vector<ImportedContact> contacts;
     std::vector<SkippedContact> skipped;
 };

@@ -52,7 +52,8 @@ QStringList contactTexts(const QString& name, const QString& email, const QStrin
 // The hidden memo as the line buffer: lines are added to it, it shows them
 // wrapped at its own width in its own font, and it is emptied when the
 // command ends, whatever happened.
-class LineBuffer {
+class LineBuffer
+{
 public:
     explicit LineBuffer(QPlainTextEdit* memo) : memo_(memo) {}
     ~LineBuffer() { memo_->clear(); }
@@ -116,7 +117,8 @@ void TMainForm::btnPrintClick()
         return;
 
     CommandHold hold(*this);
-    struct FocusList {
+    struct FocusList
+    {
         QListWidget* list;
         ~FocusList() { list->setFocus(); }
     } focusList{ListBox1};

@@ -14,10 +14,7 @@ const char* const kPlaceholders[kFieldCount] = {
 };
 
 // A character the code page holds but a line of the file cannot.
-bool breaksTheFile(char16_t c)
-{
-    return c == u'\r' || c == u'\n' || c == 0x1A;
-}
+bool breaksTheFile(char16_t c) { return c == u'\r' || c == u'\n' || c == 0x1A; }
 
 void addOnce(QStringList& out, const QString& character)
 {
@@ -27,15 +24,9 @@ void addOnce(QStringList& out, const QString& character)
 
 } // namespace
 
-QString placeholder(int field)
-{
-    return QString::fromLatin1(kPlaceholders[field]);
-}
+QString placeholder(int field) { return QString::fromLatin1(kPlaceholders[field]); }
 
-bool isPlaceholder(int field, const QString& text)
-{
-    return text == QLatin1String(kPlaceholders[field]);
-}
+bool isPlaceholder(int field, const QString& text) { return text == QLatin1String(kPlaceholders[field]); }
 
 QStringList unstorableCharacters(const QString& text)
 {

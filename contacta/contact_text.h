@@ -17,7 +17,16 @@ namespace contacta {
 inline constexpr int kFieldCount = 7;
 using Fields = std::array<QString, kFieldCount>;
 
-enum Field { Name, Email, Tele, Street, Town, Code, Birth };
+enum Field
+{
+    Name,
+    Email,
+    Tele,
+    Street,
+    Town,
+    Code,
+    Birth
+};
 
 // The text stored for an empty field, in field order.
 QString placeholder(int field);

@@ -9,7 +9,8 @@
 
 namespace contacta {
 
-class TypeToFindList : public QListWidget {
+class TypeToFindList : public QListWidget
+{
     Q_OBJECT
 public:
     using QListWidget::QListWidget;

@@ -24,10 +24,7 @@ using platform::guarded;
 
 // The pictures live in the window's library, whose resources must be
 // registered by hand.
-static void initContactaResources()
-{
-    Q_INIT_RESOURCE(contacta);
-}
+static void initContactaResources() { Q_INIT_RESOURCE(contacta); }
 
 namespace {
 
@@ -103,7 +100,8 @@ void TMainForm::buildWindow()
     Memo1->setFont(memoFont);
     Memo1->setVisible(false);
 
-    struct ButtonRow {
+    struct ButtonRow
+    {
         platform::TGlyphButton** button;
         const char* caption;
         int top;
@@ -139,7 +137,8 @@ void TMainForm::buildEntryPanel()
     RoundPanel1->setFont(platform::pixelFont(kSansSerif, 11));
     RoundPanel1->setTextShadow(Qt::white);
 
-    struct EditRow {
+    struct EditRow
+    {
         platform::TLabeledEdit** edit;
         const char* label;
         const char* text;
@@ -201,10 +200,9 @@ void TMainForm::buildPopupMenu()
 
 void TMainForm::buildTabOrder()
 {
-    const QList<QWidget*> order = {btnNewAdd, btnExit,  btnDisplayAdd, ListBox1,  btnPrint,  btnSave,
-                                   btnCancel, Memo1,    btnDelete,     btnEdit,   btnPrintAll, edtName,
-                                   edtEmail,  edtTele,  edtCode,       edtBirth,  edtTown,   edtStreet,
-                                   btnSendMail};
+    const QList<QWidget*> order = {btnNewAdd, btnExit,   btnDisplayAdd, ListBox1,    btnPrint,   btnSave,  btnCancel,
+                                   Memo1,     btnDelete, btnEdit,       btnPrintAll, edtName,    edtEmail, edtTele,
+                                   edtCode,   edtBirth,  edtTown,       edtStreet,   btnSendMail};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -280,10 +278,10 @@ TMainForm::CommandHold::~CommandHold()
 // The commands that New and Edit switch off and Save and Cancel switch on.
 void TMainForm::setBrowseCommands(bool browse)
 {
-    for (QObject* c : {static_cast<QObject*>(btnDisplayAdd), static_cast<QObject*>(btnPrint),
-                       static_cast<QObject*>(btnExit), static_cast<QObject*>(btnNewAdd),
-                       static_cast<QObject*>(btnDelete), static_cast<QObject*>(btnEdit),
-                       static_cast<QObject*>(btnPrintAll)})
+    for (QObject* c :
+         {static_cast<QObject*>(btnDisplayAdd), static_cast<QObject*>(btnPrint), static_cast<QObject*>(btnExit),
+          static_cast<QObject*>(btnNewAdd), static_cast<QObject*>(btnDelete), static_cast<QObject*>(btnEdit),
+          static_cast<QObject*>(btnPrintAll)})
         setCommandEnabled(c, browse);
     setCommandEnabled(btnSave, !browse);
 }
@@ -341,10 +339,7 @@ void TMainForm::FormShow()
         ListBox1->setCurrentRow(0);
 }
 
-void TMainForm::FormClose()
-{
-    platform::Application::instance().terminate();
-}
+void TMainForm::FormClose() { platform::Application::instance().terminate(); }
 
 // --- Commands.
 
@@ -397,8 +392,9 @@ void TMainForm::btnSaveClick(QObject* sender)
     // The user hears of characters the file cannot hold before being asked
     // to save, and stays in entry mode to change them.
     requireStorableEntry();
-    const auto answer = platform::showMessage(platform::MsgKind::Confirmation, QStringLiteral("Save Current Information?"),
-                                              {platform::MsgButton::Yes, platform::MsgButton::No}, this);
+    const auto answer =
+        platform::showMessage(platform::MsgKind::Confirmation, QStringLiteral("Save Current Information?"),
+                              {platform::MsgButton::Yes, platform::MsgButton::No}, this);
     if (answer != platform::MsgButton::Yes) {
         btnCancelClick();
         return;
@@ -417,10 +413,7 @@ void TMainForm::btnCancelClick()
     ListBox1->setFocus();
 }
 
-void TMainForm::btnExitClick()
-{
-    close();
-}
+void TMainForm::btnExitClick() { close(); }
 
 void TMainForm::GlyphButton2Click()
 {
@@ -429,7 +422,4 @@ void TMainForm::GlyphButton2Click()
     platform::Application::instance().minimize();
 }
 
-void TMainForm::Container1MouseDown()
-{
-    platform::startWindowMove(this);
-}
+void TMainForm::Container1MouseDown() { platform::startWindowMove(this); }

@@ -29,7 +29,8 @@ class TSmallToolButton;
 class TrayIcon;
 } // namespace platform
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget
+{
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -120,7 +121,8 @@ public:
     // While a print job holds the file slot or the line buffer, the commands
     // that use them are held back: their controls show disabled and their
     // handlers do nothing. Holds nest.
-    class CommandHold {
+    class CommandHold
+    {
     public:
         explicit CommandHold(TMainForm& form);
         ~CommandHold();

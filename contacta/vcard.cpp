@@ -20,10 +20,11 @@ namespace {
 
 constexpr int kMaxNesting = 8;
 
-struct Line {
+struct Line
+{
     QByteArray text;
     int number = 0;
-    bool quotedPrintable = false;  // known once the line's colon was seen
+    bool quotedPrintable = false; // known once the line's colon was seen
     bool headerSeen = false;
     // How far the search for that colon got, so that a long line is not
     // searched again from its start for every piece added to it.
@@ -31,9 +32,10 @@ struct Line {
     bool inQuotes = false;
 };
 
-struct Property {
-    QByteArray name;  // upper case, without its group
-    std::vector<std::pair<QByteArray, QByteArray>> params;  // names upper case
+struct Property
+{
+    QByteArray name;                                       // upper case, without its group
+    std::vector<std::pair<QByteArray, QByteArray>> params; // names upper case
     QByteArray value;
     int line = 0;
 
@@ -209,8 +211,8 @@ std::optional<QString> decodeValue(const Property& p, QString& unreadCharset)
         QString text = utf8.decode(bytes);
         return utf8.hasError() ? platform::fromAnsi(bytes) : text;
     }
-    if (charset == "ISO-8859-1" || charset == "ISO_8859-1" || charset == "LATIN1" || charset == "US-ASCII" ||
-        charset == "ASCII")
+    if (charset == "ISO-8859-1" || charset == "ISO_8859-1" || charset == "LATIN1" || charset == "US-ASCII"
+        || charset == "ASCII")
         return QString::fromLatin1(bytes);
     if (charset == "WINDOWS-1252" || charset == "CP1252")
         return platform::fromAnsi(bytes);
@@ -288,7 +290,8 @@ QString joinNonEmpty(const QStringList& parts, const QString& separator)
 }
 
 // One card's properties as a contact, or the reason it is skipped.
-struct Card {
+struct Card
+{
     int line = 0;
     std::vector<Property> properties;
 };
@@ -307,15 +310,16 @@ void addCard(ImportResult& result, const Card& card)
     }
     const bool v21 = version == "2.1";
     QString fn, structuredName, org;
-    struct Best {
+    struct Best
+    {
         QStringList parts;
         int rank = INT_MAX;
         bool uri = false;
     } email, tel, adr, bday;
     for (const Property& p : card.properties) {
         QString charset;
-        const bool wanted = p.name == "FN" || p.name == "N" || p.name == "ORG" || p.name == "EMAIL" ||
-                            p.name == "TEL" || p.name == "ADR" || p.name == "BDAY";
+        const bool wanted = p.name == "FN" || p.name == "N" || p.name == "ORG" || p.name == "EMAIL" || p.name == "TEL"
+                            || p.name == "ADR" || p.name == "BDAY";
         if (!wanted)
             continue;
         const std::optional<QString> value = decodeValue(p, charset);
@@ -330,15 +334,15 @@ void addCard(ImportResult& result, const Card& card)
         const auto offer = [&](Best& best) {
             const int rank = preference(p);
             if (rank < best.rank)
-                best = {parts, rank, p.param("VALUE").toLower() == "uri" || (version == "4.0" && p.param("VALUE").isEmpty())};
+                best = {parts, rank,
+                        p.param("VALUE").toLower() == "uri" || (version == "4.0" && p.param("VALUE").isEmpty())};
         };
         if (p.name == "FN" && fn.isEmpty())
             fn = parts.front();
         else if (p.name == "N" && structuredName.isEmpty())
             // family; given; additional; prefixes; suffixes
-            structuredName = joinNonEmpty({parts.value(3), parts.value(1), parts.value(2), parts.value(0),
-                                           parts.value(4)},
-                                          QStringLiteral(" "));
+            structuredName = joinNonEmpty(
+                {parts.value(3), parts.value(1), parts.value(2), parts.value(0), parts.value(4)}, QStringLiteral(" "));
         else if (p.name == "ORG" && org.isEmpty())
             org = parts.front();
         else if (p.name == "EMAIL")
@@ -361,23 +365,17 @@ void addCard(ImportResult& result, const Card& card)
         phone = phone.mid(4).section(u';', 0, 0);
     contact.fields[Tele] = phone;
     // post office box; extended address; street; locality; region; code; country
-    contact.fields[Street] = joinNonEmpty({adr.parts.value(0), adr.parts.value(1), adr.parts.value(2)},
-                                          QStringLiteral(", "));
+    contact.fields[Street] =
+        joinNonEmpty({adr.parts.value(0), adr.parts.value(1), adr.parts.value(2)}, QStringLiteral(", "));
     contact.fields[Town] = adr.parts.value(3);
     contact.fields[Code] = adr.parts.value(5);
     contact.fields[Birth] = birthday(cleanFieldValue(bday.parts.value(0)));
     keepContact(result, std::move(contact));
 }
 
-bool isBegin(const QByteArray& t)
-{
-    return t.trimmed().toUpper() == "BEGIN:VCARD";
-}
+bool isBegin(const QByteArray& t) { return t.trimmed().toUpper() == "BEGIN:VCARD"; }
 
-bool isEnd(const QByteArray& t)
-{
-    return t.trimmed().toUpper() == "END:VCARD";
-}
+bool isEnd(const QByteArray& t) { return t.trimmed().toUpper() == "END:VCARD"; }
 
 } // namespace
 
@@ -462,10 +460,7 @@ void appendFolded(QByteArray& out, const QString& line)
 }
 
 // A stored field, or nothing where the placeholder stands for an empty one.
-QString given(const Fields& f, int field)
-{
-    return isPlaceholder(field, f[field]) ? QString() : f[field];
-}
+QString given(const Fields& f, int field) { return isPlaceholder(field, f[field]) ? QString() : f[field]; }
 
 } // namespace
 
@@ -490,8 +485,8 @@ QByteArray writeVCards(const std::vector<Fields>& contacts)
             appendFolded(out, QStringLiteral("TEL;VALUE=text:") + escapeText(tel));
         const QString street = given(f, Street), town = given(f, Town), code = given(f, Code);
         if (!street.isEmpty() || !town.isEmpty() || !code.isEmpty())
-            appendFolded(out, QStringLiteral("ADR:;;%1;%2;;%3;")
-                                  .arg(escapeText(street), escapeText(town), escapeText(code)));
+            appendFolded(
+                out, QStringLiteral("ADR:;;%1;%2;;%3;").arg(escapeText(street), escapeText(town), escapeText(code)));
         if (const QString birth = given(f, Birth); !birth.isEmpty()) {
             const auto m = isoDate.match(birth);
             appendFolded(out, m.hasMatch() ? QStringLiteral("BDAY:") + m.captured(1) + m.captured(2) + m.captured(3)

@@ -28,15 +28,9 @@ void Application::minimize()
             w->showMinimized();
 }
 
-void Application::terminate()
-{
-    QCoreApplication::quit();
-}
+void Application::terminate() { QCoreApplication::quit(); }
 
-void Application::processMessages()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void Application::processMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 QString Application::errorBoxText(const QString& text)
 {

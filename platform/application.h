@@ -13,7 +13,8 @@
 
 namespace platform {
 
-class Application {
+class Application
+{
 public:
     static Application& instance();
 

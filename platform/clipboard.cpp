@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void setClipboardText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+void setClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 

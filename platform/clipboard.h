@@ -5,7 +5,7 @@
 
 namespace platform {
 
-void setClipboardText(const QString &text);
+void setClipboardText(const QString& text);
 QString clipboardText();
 
 } // namespace platform

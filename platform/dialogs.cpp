@@ -72,9 +72,7 @@ MessageRequest makeRequest(MsgKind kind, const QString& text, std::vector<MsgBut
         r.caption = QStringLiteral("Error");
         r.icon = MsgIcon::Error;
         break;
-    case MsgKind::Notice:
-        r.caption = Application::instance().title();
-        break;
+    case MsgKind::Notice: r.caption = Application::instance().title(); break;
     }
     r.defaultButton = r.buttons.front();
     if (has(r.buttons, MsgButton::Cancel))
@@ -119,9 +117,6 @@ MsgButton showNotice(const QString& text, MsgIcon icon, QWidget* parent)
     return showMessage(r, parent);
 }
 
-void setMessageAnswerer(MessageAnswerer answerer)
-{
-    messageAnswerer() = std::move(answerer);
-}
+void setMessageAnswerer(MessageAnswerer answerer) { messageAnswerer() = std::move(answerer); }
 
 } // namespace platform

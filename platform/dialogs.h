@@ -14,15 +14,39 @@
 
 namespace platform {
 
-enum class MsgButton { Yes, No, OK, Cancel, Abort, Retry, Ignore };
-enum class MsgIcon { None, Question, Information, Warning, Error };
-enum class MsgKind { Confirmation, Information, Warning, Error, Notice };
+enum class MsgButton
+{
+    Yes,
+    No,
+    OK,
+    Cancel,
+    Abort,
+    Retry,
+    Ignore
+};
+enum class MsgIcon
+{
+    None,
+    Question,
+    Information,
+    Warning,
+    Error
+};
+enum class MsgKind
+{
+    Confirmation,
+    Information,
+    Warning,
+    Error,
+    Notice
+};
 
-struct MessageRequest {
+struct MessageRequest
+{
     QString caption;
     QString text;
     MsgIcon icon = MsgIcon::None;
-    std::vector<MsgButton> buttons;  // in the order shown
+    std::vector<MsgButton> buttons; // in the order shown
     MsgButton defaultButton = MsgButton::OK;
     MsgButton escapeButton = MsgButton::OK;
 };

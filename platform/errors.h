@@ -8,7 +8,8 @@
 
 namespace platform {
 
-class Failure : public std::exception {
+class Failure : public std::exception
+{
 public:
     explicit Failure(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
     const QString& text() const { return text_; }
@@ -19,9 +20,18 @@ private:
     QByteArray utf8_;
 };
 
-class IoFailure : public Failure {
+class IoFailure : public Failure
+{
 public:
-    enum class Kind { FileNotFound, PathNotFound, AccessDenied, DiskFull, NotOpen, Other };
+    enum class Kind
+    {
+        FileNotFound,
+        PathNotFound,
+        AccessDenied,
+        DiskFull,
+        NotOpen,
+        Other
+    };
 
     IoFailure(Kind kind, QString text, int systemError = 0)
         : Failure(std::move(text)), kind_(kind), systemError_(systemError)

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-class NameOnlyIconProvider : public QFileIconProvider {
+class NameOnlyIconProvider : public QFileIconProvider
+{
 public:
     using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override;

@@ -73,10 +73,7 @@ pid_t ownerOf(const char* rest)
     return pid;
 }
 
-bool isRunning(pid_t pid)
-{
-    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
-}
+bool isRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 } // namespace
 
@@ -85,7 +82,8 @@ FileTarget resolveFileTarget(const QString& path)
     QByteArray current = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     FileTarget target;
     for (int hops = 0;; ++hops) {
-        struct stat st {};
+        struct stat st
+        {};
         if (::lstat(current.constData(), &st) != 0) {
             if (errno != ENOENT)
                 throw IoFailure::fromErrno(errno);
@@ -132,7 +130,8 @@ int removeStaleTemporaries(const FileTarget& target)
         const pid_t pid = ownerOf(entry->d_name + prefix.size());
         if (pid <= 0 || isRunning(pid))
             continue;
-        struct stat st {};
+        struct stat st
+        {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || st.st_uid != ::geteuid() || now - st.st_mtime < kStaleSeconds)
             continue;

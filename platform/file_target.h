@@ -14,22 +14,24 @@
 
 namespace platform {
 
-struct FileTarget {
-    enum class Kind {
-        Missing,  // nothing of that name yet (also a dangling link's target)
+struct FileTarget
+{
+    enum class Kind
+    {
+        Missing, // nothing of that name yet (also a dangling link's target)
         Regular,
-        Stream,   // a character device or a FIFO: written straight through
-        Refused,  // a folder, a block device, a socket
+        Stream,  // a character device or a FIFO: written straight through
+        Refused, // a folder, a block device, a socket
     };
 
-    QByteArray path;    // the final target, every link followed
-    QByteArray folder;  // the folder that holds it
-    QByteArray name;    // its name in that folder
+    QByteArray path;   // the final target, every link followed
+    QByteArray folder; // the folder that holds it
+    QByteArray name;   // its name in that folder
     Kind kind = Kind::Missing;
-    mode_t mode = 0;  // type and permissions, as stat gives them
+    mode_t mode = 0; // type and permissions, as stat gives them
     uid_t owner = 0;
     gid_t group = 0;
-    bool writable = false;  // a Regular file the user may change
+    bool writable = false; // a Regular file the user may change
 };
 
 // Follows links from path to the file that a write must change. Fails with

@@ -13,7 +13,8 @@
 namespace platform {
 namespace {
 
-class IconColumnPainter : public QObject {
+class IconColumnPainter : public QObject
+{
 public:
     IconColumnPainter(QMenu* menu, int width, const QColor& color) : QObject(menu), width_(width), color_(color) {}
 
@@ -56,16 +57,16 @@ private:
 void applyFlatStyle(QMenu* menu, int iconColumn, const QColor& columnColor)
 {
     const bool column = columnColor.isValid();
-    menu->setStyleSheet(QStringLiteral(
-        "QMenu { background: %2; border: 1px solid #8a8a8a; padding: 1px; }"
-        "QMenu::item { padding: 3px 18px 3px 4px; background: transparent; color: palette(text); }"
-        "QMenu::item:selected { background: palette(highlight); color: palette(highlighted-text); }"
-        "QMenu::item:disabled { color: palette(mid); }"
-        "QMenu::icon { padding-left: 4px; }"
-        "QMenu::separator { height: 1px; background: #c0c0c0; margin: 3px 2px 3px %1px; }"
-        "QMenu[iconless=\"true\"]::item { padding-left: %1px; }")
-        .arg(iconColumn + 6)
-        .arg(column ? QStringLiteral("transparent") : QStringLiteral("white")));
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: %2; border: 1px solid #8a8a8a; padding: 1px; }"
+                       "QMenu::item { padding: 3px 18px 3px 4px; background: transparent; color: palette(text); }"
+                       "QMenu::item:selected { background: palette(highlight); color: palette(highlighted-text); }"
+                       "QMenu::item:disabled { color: palette(mid); }"
+                       "QMenu::icon { padding-left: 4px; }"
+                       "QMenu::separator { height: 1px; background: #c0c0c0; margin: 3px 2px 3px %1px; }"
+                       "QMenu[iconless=\"true\"]::item { padding-left: %1px; }")
+            .arg(iconColumn + 6)
+            .arg(column ? QStringLiteral("transparent") : QStringLiteral("white")));
     if (column)
         menu->installEventFilter(new IconColumnPainter(menu, iconColumn, columnColor));
 }

@@ -8,7 +8,8 @@ namespace platform {
 
 void installFontSubstitutes()
 {
-    struct Entry {
+    struct Entry
+    {
         const char* windowsName;
         const char* substitutes[2];
     };
@@ -21,8 +22,9 @@ void installFontSubstitutes()
         {"MicrogrammaDBolExt", {"DejaVu Sans", "Liberation Sans"}},
     };
     for (const Entry& e : table)
-        QFont::insertSubstitutions(QString::fromLatin1(e.windowsName),
-                                   QStringList{QString::fromLatin1(e.substitutes[0]), QString::fromLatin1(e.substitutes[1])});
+        QFont::insertSubstitutions(
+            QString::fromLatin1(e.windowsName),
+            QStringList{QString::fromLatin1(e.substitutes[0]), QString::fromLatin1(e.substitutes[1])});
 }
 
 QFont pixelFont(const QString& family, int pixelSize, bool bold)

@@ -10,13 +10,13 @@ namespace platform {
 
 namespace {
 
-PrintDialogSeam &seamSlot()
+PrintDialogSeam& seamSlot()
 {
     static PrintDialogSeam seam;
     return seam;
 }
 
-PrintDialogAnswer askUser(TPrinter &printer, QWidget *parent)
+PrintDialogAnswer askUser(TPrinter& printer, QWidget* parent)
 {
     QPrinter qprinter(QPrinter::HighResolution);
     const int current = printer.printerIndex();
@@ -53,9 +53,9 @@ void setPrintDialogSeam(PrintDialogSeam seam) { seamSlot() = std::move(seam); }
 ScopedPrintDialogSeam::ScopedPrintDialogSeam(PrintDialogSeam seam) { setPrintDialogSeam(std::move(seam)); }
 ScopedPrintDialogSeam::~ScopedPrintDialogSeam() { setPrintDialogSeam({}); }
 
-bool TPrintDialog::execute(QWidget *parent)
+bool TPrintDialog::execute(QWidget* parent)
 {
-    TPrinter &printer = Printer();
+    TPrinter& printer = Printer();
     const PrintDialogAnswer answer = seamSlot() ? seamSlot()(printer) : askUser(printer, parent);
     if (!answer.accepted)
         return false;

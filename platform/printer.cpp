@@ -30,18 +30,19 @@ namespace platform {
 
 namespace {
 
-struct DevModeBlock {
+struct DevModeBlock
+{
     DEVMODEA record;
     int locks = 0;
 };
 
-std::map<HGLOBAL, DevModeBlock> &devModeBlocks()
+std::map<HGLOBAL, DevModeBlock>& devModeBlocks()
 {
     static std::map<HGLOBAL, DevModeBlock> blocks;
     return blocks;
 }
 
-HGLOBAL allocateDevMode(const QString &deviceName, std::int16_t paper)
+HGLOBAL allocateDevMode(const QString& deviceName, std::int16_t paper)
 {
     static HGLOBAL next = 0x10000;
     next += 0x10;
@@ -66,7 +67,7 @@ QPageSize pageSizeOfPaper(std::int16_t paper)
     }
 }
 
-std::int16_t paperOfPageSize(const QPageSize &size)
+std::int16_t paperOfPageSize(const QPageSize& size)
 {
     switch (size.id()) {
     case QPageSize::Letter: return DMPAPER_LETTER;
@@ -82,7 +83,7 @@ constexpr double pdfMarginMm = 6.35;
 
 } // namespace
 
-DEVMODEA *GlobalLock(HGLOBAL handle)
+DEVMODEA* GlobalLock(HGLOBAL handle)
 {
     auto it = devModeBlocks().find(handle);
     if (it == devModeBlocks().end())
@@ -100,7 +101,7 @@ bool GlobalUnlock(HGLOBAL handle)
     return true;
 }
 
-QFont pointSizedFont(const QFont &font)
+QFont pointSizedFont(const QFont& font)
 {
     QFont result = font;
     if (font.pixelSize() > 0)
@@ -108,7 +109,7 @@ QFont pointSizedFont(const QFont &font)
     return result;
 }
 
-void applyDevMode(const DEVMODEA &devMode, QPrinter &printer)
+void applyDevMode(const DEVMODEA& devMode, QPrinter& printer)
 {
     printer.setPageSize(pageSizeOfPaper(devMode.dmPaperSize));
     printer.setPageOrientation(devMode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
@@ -117,8 +118,10 @@ void applyDevMode(const DEVMODEA &devMode, QPrinter &printer)
 
 // ---- the printer object ----------------------------------------------------------
 
-struct TPrinter::Impl {
-    struct Entry {
+struct TPrinter::Impl
+{
+    struct Entry
+    {
         QString name;
         bool pdf = false;
         HGLOBAL devMode = 0;
@@ -136,7 +139,7 @@ struct TPrinter::Impl {
 
     std::unique_ptr<QPrinter> job;
     std::unique_ptr<QPainter> painter;
-    std::unique_ptr<SafeFileWriter> pdfFile;  // the PDF job's file until it is put in place
+    std::unique_ptr<SafeFileWriter> pdfFile; // the PDF job's file until it is put in place
     QString targetFile;
     bool jobIsPdf = false;
     int page = 0;
@@ -147,14 +150,14 @@ struct TPrinter::Impl {
     {
         entries.clear();
         const QStringList names = QPrinterInfo::availablePrinterNames();
-        for (const QString &name : names)
+        for (const QString& name : names)
             entries.push_back({name, false, 0});
         entries.push_back({pdfPrinterName(), true, 0});
     }
 
     HGLOBAL devModeOf(int index)
     {
-        Entry &entry = entries[size_t(index)];
+        Entry& entry = entries[size_t(index)];
         if (!entry.devMode) {
             std::int16_t paper = DMPAPER_A4;
             if (!entry.pdf)
@@ -164,9 +167,9 @@ struct TPrinter::Impl {
         return entry.devMode;
     }
 
-    void setUp(QPrinter &printer, int index)
+    void setUp(QPrinter& printer, int index)
     {
-        const Entry &entry = entries[size_t(index)];
+        const Entry& entry = entries[size_t(index)];
         if (entry.pdf) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setResolution(pdfDpi);
@@ -181,7 +184,7 @@ struct TPrinter::Impl {
         printer.setDocName(title.isEmpty() ? QStringLiteral("Document") : title);
     }
 
-    QPrinter &measuring(int index)
+    QPrinter& measuring(int index)
     {
         if (!measure || measureFor != index) {
             measure = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -200,15 +203,12 @@ struct TPrinter::Impl {
     }
 };
 
-TPrinter::TPrinter() : d(std::make_unique<Impl>())
-{
-    d->loadEntries();
-}
+TPrinter::TPrinter() : d(std::make_unique<Impl>()) { d->loadEntries(); }
 
 TPrinter::~TPrinter()
 {
     abort();
-    for (const Impl::Entry &entry : d->entries)
+    for (const Impl::Entry& entry : d->entries)
         if (entry.devMode)
             freeDevMode(entry.devMode);
 }
@@ -216,7 +216,7 @@ TPrinter::~TPrinter()
 QStringList TPrinter::printers() const
 {
     QStringList names;
-    for (const Impl::Entry &entry : d->entries)
+    for (const Impl::Entry& entry : d->entries)
         names << entry.name;
     return names;
 }
@@ -251,10 +251,10 @@ void TPrinter::setPrinterIndex(int index)
     d->current = index;
 }
 
-void TPrinter::getPrinter(QString &device, QString &driver, QString &port, HGLOBAL &devMode)
+void TPrinter::getPrinter(QString& device, QString& driver, QString& port, HGLOBAL& devMode)
 {
     const int index = printerIndex();
-    const Impl::Entry &entry = d->entries[size_t(index)];
+    const Impl::Entry& entry = d->entries[size_t(index)];
     device = entry.name;
     driver = entry.pdf ? QStringLiteral("PDF") : QStringLiteral("CUPS");
     port = entry.pdf ? outputFileName() : entry.name;
@@ -280,13 +280,13 @@ QString TPrinter::outputFileName() const
     return path;
 }
 
-void TPrinter::setOutputFileName(const QString &path)
+void TPrinter::setOutputFileName(const QString& path)
 {
     d->outputFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
 QString TPrinter::title() const { return d->title; }
-void TPrinter::setTitle(const QString &title) { d->title = title; }
+void TPrinter::setTitle(const QString& title) { d->title = title; }
 
 void TPrinter::setPdfResolution(int dpi)
 {
@@ -331,7 +331,7 @@ void TPrinter::beginDoc()
         try {
             d->pdfFile = std::make_unique<SafeFileWriter>();
             d->pdfFile->open(d->targetFile);
-        } catch (const IoFailure &) {
+        } catch (const IoFailure&) {
             d->endJob();
             throw PrinterError(QStringLiteral("Cannot write \"%1\"").arg(d->targetFile));
         }
@@ -367,7 +367,7 @@ void TPrinter::endDoc()
         try {
             if (written)
                 d->pdfFile->commit();
-        } catch (const IoFailure &) {
+        } catch (const IoFailure&) {
             written = false;
         }
     }
@@ -392,14 +392,14 @@ void TPrinter::abort()
 bool TPrinter::printing() const { return d->painter != nullptr; }
 int TPrinter::pageNumber() const { return d->page; }
 
-QPainter &TPrinter::canvas()
+QPainter& TPrinter::canvas()
 {
     if (!printing())
         throw PrinterError(QStringLiteral("Printer is not currently printing"));
     return *d->painter;
 }
 
-void TPrinter::setFont(const QFont &font)
+void TPrinter::setFont(const QFont& font)
 {
     d->font = pointSizedFont(font);
     if (printing())
@@ -409,16 +409,16 @@ void TPrinter::setFont(const QFont &font)
 QFont TPrinter::font() const { return d->font; }
 
 // Like Windows' text height, the font's cell height whatever the text holds.
-int TPrinter::textHeight(const QString &)
+int TPrinter::textHeight(const QString&)
 {
     if (printing())
         return d->painter->fontMetrics().height();
     return QFontMetrics(d->font, &d->measuring(printerIndex())).height();
 }
 
-void TPrinter::textOut(int x, int y, const QString &text)
+void TPrinter::textOut(int x, int y, const QString& text)
 {
-    QPainter &painter = canvas();
+    QPainter& painter = canvas();
     painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
 }
 
@@ -431,10 +431,10 @@ void TPrinter::releaseDevices()
 
 // Never destroyed: its Qt devices go with the application object instead, so
 // nothing of Qt is touched after the application has gone.
-TPrinter &Printer()
+TPrinter& Printer()
 {
-    static TPrinter *printer = [] {
-        auto *created = new TPrinter;
+    static TPrinter* printer = [] {
+        auto* created = new TPrinter;
         qAddPostRoutine([] { Printer().releaseDevices(); });
         return created;
     }();

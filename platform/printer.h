@@ -38,7 +38,8 @@ inline constexpr std::uint32_t DM_PAPERSIZE = 0x2;
 
 // Only the fields that our programs read or write; a caller writes them in
 // place between GlobalLock and GlobalUnlock.
-struct DEVMODEA {
+struct DEVMODEA
+{
     char dmDeviceName[32] = {};
     std::uint32_t dmFields = DM_ORIENTATION | DM_PAPERSIZE;
     std::int16_t dmOrientation = DMORIENT_PORTRAIT;
@@ -50,23 +51,25 @@ using HGLOBAL = std::uintptr_t;
 // The record behind a handle the printer object handed out, or nullptr for
 // any other value (zero included). Locks nest; the memory stays the printer
 // object's either way.
-DEVMODEA *GlobalLock(HGLOBAL handle);
+DEVMODEA* GlobalLock(HGLOBAL handle);
 // False when the handle is unknown or was not locked.
 bool GlobalUnlock(HGLOBAL handle);
 
 // ---- the printer object ----------------------------------------------------
 
-class PrinterError : public Failure {
+class PrinterError : public Failure
+{
 public:
     using Failure::Failure;
 };
 
-class TPrinter {
+class TPrinter
+{
 public:
     TPrinter();
     ~TPrinter();
-    TPrinter(const TPrinter &) = delete;
-    TPrinter &operator=(const TPrinter &) = delete;
+    TPrinter(const TPrinter&) = delete;
+    TPrinter& operator=(const TPrinter&) = delete;
 
     // Names of the printers; the PDF printer is always the last one.
     QStringList printers() const;
@@ -79,15 +82,15 @@ public:
     // Throws PrinterError for an index out of range or while a job runs.
     void setPrinterIndex(int index);
     // The current printer's names and its device-mode handle, never zero.
-    void getPrinter(QString &device, QString &driver, QString &port, HGLOBAL &devMode);
+    void getPrinter(QString& device, QString& driver, QString& port, HGLOBAL& devMode);
 
     // Where the PDF printer writes. The default is a file named after the
     // title in the user's documents folder.
     QString outputFileName() const;
-    void setOutputFileName(const QString &path);
+    void setOutputFileName(const QString& path);
     // The document's name: the CUPS job name and the default PDF file name.
     QString title() const;
-    void setTitle(const QString &title);
+    void setTitle(const QString& title);
     // Dots per inch of the PDF printer (72 to 2400); CUPS printers report their own.
     void setPdfResolution(int dpi);
 
@@ -106,14 +109,14 @@ public:
     int pageNumber() const; // 1-based page of the running job
 
     // The job's canvas and the drawing helpers the programs use on it.
-    QPainter &canvas();
+    QPainter& canvas();
     // The font keeps its point size; one given in pixels is taken as a
     // 96-dpi screen font and turned into points as Windows rounds them.
-    void setFont(const QFont &font);
+    void setFont(const QFont& font);
     QFont font() const;
-    int textHeight(const QString &text);
+    int textHeight(const QString& text);
     // Draws the text with its top-left corner at (x, y).
-    void textOut(int x, int y, const QString &text);
+    void textOut(int x, int y, const QString& text);
 
     // Ends any job and drops the Qt devices; done as the application goes.
     void releaseDevices();
@@ -124,43 +127,46 @@ private:
 };
 
 // The one printer object of the program.
-TPrinter &Printer();
+TPrinter& Printer();
 
 // A screen font in pixels at 96 dpi as the point-sized font a printer keeps.
-QFont pointSizedFont(const QFont &font);
+QFont pointSizedFont(const QFont& font);
 
 // Sets up a QPrinter with the paper and orientation of a device-mode record,
 // for components that print with a record they were handed.
-void applyDevMode(const DEVMODEA &devMode, QPrinter &printer);
+void applyDevMode(const DEVMODEA& devMode, QPrinter& printer);
 
 // ---- print dialog ------------------------------------------------------------
 
 // What the dialog (or a test standing in for the user) chose.
-struct PrintDialogAnswer {
+struct PrintDialogAnswer
+{
     bool accepted = false;
     int printerIndex = -1;  // -1 keeps the current printer
     QString outputFileName; // for the PDF printer; empty keeps the current one
 };
 
 // While a seam is set, the print dialog asks it instead of showing a window.
-using PrintDialogSeam = std::function<PrintDialogAnswer(TPrinter &)>;
+using PrintDialogSeam = std::function<PrintDialogAnswer(TPrinter&)>;
 void setPrintDialogSeam(PrintDialogSeam seam);
 
 // Sets a seam for the life of the object and removes it again.
-class ScopedPrintDialogSeam {
+class ScopedPrintDialogSeam
+{
 public:
     explicit ScopedPrintDialogSeam(PrintDialogSeam seam);
     ~ScopedPrintDialogSeam();
-    ScopedPrintDialogSeam(const ScopedPrintDialogSeam &) = delete;
-    ScopedPrintDialogSeam &operator=(const ScopedPrintDialogSeam &) = delete;
+    ScopedPrintDialogSeam(const ScopedPrintDialogSeam&) = delete;
+    ScopedPrintDialogSeam& operator=(const ScopedPrintDialogSeam&) = delete;
 };
 
 // The standard print dialog on the program's printer object. On OK it makes
 // the chosen printer (and PDF file) current and returns true; on Cancel it
 // changes nothing and returns false.
-class TPrintDialog {
+class TPrintDialog
+{
 public:
-    bool execute(QWidget *parent = nullptr);
+    bool execute(QWidget* parent = nullptr);
 };
 
 } // namespace platform

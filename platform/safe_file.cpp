@@ -44,9 +44,10 @@ SafeFileWriter::StepHook& stepHook()
     return hook;
 }
 
-struct EnvironmentFault {
+struct EnvironmentFault
+{
     WriteStep step;
-    int action;  // an errno value, or kKill
+    int action; // an errno value, or kKill
 };
 
 std::optional<EnvironmentFault> parseFault(const char* text)
@@ -129,20 +130,11 @@ ssize_t writeWithoutSigpipe(int fd, const char* p, size_t n)
 
 } // namespace
 
-void SafeFileWriter::setFailureHook(FailureHook hook)
-{
-    failureHook() = std::move(hook);
-}
+void SafeFileWriter::setFailureHook(FailureHook hook) { failureHook() = std::move(hook); }
 
-void SafeFileWriter::setStepHook(StepHook hook)
-{
-    stepHook() = std::move(hook);
-}
+void SafeFileWriter::setStepHook(StepHook hook) { stepHook() = std::move(hook); }
 
-SafeFileWriter::~SafeFileWriter()
-{
-    abandon();
-}
+SafeFileWriter::~SafeFileWriter() { abandon(); }
 
 void SafeFileWriter::failAt(WriteStep step)
 {
@@ -163,8 +155,7 @@ void SafeFileWriter::open(const QString& path)
     abandon();
     const FileTarget target = resolveFileTarget(path);
     switch (target.kind) {
-    case FileTarget::Kind::Refused:
-        throw IoFailure::fromErrno(S_ISDIR(target.mode) ? EISDIR : EACCES);
+    case FileTarget::Kind::Refused: throw IoFailure::fromErrno(S_ISDIR(target.mode) ? EISDIR : EACCES);
     case FileTarget::Kind::Stream:
         target_ = target.path;
         openStream();
@@ -173,8 +164,7 @@ void SafeFileWriter::open(const QString& path)
         if (!target.writable)
             throw IoFailure::fromErrno(EACCES);
         break;
-    case FileTarget::Kind::Missing:
-        break;
+    case FileTarget::Kind::Missing: break;
     }
     removeStaleTemporaries(target);
     target_ = target.path;
@@ -216,10 +206,7 @@ void SafeFileWriter::openStream()
     buffer_.clear();
 }
 
-QString SafeFileWriter::workingPath() const
-{
-    return QFile::decodeName(temp_.isEmpty() ? target_ : temp_);
-}
+QString SafeFileWriter::workingPath() const { return QFile::decodeName(temp_.isEmpty() ? target_ : temp_); }
 
 void SafeFileWriter::write(const char* data, qsizetype size)
 {

@@ -32,14 +32,22 @@
 namespace platform {
 
 // The steps of a save, in order, for tests that stop or fail each one.
-enum class WriteStep { Create, Write, Sync, Rename, SyncFolder };
+enum class WriteStep
+{
+    Create,
+    Write,
+    Sync,
+    Rename,
+    SyncFolder
+};
 
-class SafeFileWriter {
+class SafeFileWriter
+{
 public:
     SafeFileWriter() = default;
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
-    ~SafeFileWriter();  // abandons an uncommitted file
+    ~SafeFileWriter(); // abandons an uncommitted file
 
     // Starts the replacement of path. Fails with an IoFailure when the
     // target may not be written or the temporary file cannot be made.
@@ -77,7 +85,7 @@ private:
     void failAt(WriteStep step);
 
     QByteArray target_;
-    QByteArray temp_;  // empty while writing straight through
+    QByteArray temp_; // empty while writing straight through
     int fd_ = -1;
     qint64 written_ = 0;
     QByteArray buffer_;

@@ -13,16 +13,16 @@ namespace {
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-QStringList candidateNames(const QString &name)
+QStringList candidateNames(const QString& name)
 {
     if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
         return {name, name.chopped(4)};
     return {name, name + QStringLiteral(".exe")};
 }
 
-QString firstExecutable(const QString &folder, const QString &name)
+QString firstExecutable(const QString& folder, const QString& name)
 {
-    for (const QString &candidate : candidateNames(name)) {
+    for (const QString& candidate : candidateNames(name)) {
         const QFileInfo info(folder.isEmpty() ? candidate : QDir(folder).filePath(candidate));
         if (info.isFile() && info.isExecutable())
             return info.absoluteFilePath();
@@ -32,7 +32,7 @@ QString firstExecutable(const QString &folder, const QString &name)
 
 } // namespace
 
-QStringList splitCommandLine(const QString &text)
+QStringList splitCommandLine(const QString& text)
 {
     QStringList arguments;
     QString current;
@@ -83,7 +83,7 @@ QStringList splitCommandLine(const QString &text)
     return arguments;
 }
 
-QString quoteArgument(const QString &argument)
+QString quoteArgument(const QString& argument)
 {
     QString quoted(QLatin1Char('"'));
     qsizetype backslashes = 0;
@@ -105,7 +105,7 @@ QString quoteArgument(const QString &argument)
     return quoted;
 }
 
-QString findProgram(const QString &file)
+QString findProgram(const QString& file)
 {
     if (file.isEmpty())
         return {};
@@ -117,10 +117,10 @@ QString findProgram(const QString &file)
     // Relative entries would search the current folder, which a program
     // started from a download folder must not trust.
     const QString path = qEnvironmentVariable("PATH");
-    for (const QString &folder : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    for (const QString& folder : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
         if (QDir::isAbsolutePath(folder))
             folders << folder;
-    for (const QString &folder : folders) {
+    for (const QString& folder : folders) {
         const QString found = firstExecutable(folder, file);
         if (!found.isEmpty())
             return found;
@@ -128,8 +128,8 @@ QString findProgram(const QString &file)
     return {};
 }
 
-std::intptr_t ShellExecuteA(QWidget *owner, const QString &operation, const QString &file,
-                            const QString &parameters, const QString &directory, int showCommand)
+std::intptr_t ShellExecuteA(QWidget* owner, const QString& operation, const QString& file, const QString& parameters,
+                            const QString& directory, int showCommand)
 {
     Q_UNUSED(owner);
     Q_UNUSED(showCommand); // a started program shows its own windows

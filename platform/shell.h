@@ -31,23 +31,23 @@ inline constexpr std::intptr_t SE_STARTED = 42;
 // n backslashes and the quote toggles grouping, 2n+1 give n backslashes and a
 // literal quote; other backslashes are literal. Inside a group, two quotes
 // give one literal quote and end the group.
-QStringList splitCommandLine(const QString &text);
+QStringList splitCommandLine(const QString& text);
 
 // The argument quoted so that splitCommandLine gives it back as exactly one
 // argument, unchanged, whatever it holds.
-QString quoteArgument(const QString &argument);
+QString quoteArgument(const QString& argument);
 
 // The executable file that a program name stands for: a name with a folder is
 // taken as it is; a bare name is looked for in the program's folder, then in
 // each absolute folder on PATH. In each folder the name itself comes first,
 // then the name without ".exe" (or with it, when it has none). Empty when no
 // executable file is found.
-QString findProgram(const QString &file);
+QString findProgram(const QString& file);
 
 // Carries out the verb "open" (or the empty verb) on a program. The owner,
 // the working folder (empty: the current one) and the show command are taken
 // as Windows takes them; the result is SE_STARTED or a failure code.
-std::intptr_t ShellExecuteA(QWidget *owner, const QString &operation, const QString &file,
-                            const QString &parameters, const QString &directory, int showCommand);
+std::intptr_t ShellExecuteA(QWidget* owner, const QString& operation, const QString& file, const QString& parameters,
+                            const QString& directory, int showCommand);
 
 } // namespace platform

@@ -36,10 +36,7 @@ TextFile::~TextFile()
     dropWriter();
 }
 
-void TextFile::assign(const QString& path)
-{
-    path_ = path;
-}
+void TextFile::assign(const QString& path) { path_ = path; }
 
 void TextFile::dropWriter() noexcept
 {

@@ -21,7 +21,8 @@
 
 namespace platform {
 
-class TextFile {
+class TextFile
+{
 public:
     TextFile() = default;
     TextFile(const TextFile&) = delete;
@@ -56,7 +57,12 @@ public:
     static constexpr qsizetype kMaxLineBytes = 64 << 20;
 
 private:
-    enum class Mode { Closed, Reading, Writing };
+    enum class Mode
+    {
+        Closed,
+        Reading,
+        Writing
+    };
 
     void closeReader();
     void dropWriter() noexcept;
@@ -68,9 +74,9 @@ private:
     int fd_ = -1;
     QByteArray buffer_;
     qsizetype pos_ = 0;
-    bool contentEnded_ = false;  // end of file or a Ctrl-Z was reached
+    bool contentEnded_ = false; // end of file or a Ctrl-Z was reached
     std::unique_ptr<SafeFileWriter> writer_;
-    QByteArray pending_;  // written lines not yet handed to the writer
+    QByteArray pending_; // written lines not yet handed to the writer
 };
 
 } // namespace platform

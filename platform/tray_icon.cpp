@@ -31,9 +31,6 @@ void TrayIcon::show()
     tray_->show();
 }
 
-bool TrayIcon::isShown() const
-{
-    return tray_ && tray_->isVisible();
-}
+bool TrayIcon::isShown() const { return tray_ && tray_->isVisible(); }
 
 } // namespace platform

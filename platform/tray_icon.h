@@ -10,7 +10,8 @@ class QSystemTrayIcon;
 
 namespace platform {
 
-class TrayIcon : public QObject {
+class TrayIcon : public QObject
+{
     Q_OBJECT
 public:
     explicit TrayIcon(QObject* parent = nullptr);

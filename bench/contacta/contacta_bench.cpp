@@ -19,16 +19,13 @@ namespace {
 
 constexpr int kContacts = 100000;
 
-QString dataPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Address.dat");
-}
+QString dataPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Address.dat"); }
 
 void makeFile()
 {
-    const int rc = QProcess::execute(QStringLiteral("python3"),
-                                     {QStringLiteral(CONTACTA_BENCH_DIR "/make_address_file.py"), dataPath(),
-                                      QString::number(kContacts)});
+    const int rc =
+        QProcess::execute(QStringLiteral("python3"), {QStringLiteral(CONTACTA_BENCH_DIR "/make_address_file.py"),
+                                                      dataPath(), QString::number(kContacts)});
     if (rc != 0)
         qFatal("could not make the address file");
 }

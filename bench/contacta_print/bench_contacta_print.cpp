@@ -22,13 +22,13 @@ QByteArray contactFile(int contacts)
     QByteArray file;
     for (int i = 0; i < contacts; ++i) {
         const QByteArray n = QByteArray::number(i);
-        file += "Contact " + n + "\r\ncontact" + n + "@example.com\r\n021 555 " + n + "\r\n" + n +
-                " Long Street\r\nCape Town\r\n8001\r\n1 May\r\n";
+        file += "Contact " + n + "\r\ncontact" + n + "@example.com\r\n021 555 " + n + "\r\n" + n
+                + " Long Street\r\nCape Town\r\n8001\r\n1 May\r\n";
     }
     return file;
 }
 
-void PrintAll(benchmark::State &state)
+void PrintAll(benchmark::State& state)
 {
     const int contacts = int(state.range(0));
     QTemporaryDir dir;
@@ -38,12 +38,14 @@ void PrintAll(benchmark::State &state)
         file.write(contactFile(contacts));
     }
     std::vector<QString> errors;
-    platform::setMessageAnswerer([&](const platform::MessageRequest &r) {
+    platform::setMessageAnswerer([&](const platform::MessageRequest& r) {
         errors.push_back(r.text);
         return platform::MsgButton::OK;
     });
-    platform::ScopedPrintDialogSeam accept([](platform::TPrinter &) { return platform::PrintDialogAnswer{true, -1, QString()}; });
-    platform::TPrinter &printer = platform::Printer();
+    platform::ScopedPrintDialogSeam accept([](platform::TPrinter&) {
+        return platform::PrintDialogAnswer{true, -1, QString()};
+    });
+    platform::TPrinter& printer = platform::Printer();
     printer.setPrinterIndex(printer.pdfPrinterIndex());
     printer.setOutputFileName(dir.filePath("all.pdf"));
     printer.setPdfResolution(600);
@@ -63,7 +65,7 @@ BENCHMARK(PrintAll)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -94,7 +94,8 @@ BENCHMARK(BM_FullRecalculationOfRangeSums)->Arg(100000)->Unit(benchmark::kMillis
 
 // Two columns of numbers and three columns of formulas filled down, as a
 // reader of a saved workbook puts them through the loader.
-struct FilledDown {
+struct FilledDown
+{
     explicit FilledDown(int rows) : rows(rows)
     {
         for (int r = 0; r < rows; ++r) {
@@ -125,8 +126,8 @@ bool loadedResultsHold(const Workbook& wb, int rows)
     const int r = rows - 1;
     const double a = (r * 37) % 1000 + 0.25, b = (r * 11) % 100 + 0.5;
     const Value rounded = wb.value({0, r, 4});
-    return wb.value({0, r, 2}) == Value::number(a * b) && wb.value({0, r, 3}) == Value::number(a > 500 ? a - b : b) &&
-           rounded.isNumber() && std::abs(rounded.asNumber() - (std::sqrt(a) + b / 3)) <= 5e-5;
+    return wb.value({0, r, 2}) == Value::number(a * b) && wb.value({0, r, 3}) == Value::number(a > 500 ? a - b : b)
+           && rounded.isNumber() && std::abs(rounded.asNumber() - (std::sqrt(a) + b / 3)) <= 5e-5;
 }
 
 // Loading registers every formula and then computes all of them once.

@@ -23,10 +23,14 @@ using namespace dispatch;
 
 std::vector<Arg> fontArgs(bool bold)
 {
-    return {Arg::in(Variant::string(QStringLiteral("Arial"))), Arg::in(Variant::int16(10)),
-            Arg::in(Variant::wordBool(bold)),                  Arg::in(Variant::wordBool(false)),
-            Arg::in(Variant::wordBool(false)),                 Arg::in(Variant::wordBool(false)),
-            Arg::in(Variant::int32(0)),                        Arg::in(Variant::wordBool(false)),
+    return {Arg::in(Variant::string(QStringLiteral("Arial"))),
+            Arg::in(Variant::int16(10)),
+            Arg::in(Variant::wordBool(bold)),
+            Arg::in(Variant::wordBool(false)),
+            Arg::in(Variant::wordBool(false)),
+            Arg::in(Variant::wordBool(false)),
+            Arg::in(Variant::int32(0)),
+            Arg::in(Variant::wordBool(false)),
             Arg::in(Variant::wordBool(false))};
 }
 
@@ -131,7 +135,8 @@ void BM_FormatEveryOtherWholeRow(benchmark::State& state)
         }
         state.ResumeTiming();
         for (int r = 0; r < rows; r += 2)
-            changeStyles(*wb, {RangeAddress{0, r, 0, r, kMaxCols - 1}}, [](CellStyle& s) { s.fill.pattern = kPatternSolid; });
+            changeStyles(*wb, {RangeAddress{0, r, 0, r, kMaxCols - 1}},
+                         [](CellStyle& s) { s.fill.pattern = kPatternSolid; });
         benchmark::DoNotOptimize(cellStyle(*wb, {0, rows - 2, kMaxCols - 1}).fill.pattern);
         state.PauseTiming();
         state.counters["cell_and_format_bytes"] = double(wb->cellMemoryBytes());

@@ -14,7 +14,9 @@ namespace {
 // A sorted key for row r, the same order in every collation: "k0000042".
 QString key(int r, bool accented)
 {
-    return QStringLiteral("%1%2").arg(accented ? QStringLiteral("clé") : QStringLiteral("key")).arg(r, 7, 10, QChar(u'0'));
+    return QStringLiteral("%1%2")
+        .arg(accented ? QStringLiteral("clé") : QStringLiteral("key"))
+        .arg(r, 7, 10, QChar(u'0'));
 }
 
 void fillKeys(Workbook& wb, int rows, bool accented)

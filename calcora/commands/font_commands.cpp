@@ -17,10 +17,7 @@
 
 namespace {
 
-std::int16_t wordBool(bool b)
-{
-    return b ? -1 : 0;
-}
+std::int16_t wordBool(bool b) { return b ? -1 : 0; }
 
 // One of the three style toggles. The click of the tool button has flipped
 // its pressed state already; the window sets that state itself, so the flip
@@ -65,9 +62,8 @@ void TForm1::ReadSelectionFont()
 
 void TForm1::ApplySelectionFont()
 {
-    FBook1->SetCellFont(FCellFontName, FCellFontSize, FCellFontBold != 0, FCellFontItalic != 0,
-                        FCellFontUnderline != 0, FCellFontFlag6 != 0, FCellFontColor, FCellFontFlag8 != 0,
-                        FCellFontFlag9 != 0);
+    FBook1->SetCellFont(FCellFontName, FCellFontSize, FCellFontBold != 0, FCellFontItalic != 0, FCellFontUnderline != 0,
+                        FCellFontFlag6 != 0, FCellFontColor, FCellFontFlag8 != 0, FCellFontFlag9 != 0);
 }
 
 void TForm1::ShowSelectionFont()
@@ -79,15 +75,9 @@ void TForm1::ShowSelectionFont()
     btnUnderline->setChecked(FCellFontUnderline != 0);
 }
 
-void TForm1::btnBoldClick(QObject* sender)
-{
-    toggleStyle(*this, &TForm1::FCellFontBold, btnBold, sender);
-}
+void TForm1::btnBoldClick(QObject* sender) { toggleStyle(*this, &TForm1::FCellFontBold, btnBold, sender); }
 
-void TForm1::btnItalicClick(QObject* sender)
-{
-    toggleStyle(*this, &TForm1::FCellFontItalic, btnItalic, sender);
-}
+void TForm1::btnItalicClick(QObject* sender) { toggleStyle(*this, &TForm1::FCellFontItalic, btnItalic, sender); }
 
 void TForm1::btnUnderlineClick(QObject* sender)
 {

@@ -15,7 +15,7 @@ QString RecordedCall::text() const
 {
     const Member* m = sheet::dispatch::findMember(id);
     QString out = sheet::dispatch::invokeKindName(kind) + QLatin1Char(' ')
-                + (m ? m->displayName() : QStringLiteral("DISPID %1").arg(id));
+                  + (m ? m->displayName() : QStringLiteral("DISPID %1").arg(id));
     if (args.empty())
         return out;
     QStringList parts;
@@ -27,20 +27,14 @@ QString RecordedCall::text() const
 RecordingSheetBook::RecordingSheetBook() = default;
 RecordingSheetBook::~RecordingSheetBook() = default;
 
-RecordingSheetBook::Reply& RecordingSheetBook::on(DispId id, InvokeKind kind)
-{
-    return standing_[{id, kind}];
-}
+RecordingSheetBook::Reply& RecordingSheetBook::on(DispId id, InvokeKind kind) { return standing_[{id, kind}]; }
 
 RecordingSheetBook::Reply& RecordingSheetBook::once(DispId id, InvokeKind kind)
 {
     return queued_[{id, kind}].emplace_back();
 }
 
-void RecordingSheetBook::setProperty(DispId id, Variant v)
-{
-    on(id, InvokeKind::PropertyGet).returns(std::move(v));
-}
+void RecordingSheetBook::setProperty(DispId id, Variant v) { on(id, InvokeKind::PropertyGet).returns(std::move(v)); }
 
 void RecordingSheetBook::raise(DispId event)
 {
@@ -63,8 +57,7 @@ QObject* RecordingSheetBook::object()
     return widget_.get();
 }
 
-RecordingSheetBook::Reply RecordingSheetBook::answerFor(const Member& m, InvokeKind kind,
-                                                        std::span<const Arg> args)
+RecordingSheetBook::Reply RecordingSheetBook::answerFor(const Member& m, InvokeKind kind, std::span<const Arg> args)
 {
     const Key key{m.id, kind};
     if (auto q = queued_.find(key); q != queued_.end() && !q->second.empty()) {

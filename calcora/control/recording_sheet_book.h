@@ -20,7 +20,8 @@
 
 class QWidget;
 
-struct RecordedCall {
+struct RecordedCall
+{
     sheet::dispatch::DispId id = 0;
     sheet::dispatch::InvokeKind kind = sheet::dispatch::InvokeKind::Method;
     std::vector<sheet::dispatch::Arg> args; // as they came in, before any fill
@@ -29,13 +30,15 @@ struct RecordedCall {
     QString text() const;
 };
 
-class RecordingSheetBook : public sheet::dispatch::Component {
+class RecordingSheetBook : public sheet::dispatch::Component
+{
 public:
     using DispId = sheet::dispatch::DispId;
     using InvokeKind = sheet::dispatch::InvokeKind;
     using Variant = sheet::dispatch::Variant;
 
-    struct Reply {
+    struct Reply
+    {
         Variant result;
         std::map<std::size_t, Variant> fills; // by-reference place -> value
         std::optional<sheet::dispatch::DispatchError> error;

@@ -34,31 +34,38 @@ T orMismatch(const std::optional<T>& v, const Variant& from, sheet::dispatch::Di
 
 } // namespace
 
-template <> bool fromVariant<bool>(const Variant& v, sheet::dispatch::DispId id)
+template <>
+bool fromVariant<bool>(const Variant& v, sheet::dispatch::DispId id)
 {
     return orMismatch(v.toBool(), v, id, "a WordBool");
 }
-template <> std::int16_t fromVariant<std::int16_t>(const Variant& v, sheet::dispatch::DispId id)
+template <>
+std::int16_t fromVariant<std::int16_t>(const Variant& v, sheet::dispatch::DispId id)
 {
     return orMismatch(v.toInt16(), v, id, "a 16-bit integer");
 }
-template <> std::int32_t fromVariant<std::int32_t>(const Variant& v, sheet::dispatch::DispId id)
+template <>
+std::int32_t fromVariant<std::int32_t>(const Variant& v, sheet::dispatch::DispId id)
 {
     return orMismatch(v.toInt32(), v, id, "a 32-bit integer");
 }
-template <> double fromVariant<double>(const Variant& v, sheet::dispatch::DispId id)
+template <>
+double fromVariant<double>(const Variant& v, sheet::dispatch::DispId id)
 {
     return orMismatch(v.toDouble(), v, id, "a Double");
 }
-template <> QString fromVariant<QString>(const Variant& v, sheet::dispatch::DispId id)
+template <>
+QString fromVariant<QString>(const Variant& v, sheet::dispatch::DispId id)
 {
     return orMismatch(v.toString(), v, id, "a wide string");
 }
-template <> TColor fromVariant<TColor>(const Variant& v, sheet::dispatch::DispId id)
+template <>
+TColor fromVariant<TColor>(const Variant& v, sheet::dispatch::DispId id)
 {
     return orMismatch(v.toColor(), v, id, "a colour");
 }
-template <> float fromVariant<float>(const Variant& v, sheet::dispatch::DispId id)
+template <>
+float fromVariant<float>(const Variant& v, sheet::dispatch::DispId id)
 {
     return orMismatch(v.toFloat(), v, id, "a Single");
 }
@@ -84,26 +91,17 @@ Arg in(const T& v)
 
 } // namespace
 
-TSheetBook::TSheetBook(sheet::dispatch::Component& control) : control_(control)
-{
-    control_.setEventSink(this);
-}
+TSheetBook::TSheetBook(sheet::dispatch::Component& control) : control_(control) { control_.setEventSink(this); }
 
-TSheetBook::~TSheetBook()
-{
-    control_.setEventSink(nullptr);
-}
+TSheetBook::~TSheetBook() { control_.setEventSink(nullptr); }
 
-std::uintptr_t TSheetBook::Handle()
-{
-    return reinterpret_cast<std::uintptr_t>(control_.object());
-}
+std::uintptr_t TSheetBook::Handle() { return reinterpret_cast<std::uintptr_t>(control_.object()); }
 
 void TSheetBook::fire(DispId event)
 {
-    const auto& handler = event == sheet::dispatch::event::OnSelChange ? OnSelChange
-                        : event == sheet::dispatch::event::OnModified  ? OnModified
-                                                                       : std::function<void()>();
+    const auto& handler = event == sheet::dispatch::event::OnSelChange  ? OnSelChange
+                          : event == sheet::dispatch::event::OnModified ? OnModified
+                                                                        : std::function<void()>();
     if (handler)
         handler();
 }
@@ -119,10 +117,7 @@ void TSheetBook::put(DispId id, Variant value, std::vector<Arg> index)
     control_.invoke(id, InvokeKind::PropertyPut, index);
 }
 
-Variant TSheetBook::call(DispId id, std::vector<Arg>& args)
-{
-    return control_.invoke(id, InvokeKind::Method, args);
-}
+Variant TSheetBook::call(DispId id, std::vector<Arg>& args) { return control_.invoke(id, InvokeKind::Method, args); }
 
 Variant TSheetBook::call(DispId id)
 {
@@ -145,20 +140,14 @@ bool TSheetBook::HiddenColumn(std::int32_t col)
     return fromVariant<bool>(get(did::HiddenColumn, {in(col)}), did::HiddenColumn);
 }
 
-void TSheetBook::HiddenColumn(std::int32_t col, bool hidden)
-{
-    put(did::HiddenColumn, toVariant(hidden), {in(col)});
-}
+void TSheetBook::HiddenColumn(std::int32_t col, bool hidden) { put(did::HiddenColumn, toVariant(hidden), {in(col)}); }
 
 bool TSheetBook::HiddenRow(std::int32_t row)
 {
     return fromVariant<bool>(get(did::HiddenRow, {in(row)}), did::HiddenRow);
 }
 
-void TSheetBook::HiddenRow(std::int32_t row, bool hidden)
-{
-    put(did::HiddenRow, toVariant(hidden), {in(row)});
-}
+void TSheetBook::HiddenRow(std::int32_t row, bool hidden) { put(did::HiddenRow, toVariant(hidden), {in(row)}); }
 
 void TSheetBook::GetCellAlignment(std::int16_t& horizontal, bool& wrapText, std::int16_t& vertical,
                                   std::int16_t& orientation)
@@ -278,8 +267,19 @@ void TSheetBook::RenderToDC(std::uintptr_t dc, std::int32_t left, std::int32_t t
                             std::int32_t& colCount, std::int32_t arg10, std::int32_t arg11, std::int32_t arg12,
                             std::int32_t arg13)
 {
-    std::vector<Arg> a{Arg::in(Variant::handle(dc)), in(left), in(top), in(width), in(height), in(firstRow),
-                       in(firstCol), ref(rowCount), ref(colCount), in(arg10), in(arg11), in(arg12), in(arg13)};
+    std::vector<Arg> a{Arg::in(Variant::handle(dc)),
+                       in(left),
+                       in(top),
+                       in(width),
+                       in(height),
+                       in(firstRow),
+                       in(firstCol),
+                       ref(rowCount),
+                       ref(colCount),
+                       in(arg10),
+                       in(arg11),
+                       in(arg12),
+                       in(arg13)};
     call(did::RenderToDC, a);
     rowCount = fromVariant<std::int32_t>(a[7].value, did::RenderToDC);
     colCount = fromVariant<std::int32_t>(a[8].value, did::RenderToDC);
@@ -364,11 +364,10 @@ void TSheetBook::ConnectDatabase(QString& connection, bool prompt, std::int16_t&
     result = fromVariant<std::int16_t>(a[2].value, did::ConnectDatabase);
 }
 
-void TSheetBook::RunDatabaseQuery(QString& query, std::int32_t row, std::int32_t col, bool arg4, bool& arg5,
-                                  bool& arg6, bool& arg7, bool& arg8, std::int16_t& result)
+void TSheetBook::RunDatabaseQuery(QString& query, std::int32_t row, std::int32_t col, bool arg4, bool& arg5, bool& arg6,
+                                  bool& arg7, bool& arg8, std::int16_t& result)
 {
-    std::vector<Arg> a{ref(query), in(row),   in(col),   in(arg4),  ref(arg5),
-                       ref(arg6),  ref(arg7), ref(arg8), ref(result)};
+    std::vector<Arg> a{ref(query), in(row), in(col), in(arg4), ref(arg5), ref(arg6), ref(arg7), ref(arg8), ref(result)};
     call(did::RunDatabaseQuery, a);
     const DispId id = did::RunDatabaseQuery;
     query = fromVariant<QString>(a[0].value, id);

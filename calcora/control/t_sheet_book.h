@@ -23,7 +23,8 @@ class TSheetBook;
 // A property of the control read and written like a field:
 // bool m = FBook1->Modified; FBook1->Modified = false;
 template <typename T>
-class TSheetProperty {
+class TSheetProperty
+{
 public:
     TSheetProperty(TSheetBook* owner, sheet::dispatch::DispId id) : owner_(owner), id_(id) {}
     TSheetProperty(const TSheetProperty&) = delete;
@@ -36,7 +37,8 @@ private:
     sheet::dispatch::DispId id_;
 };
 
-class TSheetBook : private sheet::dispatch::EventSink {
+class TSheetBook : private sheet::dispatch::EventSink
+{
 public:
     using DispId = sheet::dispatch::DispId;
 
@@ -207,13 +209,20 @@ sheet::dispatch::Variant toVariant(TColor v);
 // cannot stand for T.
 template <typename T>
 T fromVariant(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
-template <> bool fromVariant<bool>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
-template <> std::int16_t fromVariant<std::int16_t>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
-template <> std::int32_t fromVariant<std::int32_t>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
-template <> float fromVariant<float>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
-template <> double fromVariant<double>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
-template <> QString fromVariant<QString>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
-template <> TColor fromVariant<TColor>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
+template <>
+bool fromVariant<bool>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
+template <>
+std::int16_t fromVariant<std::int16_t>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
+template <>
+std::int32_t fromVariant<std::int32_t>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
+template <>
+float fromVariant<float>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
+template <>
+double fromVariant<double>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
+template <>
+QString fromVariant<QString>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
+template <>
+TColor fromVariant<TColor>(const sheet::dispatch::Variant& v, sheet::dispatch::DispId id);
 } // namespace tsheetbook
 
 template <typename T>

@@ -50,7 +50,8 @@ bool confirmed(const QString& question, QWidget* parent)
 }
 
 // Gives the keyboard focus to a widget when the scope ends, however it ends.
-class FocusOnExit {
+class FocusOnExit
+{
 public:
     explicit FocusOnExit(QWidget* w) : w_(w) {}
     ~FocusOnExit()
@@ -73,10 +74,7 @@ QString fileNamePart(const QString& path)
     return path.mid(cut + 1);
 }
 
-void TForm1::setDocumentCaption(const QString& path)
-{
-    setWindowTitle(QStringLiteral("Calcora One  ") + path);
-}
+void TForm1::setDocumentCaption(const QString& path) { setWindowTitle(QStringLiteral("Calcora One  ") + path); }
 
 TForm3& TForm1::historyWindow() const
 {
@@ -85,20 +83,11 @@ TForm3& TForm1::historyWindow() const
     return *Form3;
 }
 
-void TForm1::insertHistory(const QString& path)
-{
-    historyWindow().insertAtTop(path);
-}
+void TForm1::insertHistory(const QString& path) { historyWindow().insertAtTop(path); }
 
-void TForm1::saveAsDialog()
-{
-    FBook1->ShowSaveAsDialog(QString(), FFileName, FFileType);
-}
+void TForm1::saveAsDialog() { FBook1->ShowSaveAsDialog(QString(), FFileName, FFileType); }
 
-void TForm1::write()
-{
-    FBook1->WriteWorkbook(FFileName, FFileType);
-}
+void TForm1::write() { FBook1->WriteWorkbook(FFileName, FFileType); }
 
 void TForm1::NewDocument()
 {
@@ -177,8 +166,7 @@ void TForm1::OpenTest1Click()
 void TForm1::SaveFile1Click()
 {
     if (!FBook1->Modified) {
-        platform::showMessage(MsgKind::Information, QStringLiteral("There is nothing to save!"), {MsgButton::OK},
-                              this);
+        platform::showMessage(MsgKind::Information, QStringLiteral("There is nothing to save!"), {MsgButton::OK}, this);
         return;
     }
     unlessCancelled([&] {
@@ -255,7 +243,4 @@ void TForm1::FormShow()
     StatusBar1->setPanelText(1, QString());
 }
 
-void TForm1::DocumentHistory1Click()
-{
-    historyWindow().exec();
-}
+void TForm1::DocumentHistory1Click() { historyWindow().exec(); }

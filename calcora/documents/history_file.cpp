@@ -67,7 +67,8 @@ QString setAside(const QString& path)
 {
     const QByteArray from = QFile::encodeName(path);
     // A dangling link is nothing to keep: the write creates its target.
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(from.constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return QString();
     for (int n = 1; n <= 100; ++n) {
@@ -90,9 +91,6 @@ QString setAside(const QString& path)
     throw platform::IoFailure::fromErrno(EEXIST);
 }
 
-QString defaultPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/CalList.dat");
-}
+QString defaultPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/CalList.dat"); }
 
 } // namespace history

@@ -33,7 +33,8 @@ const QColor kBlue(13, 128, 254);
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
 
 // One entry: the history picture at the left, the path beside it.
-class HistoryItemDelegate : public QStyledItemDelegate {
+class HistoryItemDelegate : public QStyledItemDelegate
+{
 public:
     explicit HistoryItemDelegate(QObject* parent)
         : QStyledItemDelegate(parent), icon_(pictureIcon({nullptr, "history"}))
@@ -127,7 +128,8 @@ void TForm3::buildWindow()
 
 void TForm3::buildButtons()
 {
-    struct ButtonRow {
+    struct ButtonRow
+    {
         QPushButton** button;
         const char* name;
         const char* caption;
@@ -280,7 +282,4 @@ void TForm3::Button1Click()
         ListBox1->clear();
 }
 
-void TForm3::btntoeClick()
-{
-    close();
-}
+void TForm3::btntoeClick() { close(); }

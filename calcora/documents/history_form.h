@@ -16,7 +16,8 @@ namespace platform {
 class TContainer;
 }
 
-class TForm3 : public QDialog {
+class TForm3 : public QDialog
+{
     Q_OBJECT
 public:
     // Reads the list file at listPath; the main window is the one whose
@@ -53,5 +54,5 @@ private:
 
     TForm1& Form1;
     QString listPath_;
-    bool keepListFile_ = false;  // it could be neither read nor set aside
+    bool keepListFile_ = false; // it could be neither read nor set aside
 };

@@ -5,7 +5,8 @@
 
 #include <QDialog>
 
-class TfrmPreview : public QDialog {
+class TfrmPreview : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmPreview(QWidget* parent = nullptr);

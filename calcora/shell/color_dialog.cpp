@@ -14,17 +14,11 @@ TColorDialog::Seam& seamSlot()
 
 // The control's colours may carry flags above the 24 colour bits (system
 // colours); the dialog shows only the colour bits.
-QColor toQColor(TColor c)
-{
-    return QColor(int(c.value & 0xff), int(c.value >> 8 & 0xff), int(c.value >> 16 & 0xff));
-}
+QColor toQColor(TColor c) { return QColor(int(c.value & 0xff), int(c.value >> 8 & 0xff), int(c.value >> 16 & 0xff)); }
 
 } // namespace
 
-void TColorDialog::setSeam(Seam seam)
-{
-    seamSlot() = std::move(seam);
-}
+void TColorDialog::setSeam(Seam seam) { seamSlot() = std::move(seam); }
 
 bool TColorDialog::Execute(QWidget* parent)
 {

@@ -15,7 +15,8 @@
 
 class QWidget;
 
-class TColorDialog {
+class TColorDialog
+{
 public:
     TColor Color;
 

@@ -19,10 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-static void initCalcoraResources()
-{
-    Q_INIT_RESOURCE(calcora_shell);
-}
+static void initCalcoraResources() { Q_INIT_RESOURCE(calcora_shell); }
 
 TForm1::TForm1(std::unique_ptr<sheet::dispatch::Component> control, QWidget* parent)
     : QMainWindow(parent), control_(std::move(control))
@@ -43,10 +40,7 @@ TForm1::~TForm1()
     FBook1.reset();
 }
 
-void TForm1::registerAction(QAction* a)
-{
-    actions_.insert(a->objectName(), a);
-}
+void TForm1::registerAction(QAction* a) { actions_.insert(a->objectName(), a); }
 
 void TForm1::buildWindow()
 {
@@ -106,7 +100,8 @@ void TForm1::buildWindow()
 
 void TForm1::buildStateItems()
 {
-    struct StateItem {
+    struct StateItem
+    {
         QAction** action;
         const char* name;
         const char* caption;
@@ -147,8 +142,8 @@ void TForm1::buildSizeBox()
     sedtSize->setFixedSize(52, 28);
     sedtSize->setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
     // Nothing is typed into the number, so stepping leaves it unmarked.
-    sedtSize->setStyleSheet(QStringLiteral(
-        "QSpinBox { background: white; selection-background-color: white; selection-color: black; }"));
+    sedtSize->setStyleSheet(
+        QStringLiteral("QSpinBox { background: white; selection-background-color: white; selection-color: black; }"));
     sedtSize->setToolTip(QStringLiteral("Text Size"));
     sedtSize->setStatusTip(QStringLiteral("Changes the Text size."));
     // The number is only ever stepped, never typed.

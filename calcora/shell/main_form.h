@@ -29,7 +29,8 @@ namespace platform {
 class TrayIcon;
 }
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow
+{
     Q_OBJECT
 public:
     // The window hosts the control it is given and owns it.

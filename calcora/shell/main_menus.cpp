@@ -41,85 +41,83 @@ constexpr Picture AutoSum{nullptr, "autosum"};
 
 const MenuEntry kMainMenu[] = {
     submenu("File1", "&File"),
-        item("New1", "&New", "Ctrl+N", "New|Creates a New Spreadsheet.", on<&TForm1::Close1Click>, pic::New),
-        item("Open1", "&Open...", "Ctrl+O", "Open|Opens an Existing Spreadsheet.", on<&TForm1::OpenTest1Click>,
-             pic::Open),
-        item("Close1", "&Close", nullptr, nullptr, on<&TForm1::Close1Click>,
-             pic::Close),
-        item("SaveFile1", "&Save", "Ctrl+S", "Save|Saves the Current Spreadsheet to Disk.",
-             on<&TForm1::SaveFile1Click>, pic::Save),
-        item("SaveAs1", "Save &As...", nullptr, nullptr, on<&TForm1::SaveAs1Click>, pic::SaveAs),
-        separator(),
-        // PageSetup1 "Page Setup...", PrintSetup1 "Print Setup..."
-        separator(),
-        // PrintPreview1 "Print Preview...", Print1 "P&rint..." (Ctrl+P)
-        separator(),
-        // Send1 "&Send": EMail1 "My Postilla...", "MS E-Mail...", MessagebyLAN1 "&Message by LAN..."
-        separator(),
-        item("DocumentHistory1", "Document History...", "Ctrl+H", "Document History|Display Document History.",
-             on<&TForm1::DocumentHistory1Click>, pic::History),
-        separator(),
-        item("Exit1", "E&xit", nullptr, nullptr, on<&TForm1::Exit1Click>, pic::Exit),
+    item("New1", "&New", "Ctrl+N", "New|Creates a New Spreadsheet.", on<&TForm1::Close1Click>, pic::New),
+    item("Open1", "&Open...", "Ctrl+O", "Open|Opens an Existing Spreadsheet.", on<&TForm1::OpenTest1Click>, pic::Open),
+    item("Close1", "&Close", nullptr, nullptr, on<&TForm1::Close1Click>, pic::Close),
+    item("SaveFile1", "&Save", "Ctrl+S", "Save|Saves the Current Spreadsheet to Disk.", on<&TForm1::SaveFile1Click>,
+         pic::Save),
+    item("SaveAs1", "Save &As...", nullptr, nullptr, on<&TForm1::SaveAs1Click>, pic::SaveAs),
+    separator(),
+    // PageSetup1 "Page Setup...", PrintSetup1 "Print Setup..."
+    separator(),
+    // PrintPreview1 "Print Preview...", Print1 "P&rint..." (Ctrl+P)
+    separator(),
+    // Send1 "&Send": EMail1 "My Postilla...", "MS E-Mail...", MessagebyLAN1 "&Message by LAN..."
+    separator(),
+    item("DocumentHistory1", "Document History...", "Ctrl+H", "Document History|Display Document History.",
+         on<&TForm1::DocumentHistory1Click>, pic::History),
+    separator(),
+    item("Exit1", "E&xit", nullptr, nullptr, on<&TForm1::Exit1Click>, pic::Exit),
     end(),
     submenu("Edit1", "&Edit"),
-        // Cut1, Copy1, Paste1, Paste Values, separator, Goto1 "&Go to...", ClearCell1 "Clear Cell",
-        // separator, Clear All, separator, ObjectProperties1 "Object Properties"
+    // Cut1, Copy1, Paste1, Paste Values, separator, Goto1 "&Go to...", ClearCell1 "Clear Cell",
+    // separator, Clear All, separator, ObjectProperties1 "Object Properties"
     end(),
     submenu("View1", "&View"),
-        // ZoomIn1 "Zoom In", ZoomOut1 "Zoom Out", separator, "Normal Vie&w", separator,
-        // Gridlines "Gridlines On", TypeMarkers1 "Show Type Markers", ShowFormule1 "Show Formula",
-        // separator, WordForm1 "Quillon 2", Browser1 "My Voyara"
+    // ZoomIn1 "Zoom In", ZoomOut1 "Zoom Out", separator, "Normal Vie&w", separator,
+    // Gridlines "Gridlines On", TypeMarkers1 "Show Type Markers", ShowFormule1 "Show Formula",
+    // separator, WordForm1 "Quillon 2", Browser1 "My Voyara"
     end(),
     submenu("Insert1", "&Insert"),
-        // Rows1 "&Rows", Columns1 "&Columns", "Page Break", separator, Worksheet1 "&Insert Sheet",
-        // DelWorksheet1 "D&elete Sheet", separator, Chart1 "Char&t..."
-        separator(),
-        item("Random1", "Random Number", nullptr, nullptr, on<&TForm1::Random1Click>),
-        item("Summation1", "AutoSum", nullptr, nullptr, on<&TForm1::Summation1Click>, pic::AutoSum),
+    // Rows1 "&Rows", Columns1 "&Columns", "Page Break", separator, Worksheet1 "&Insert Sheet",
+    // DelWorksheet1 "D&elete Sheet", separator, Chart1 "Char&t..."
+    separator(),
+    item("Random1", "Random Number", nullptr, nullptr, on<&TForm1::Random1Click>),
+    item("Summation1", "AutoSum", nullptr, nullptr, on<&TForm1::Summation1Click>, pic::AutoSum),
     end(),
     submenu("Draw1", "&Draw"),
-        // Line1, Rectangle1, Oval1, Arc1, Polygon submenu
-        separator(),
-        // Chart2
-        separator(),
-        item("PatternandFill2", "Pattern and Fill Colours...", nullptr, nullptr, on<&TForm1::Backround1Click>,
-             pic::Pattern),
-        // LineStyle1
-        separator(),
-        // Sendtoback1, Bringtofront1
+    // Line1, Rectangle1, Oval1, Arc1, Polygon submenu
+    separator(),
+    // Chart2
+    separator(),
+    item("PatternandFill2", "Pattern and Fill Colours...", nullptr, nullptr, on<&TForm1::Backround1Click>,
+         pic::Pattern),
+    // LineStyle1
+    separator(),
+    // Sendtoback1, Bringtofront1
     end(),
     submenu("Format1", "F&ormat"),
-        item("Text1", "&Font...", nullptr, nullptr, on<&TForm1::Text1Click>, pic::Font),
-        item("Number1", "&Data...", nullptr, nullptr, on<&TForm1::Number1Click>),
-        separator(),
-        submenu("Text2", "Text"),
-            item("DefaultFont1", "Default Font...", nullptr, nullptr, on<&TForm1::DefaultFont1Click>),
-            item("Alignment2", "&Alignment...", nullptr, nullptr, on<&TForm1::Alignment1Click>, pic::Alignment),
-            separator(),
-            // The same toggles as the grid's context menu, so that the
-            // shortcuts work wherever the menu bar does.
-            item("Bold2", "Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
-            item("Italic2", "Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),
-            item("Underline2", "Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline),
-        end(),
-        submenu("Cell1", "C&ell"),
-            item("Backround1", "Fill Colour...", nullptr, nullptr, on<&TForm1::ToolButton2Click>, pic::FillColour),
-            item("Border1", "B&order...", nullptr, nullptr, on<&TForm1::Border1Click>, pic::Border),
-        end(),
-        separator(),
-        // &Row and &Column submenus, &WorkSheet submenu (Tabs: OnTop1, Bottom1, Off1)
-        separator(),
-        // Protect Worksheet, Unprotect Worksheet, Protection Status...
+    item("Text1", "&Font...", nullptr, nullptr, on<&TForm1::Text1Click>, pic::Font),
+    item("Number1", "&Data...", nullptr, nullptr, on<&TForm1::Number1Click>),
+    separator(),
+    submenu("Text2", "Text"),
+    item("DefaultFont1", "Default Font...", nullptr, nullptr, on<&TForm1::DefaultFont1Click>),
+    item("Alignment2", "&Alignment...", nullptr, nullptr, on<&TForm1::Alignment1Click>, pic::Alignment),
+    separator(),
+    // The same toggles as the grid's context menu, so that the
+    // shortcuts work wherever the menu bar does.
+    item("Bold2", "Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
+    item("Italic2", "Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),
+    item("Underline2", "Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline),
+    end(),
+    submenu("Cell1", "C&ell"),
+    item("Backround1", "Fill Colour...", nullptr, nullptr, on<&TForm1::ToolButton2Click>, pic::FillColour),
+    item("Border1", "B&order...", nullptr, nullptr, on<&TForm1::Border1Click>, pic::Border),
+    end(),
+    separator(),
+    // &Row and &Column submenus, &WorkSheet submenu (Tabs: OnTop1, Bottom1, Off1)
+    separator(),
+    // Protect Worksheet, Unprotect Worksheet, Protection Status...
     end(),
     submenu("Data1", "D&ata"),
-        // Sort1 "Sort Data...", "Calculation...", separator, "Validation Rule...", "Defined Name..."
+    // Sort1 "Sort Data...", "Calculation...", separator, "Validation Rule...", "Defined Name..."
     end(),
     submenu("Database1", "Data&base"),
-        // Connect, Query1 "Query...", Disconnect1 "Disconnect"
+    // Connect, Query1 "Query...", Disconnect1 "Disconnect"
     end(),
     submenu("Help1", "&Help"),
-        // Contents1 "Help Index", HelpContents1 "Help Contents", Help2 "Help in Afrikaans",
-        // HelpinEnglish1 "Help in English", separator, AboutCalcora11 "&About Calcora 1"
+    // Contents1 "Help Index", HelpContents1 "Help Contents", Help2 "Help in Afrikaans",
+    // HelpinEnglish1 "Help in English", separator, AboutCalcora11 "&About Calcora 1"
     end(),
 };
 
@@ -130,14 +128,11 @@ const MenuEntry kToolBar1[] = {
     // ToolButton13 Print, btnPrintPreview Print Preview
     separator(),
     // ToolButton8 Cut, ToolButton15 Copy, ToolButton17 Paste, Paste Values
-    separator(),
-    widget("sedtSize"),
-    separator(),
+    separator(), widget("sedtSize"), separator(),
     button("ToolButton35", "Font|Format the Font of the Selected Cell(s).", on<&TForm1::Text1Click>, pic::Font),
     button("btnBold", "Bold", on<&TForm1::btnBoldClick>, pic::Bold),
     button("btnItalic", "Italic", on<&TForm1::btnItalicClick>, pic::Italic),
-    button("btnUnderline", "Underline", on<&TForm1::btnUnderlineClick>, pic::Underline),
-    separator(),
+    button("btnUnderline", "Underline", on<&TForm1::btnUnderlineClick>, pic::Underline), separator(),
     button("ToolButton12", "Alignment|Alignment Option for the Selected Cell(s).", on<&TForm1::Alignment1Click>,
            pic::Alignment),
     button("btnCenterAcross", "Center Across Cells|Center Text Across Cells.", on<&TForm1::btnCenterAcrossClick>,
@@ -159,18 +154,17 @@ const MenuEntry kToolBar2[] = {
            pic::Currency),
     button("ToolButton19", "Fraction Format|Format Selected Cell(s) to Fraction.", on<&TForm1::ToolButton19Click>,
            pic::Fraction),
-    button("ToolButton20", "Percentage Format|Format Selected Cell(s) to Percentage.",
-           on<&TForm1::ToolButton20Click>, pic::Percent),
+    button("ToolButton20", "Percentage Format|Format Selected Cell(s) to Percentage.", on<&TForm1::ToolButton20Click>,
+           pic::Percent),
     button("ToolButton34", "Decimal Format|Format Selected Cell(s) as Fixed.", on<&TForm1::ToolButton34Click>,
            pic::Decimal),
     button("Fixed", "Fixed Format|Format Selected Cell(s) as Fixed without Decimal Value.", on<&TForm1::FixedClick>,
            pic::Fixed),
     button("ToolButton36", "General Format|Format Selected Cell(s) as General.", on<&TForm1::ToolButton36Click>,
            pic::General),
-    button("ToolButton37", "Scientific Format|Format Selected Cell(s) as Scientific.",
-           on<&TForm1::ToolButton37Click>, pic::Scientific),
-    button("ToolButton21", "AutoSum|AutoSum Selected Cells.", on<&TForm1::Summation1Click>, pic::AutoSum),
-    separator(),
+    button("ToolButton37", "Scientific Format|Format Selected Cell(s) as Scientific.", on<&TForm1::ToolButton37Click>,
+           pic::Scientific),
+    button("ToolButton21", "AutoSum|AutoSum Selected Cells.", on<&TForm1::Summation1Click>, pic::AutoSum), separator(),
     // ToolButton1 Zoom In, Zoom Out
     separator(),
     // ToolButton39 Insert Chart
@@ -190,19 +184,13 @@ const MenuEntry kPopupMenu1[] = {
     separator(),
     // "Insert" submenu (Row2, Column2, Worksheet2, Chart4), "Delete" submenu (Rows2, Columns2,
     // Worksheet3), Clear1 "C&lear..."
-    separator(),
-    submenu("Format3", "Format"),
-        submenu("Font1", "Font"),
-            item("Bold1", "&Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
-            item("Italic1", "&Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),
-            item("Underline1", "&Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline),
-            separator(),
-            item("Colour1", "Colour...", nullptr, nullptr, on<&TForm1::Colour1Click>, pic::TextColour),
-        end(),
-        item("Alignment1", "Alignment...", nullptr, nullptr, on<&TForm1::Alignment1Click>, pic::Alignment),
-        item("Format2", "Data...", nullptr, nullptr, on<&TForm1::Number1Click>),
-    end(),
-    separator(),
+    separator(), submenu("Format3", "Format"), submenu("Font1", "Font"),
+    item("Bold1", "&Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
+    item("Italic1", "&Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),
+    item("Underline1", "&Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline), separator(),
+    item("Colour1", "Colour...", nullptr, nullptr, on<&TForm1::Colour1Click>, pic::TextColour), end(),
+    item("Alignment1", "Alignment...", nullptr, nullptr, on<&TForm1::Alignment1Click>, pic::Alignment),
+    item("Format2", "Data...", nullptr, nullptr, on<&TForm1::Number1Click>), end(), separator(),
     // Print
 };
 

@@ -38,10 +38,7 @@ void TForm1::FBook1SelChange()
     ShowSelectionFont();
 }
 
-void TForm1::FBook1Modified()
-{
-    StatusBar1->setPanelText(1, QStringLiteral("Modified"));
-}
+void TForm1::FBook1Modified() { StatusBar1->setPanelText(1, QStringLiteral("Modified")); }
 
 void TForm1::ApplicationEvents1Hint(const QString& hint)
 {

@@ -18,8 +18,8 @@
 
 QIcon pictureIcon(const Picture& picture)
 {
-    const QIcon own = picture.own ? QIcon(QStringLiteral(":/calcora/icons/%1.svg").arg(QLatin1String(picture.own)))
-                                  : QIcon();
+    const QIcon own =
+        picture.own ? QIcon(QStringLiteral(":/calcora/icons/%1.svg").arg(QLatin1String(picture.own))) : QIcon();
     return picture.theme ? QIcon::fromTheme(QLatin1String(picture.theme), own) : own;
 }
 
@@ -42,7 +42,8 @@ const QColor kMenuBlue(13, 128, 254);
 // The flat look with the window's own colours, for every menu it has.
 void styleMenu(QMenu* menu);
 
-class Builder {
+class Builder
+{
 public:
     explicit Builder(TForm1& form) : form_(form) {}
 
@@ -117,14 +118,9 @@ int Builder::fillMenu(QMenu* menu, std::span<const MenuEntry> table, std::size_t
     for (; pos < table.size(); ++pos) {
         const MenuEntry& e = table[pos];
         switch (e.kind) {
-        case MenuEntry::Kind::End:
-            return commands;
-        case MenuEntry::Kind::Separator:
-            pendingSeparator = true;
-            break;
-        case MenuEntry::Kind::Command:
-            place([&] { menu->addAction(commandAction(e)); });
-            break;
+        case MenuEntry::Kind::End: return commands;
+        case MenuEntry::Kind::Separator: pendingSeparator = true; break;
+        case MenuEntry::Kind::Command: place([&] { menu->addAction(commandAction(e)); }); break;
         case MenuEntry::Kind::Submenu: {
             QMenu* sub = newMenu(QString::fromLatin1(e.caption));
             sub->setObjectName(QLatin1String(e.name));
@@ -137,8 +133,7 @@ int Builder::fillMenu(QMenu* menu, std::span<const MenuEntry> table, std::size_t
                 delete sub;
             break;
         }
-        case MenuEntry::Kind::Widget:
-            break;
+        case MenuEntry::Kind::Widget: break;
         }
     }
     return commands;

@@ -14,7 +14,8 @@ class TForm1;
 
 // Where a picture comes from: the desktop's icon theme first, our own
 // picture in the resources (":/calcora/icons/<own>.svg") otherwise.
-struct Picture {
+struct Picture
+{
     const char* theme = nullptr;
     const char* own = nullptr;
 };
@@ -35,8 +36,16 @@ void runHandler(TForm1& form, QObject* sender)
 template <auto Method>
 inline constexpr Handler on = &runHandler<Method>;
 
-struct MenuEntry {
-    enum class Kind { Command, Separator, Submenu, End, Widget };
+struct MenuEntry
+{
+    enum class Kind
+    {
+        Command,
+        Separator,
+        Submenu,
+        End,
+        Widget
+    };
     Kind kind = Kind::Command;
     const char* name = nullptr;
     const char* caption = nullptr;
@@ -47,8 +56,8 @@ struct MenuEntry {
     Picture picture;
 };
 
-constexpr MenuEntry item(const char* name, const char* caption, const char* shortcut, const char* hint,
-                         Handler handler, Picture picture = {})
+constexpr MenuEntry item(const char* name, const char* caption, const char* shortcut, const char* hint, Handler handler,
+                         Picture picture = {})
 {
     return {MenuEntry::Kind::Command, name, caption, shortcut, hint, handler, picture};
 }
@@ -65,10 +74,7 @@ constexpr MenuEntry submenu(const char* name, const char* caption, const char* h
 {
     return {MenuEntry::Kind::Submenu, name, caption, nullptr, hint, nullptr, {}};
 }
-constexpr MenuEntry end()
-{
-    return {MenuEntry::Kind::End, nullptr, nullptr, nullptr, nullptr, nullptr, {}};
-}
+constexpr MenuEntry end() { return {MenuEntry::Kind::End, nullptr, nullptr, nullptr, nullptr, nullptr, {}}; }
 // A widget of the window, found by its object name.
 constexpr MenuEntry widget(const char* name)
 {

@@ -57,10 +57,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     Timer1->start();
 }
 
-void TForm2::Timer1Timer()
-{
-    Timer1->stop();
-}
+void TForm2::Timer1Timer() { Timer1->stop(); }
 
 void TForm2::waitForTimer()
 {

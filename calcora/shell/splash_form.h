@@ -13,7 +13,8 @@ namespace platform {
 class TContainer;
 }
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);

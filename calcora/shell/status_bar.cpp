@@ -32,10 +32,7 @@ void TStatusBar::setSimpleText(const QString& text)
     update();
 }
 
-QSize TStatusBar::sizeHint() const
-{
-    return {200, fontMetrics().height() + 8};
-}
+QSize TStatusBar::sizeHint() const { return {200, fontMetrics().height() + 8}; }
 
 void TStatusBar::paintEvent(QPaintEvent*)
 {

@@ -8,7 +8,8 @@
 #include <QVector>
 #include <QWidget>
 
-class TStatusBar : public QWidget {
+class TStatusBar : public QWidget
+{
     Q_OBJECT
 public:
     TStatusBar(const QVector<int>& panelWidths, QWidget* parent = nullptr);

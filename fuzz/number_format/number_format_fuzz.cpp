@@ -19,10 +19,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NumberFormat f(code);
     if (!f.isValid() && f.error().isEmpty())
         std::abort();
-    static const double values[] = {0.0,    -0.0,    1.0,     -1.0,   0.5,     2.675,   -2.5,    1e15,
-                                    1e300,  -1e300,  1e-300,  59.0,   60.0,    61.0,    0.99999, 2958465.9,
-                                    2958466, 45292.5, -45292.5, std::numeric_limits<double>::infinity(),
-                                    std::numeric_limits<double>::quiet_NaN(), 123456789.123456789};
+    static const double values[] = {0.0,
+                                    -0.0,
+                                    1.0,
+                                    -1.0,
+                                    0.5,
+                                    2.675,
+                                    -2.5,
+                                    1e15,
+                                    1e300,
+                                    -1e300,
+                                    1e-300,
+                                    59.0,
+                                    60.0,
+                                    61.0,
+                                    0.99999,
+                                    2958465.9,
+                                    2958466,
+                                    45292.5,
+                                    -45292.5,
+                                    std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::quiet_NaN(),
+                                    123456789.123456789};
     for (double v : values) {
         const FormattedValue out = f.format(v);
         if (out.text.size() > 1 << 20)

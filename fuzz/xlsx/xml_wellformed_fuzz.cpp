@@ -54,7 +54,8 @@ bool libxml2Takes(const std::uint8_t* data, std::size_t size)
     firstError = 0;
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
-    xmlDocPtr doc = xmlCtxtReadMemory(context, reinterpret_cast<const char*>(data), int(size), "f.xml", "UTF-8", options);
+    xmlDocPtr doc =
+        xmlCtxtReadMemory(context, reinterpret_cast<const char*>(data), int(size), "f.xml", "UTF-8", options);
     const bool wellFormed = doc && context->wellFormed;
     xmlFreeDoc(doc);
     xmlFreeParserCtxt(context);
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size > (1 << 16) || (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))))
+    if (size > (1 << 16)
+        || (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))))
         return 0;
     const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
     // libxml2 takes a NUL byte for the end of the document.

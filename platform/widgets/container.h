@@ -13,7 +13,8 @@ namespace platform {
 // Hands the mouse to the window system, which then drags the window.
 void startWindowMove(QWidget* anyWidgetOfWindow);
 
-class TContainer : public QWidget {
+class TContainer : public QWidget
+{
     Q_OBJECT
 public:
     explicit TContainer(QWidget* parent = nullptr);
@@ -33,20 +34,54 @@ private:
     int borderWidth_ = 1;
 };
 
-class TRoundPanel : public QWidget {
+class TRoundPanel : public QWidget
+{
     Q_OBJECT
 public:
     explicit TRoundPanel(QWidget* parent = nullptr);
 
-    void setCaption(const QString& text) { caption_ = text; update(); }
+    void setCaption(const QString& text)
+    {
+        caption_ = text;
+        update();
+    }
     const QString& caption() const { return caption_; }
-    void setCaptionFont(const QFont& f) { captionFont_ = f; update(); }
-    void setCaptionColor(const QColor& c) { captionColor_ = c; update(); }
-    void setBackground(const QColor& c) { background_ = c; update(); }
-    void setOuterColor(const QColor& c) { outer_ = c; update(); }
-    void setBorder(const QColor& c, int width) { border_ = c; borderWidth_ = width; update(); }
-    void setCornerWidth(int w) { cornerWidth_ = w; update(); }
-    void setAntialiased(bool on) { antialiased_ = on; update(); }
+    void setCaptionFont(const QFont& f)
+    {
+        captionFont_ = f;
+        update();
+    }
+    void setCaptionColor(const QColor& c)
+    {
+        captionColor_ = c;
+        update();
+    }
+    void setBackground(const QColor& c)
+    {
+        background_ = c;
+        update();
+    }
+    void setOuterColor(const QColor& c)
+    {
+        outer_ = c;
+        update();
+    }
+    void setBorder(const QColor& c, int width)
+    {
+        border_ = c;
+        borderWidth_ = width;
+        update();
+    }
+    void setCornerWidth(int w)
+    {
+        cornerWidth_ = w;
+        update();
+    }
+    void setAntialiased(bool on)
+    {
+        antialiased_ = on;
+        update();
+    }
     // Labels inside the panel draw their text over a shadow of this colour;
     // an invalid colour means no shadow.
     void setTextShadow(const QColor& c) { shadow_ = c; }

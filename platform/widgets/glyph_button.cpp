@@ -30,7 +30,8 @@ void TGlyphButton::paintEvent(QPaintEvent*)
     const QRect r = rect().adjusted(0, 0, -1, -1);
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
     const bool pressed = isDown();
-    const QColor top = pressed ? QColor(200, 200, 196) : (hover_ && isEnabled() ? QColor(255, 255, 250) : QColor(246, 245, 240));
+    const QColor top =
+        pressed ? QColor(200, 200, 196) : (hover_ && isEnabled() ? QColor(255, 255, 250) : QColor(246, 245, 240));
     const QColor bottom = pressed ? QColor(236, 235, 230) : QColor(214, 210, 198);
     fill.setColorAt(0, top);
     fill.setColorAt(1, bottom);

@@ -8,11 +8,16 @@
 
 namespace platform {
 
-class TGlyphButton : public QAbstractButton {
+class TGlyphButton : public QAbstractButton
+{
     Q_OBJECT
 public:
     explicit TGlyphButton(const QString& caption, QWidget* parent = nullptr);
-    void setTextColor(const QColor& c) { textColor_ = c; update(); }
+    void setTextColor(const QColor& c)
+    {
+        textColor_ = c;
+        update();
+    }
     const QColor& textColor() const { return textColor_; }
 
 protected:
@@ -25,10 +30,15 @@ private:
     bool hover_ = false;
 };
 
-class TSmallToolButton : public QAbstractButton {
+class TSmallToolButton : public QAbstractButton
+{
     Q_OBJECT
 public:
-    enum class Glyph { Close, Minimize };
+    enum class Glyph
+    {
+        Close,
+        Minimize
+    };
     TSmallToolButton(Glyph glyph, QWidget* parent = nullptr);
     Glyph glyph() const { return glyph_; }
 

@@ -8,12 +8,21 @@
 
 namespace platform {
 
-class TShadowLabel : public QLabel {
+class TShadowLabel : public QLabel
+{
     Q_OBJECT
 public:
     using QLabel::QLabel;
-    void setShadow(const QColor& c) { shadow_ = c; update(); }
-    void setTextColor(const QColor& c) { color_ = c; update(); }
+    void setShadow(const QColor& c)
+    {
+        shadow_ = c;
+        update();
+    }
+    void setTextColor(const QColor& c)
+    {
+        color_ = c;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -23,7 +32,8 @@ private:
     QColor color_ = Qt::black;
 };
 
-class TLabeledEdit : public QLineEdit {
+class TLabeledEdit : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit TLabeledEdit(QWidget* parent);

@@ -11,7 +11,8 @@
 namespace sheet::convert {
 namespace {
 
-class NoteCollector : public io::TransferObserver {
+class NoteCollector : public io::TransferObserver
+{
 public:
     explicit NoteCollector(QTextStream& err) : err_(err) {}
     void leftOut(const QString& what) override { err_ << "calcora-convert: left out: " << what << Qt::endl; }
@@ -81,8 +82,9 @@ int convert(const Options& options, QTextStream& err, std::unique_ptr<Workbook>*
                                            : formatNamed(options.format);
     if (!target) {
         err << "calcora-convert: "
-            << (options.format.isEmpty() ? QStringLiteral("the extension of %1 names no format; use --to").arg(options.output)
-                                         : QStringLiteral("there is no format %1").arg(options.format))
+            << (options.format.isEmpty()
+                    ? QStringLiteral("the extension of %1 names no format; use --to").arg(options.output)
+                    : QStringLiteral("there is no format %1").arg(options.format))
             << Qt::endl;
         return Usage;
     }

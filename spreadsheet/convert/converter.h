@@ -15,7 +15,8 @@ class Workbook;
 
 namespace sheet::convert {
 
-struct Options {
+struct Options
+{
     QString input;
     QString output;
     QString format; // empty: from the output's extension
@@ -23,7 +24,12 @@ struct Options {
 
 // Exit statuses: 0 done, 1 the input could not be read or the output not
 // written, 2 the command line is wrong.
-enum Status { Done = 0, Failed = 1, Usage = 2 };
+enum Status
+{
+    Done = 0,
+    Failed = 1,
+    Usage = 2
+};
 
 // Parses "IN OUT" and "--to FORMAT" in any order; nothing on error, with the
 // message in error.

@@ -19,8 +19,12 @@ AlignmentDialog::AlignmentDialog(QWidget* parent)
     auto* hBox = new QGroupBox(tr("Horizontal"), this);
     auto* hLayout = new QVBoxLayout(hBox);
     const std::pair<int, QString> horizontal[] = {
-        {kAlignGeneral, tr("&General")}, {kAlignLeft, tr("&Left")},       {kAlignCenter, tr("&Center")},
-        {kAlignRight, tr("&Right")},     {kAlignFill, tr("&Fill")},        {kAlignJustify, tr("&Justify")},
+        {kAlignGeneral, tr("&General")},
+        {kAlignLeft, tr("&Left")},
+        {kAlignCenter, tr("&Center")},
+        {kAlignRight, tr("&Right")},
+        {kAlignFill, tr("&Fill")},
+        {kAlignJustify, tr("&Justify")},
         {kAlignCenterAcross, tr("Center &across selection")},
     };
     for (const auto& [code, text] : horizontal) {
@@ -63,10 +67,9 @@ void AlignmentDialog::setAlignment(const CellAlignment& a)
 
 CellAlignment AlignmentDialog::alignment() const
 {
-    return CellAlignment{std::int16_t(horizontal_->checkedId() > 0 ? horizontal_->checkedId() : kAlignGeneral),
-                         wrap_->isChecked(),
-                         std::int16_t(vertical_->checkedId() > 0 ? vertical_->checkedId() : kAlignBottom),
-                         orientation_};
+    return CellAlignment{
+        std::int16_t(horizontal_->checkedId() > 0 ? horizontal_->checkedId() : kAlignGeneral), wrap_->isChecked(),
+        std::int16_t(vertical_->checkedId() > 0 ? vertical_->checkedId() : kAlignBottom), orientation_};
 }
 
 } // namespace sheet::dialogs

@@ -12,7 +12,8 @@ class QCheckBox;
 
 namespace sheet::dialogs {
 
-class AlignmentDialog : public QDialog {
+class AlignmentDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit AlignmentDialog(QWidget* parent = nullptr);

@@ -15,7 +15,8 @@ namespace sheet::dialogs {
 
 class ColorButton;
 
-class BorderDialog : public QDialog {
+class BorderDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit BorderDialog(QWidget* parent = nullptr);

@@ -6,10 +6,7 @@
 
 namespace sheet::dialogs {
 
-QColor toQColor(std::uint32_t bgr)
-{
-    return QColor(int(bgr & 0xff), int(bgr >> 8 & 0xff), int(bgr >> 16 & 0xff));
-}
+QColor toQColor(std::uint32_t bgr) { return QColor(int(bgr & 0xff), int(bgr >> 8 & 0xff), int(bgr >> 16 & 0xff)); }
 
 std::uint32_t fromQColor(const QColor& c)
 {

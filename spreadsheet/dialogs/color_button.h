@@ -11,7 +11,8 @@ namespace sheet::dialogs {
 QColor toQColor(std::uint32_t bgr);
 std::uint32_t fromQColor(const QColor& c);
 
-class ColorButton : public QPushButton {
+class ColorButton : public QPushButton
+{
     Q_OBJECT
 public:
     explicit ColorButton(const QString& text, QWidget* parent = nullptr);

@@ -35,9 +35,9 @@ FontDialog::FontDialog(const QString& title, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    for (QWidget* w : {static_cast<QWidget*>(bold_), static_cast<QWidget*>(italic_),
-                       static_cast<QWidget*>(underline_), static_cast<QWidget*>(strikeOut_),
-                       static_cast<QWidget*>(color_), static_cast<QWidget*>(sample_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(bold_), static_cast<QWidget*>(italic_), static_cast<QWidget*>(underline_),
+          static_cast<QWidget*>(strikeOut_), static_cast<QWidget*>(color_), static_cast<QWidget*>(sample_)})
         layout->addWidget(w);
     layout->addWidget(buttons);
     connect(family_, &QFontComboBox::currentTextChanged, this, &FontDialog::updateSample);

@@ -16,7 +16,8 @@ namespace sheet::dialogs {
 
 class ColorButton;
 
-class FontDialog : public QDialog {
+class FontDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit FontDialog(const QString& title, QWidget* parent = nullptr);

@@ -13,8 +13,8 @@
 
 namespace sheet::dialogs {
 
-NumberFormatDialog::NumberFormatDialog(const QStringList& formats, const QString& current,
-                                       std::optional<double> sample, QWidget* parent)
+NumberFormatDialog::NumberFormatDialog(const QStringList& formats, const QString& current, std::optional<double> sample,
+                                       QWidget* parent)
     : QDialog(parent), list_(new QListWidget(this)), code_(new QLineEdit(this)), sample_(new QLabel(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)), value_(sample)
 {

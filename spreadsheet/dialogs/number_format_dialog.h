@@ -13,7 +13,8 @@ class QListWidget;
 
 namespace sheet::dialogs {
 
-class NumberFormatDialog : public QDialog {
+class NumberFormatDialog : public QDialog
+{
     Q_OBJECT
 public:
     NumberFormatDialog(const QStringList& formats, const QString& current, std::optional<double> sample,

@@ -13,7 +13,8 @@ namespace sheet::dialogs {
 
 class ColorButton;
 
-class PatternDialog : public QDialog {
+class PatternDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit PatternDialog(QWidget* parent = nullptr);

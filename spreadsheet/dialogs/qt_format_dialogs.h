@@ -9,7 +9,8 @@ class QWidget;
 
 namespace sheet::dialogs {
 
-class QtFormatDialogs : public dispatch::FormatDialogs {
+class QtFormatDialogs : public dispatch::FormatDialogs
+{
 public:
     explicit QtFormatDialogs(QWidget* parent) : parent_(parent) {}
     std::optional<CellFont> chooseFont(const QString& title, const CellFont& current) override;

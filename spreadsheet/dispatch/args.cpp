@@ -31,16 +31,18 @@ void checkCall(const Member& m, InvokeKind kind, std::span<const Arg> args, Kind
         const Param p = i < m.params.size() ? m.params[i] : Param{m.type, false};
         const Arg& a = args[i];
         if (p.byRef && !a.byRef) {
-            throw DispatchError(ErrorCode::NotByRef, QStringLiteral("%1 must be passed by reference")
-                                                         .arg(argLabel(m, kind, i, args.size())));
+            throw DispatchError(
+                ErrorCode::NotByRef,
+                QStringLiteral("%1 must be passed by reference").arg(argLabel(m, kind, i, args.size())));
         }
         const bool emptyPlace = p.byRef && a.value.isEmpty();
-        const bool fits = a.value.type() == p.type
-                       || (match == KindMatch::Convertible && (emptyPlace || a.value.convertedTo(p.type).has_value()));
+        const bool fits =
+            a.value.type() == p.type
+            || (match == KindMatch::Convertible && (emptyPlace || a.value.convertedTo(p.type).has_value()));
         if (!fits) {
-            throw DispatchError(ErrorCode::TypeMismatch, QStringLiteral("Type mismatch: %1 must be %2, not %3")
-                                                             .arg(argLabel(m, kind, i, args.size()),
-                                                                  varTypeName(p.type), a.value.debugText()));
+            throw DispatchError(ErrorCode::TypeMismatch,
+                                QStringLiteral("Type mismatch: %1 must be %2, not %3")
+                                    .arg(argLabel(m, kind, i, args.size()), varTypeName(p.type), a.value.debugText()));
         }
     }
 }
@@ -112,8 +114,9 @@ void CallArgs::fill(std::size_t i, const Variant& v)
     }
     auto converted = v.convertedTo(place.value.type());
     if (!converted) {
-        throw DispatchError(ErrorCode::TypeMismatch, QStringLiteral("%1 cannot hold %2")
-                                                         .arg(argLabel(member_, kind_, i, args_.size()), v.debugText()));
+        throw DispatchError(
+            ErrorCode::TypeMismatch,
+            QStringLiteral("%1 cannot hold %2").arg(argLabel(member_, kind_, i, args_.size()), v.debugText()));
     }
     place.value = *converted;
 }

@@ -13,7 +13,8 @@
 
 namespace sheet::dispatch {
 
-struct Arg {
+struct Arg
+{
     Variant value;
     bool byRef = false;
 
@@ -22,7 +23,8 @@ struct Arg {
     friend bool operator==(const Arg&, const Arg&) = default;
 };
 
-enum class KindMatch {
+enum class KindMatch
+{
     Convertible, // what the control accepts: any value that converts
     Exact,       // what a recording stand-in demands of a typed binding
 };
@@ -30,7 +32,8 @@ enum class KindMatch {
 // Throws DispatchError (WrongKind, BadArgCount, TypeMismatch, NotByRef).
 void checkCall(const Member& m, InvokeKind kind, std::span<const Arg> args, KindMatch match = KindMatch::Convertible);
 
-class CallArgs {
+class CallArgs
+{
 public:
     // args must have passed checkCall for m and kind.
     CallArgs(const Member& m, InvokeKind kind, std::span<Arg> args) : member_(m), kind_(kind), args_(args) {}

@@ -16,10 +16,7 @@ void ClassRegistry::registerClass(const QString& classId, Factory factory)
     factories_.insert(classId.toUpper(), std::move(factory));
 }
 
-bool ClassRegistry::isRegistered(const QString& classId) const
-{
-    return factories_.contains(classId.toUpper());
-}
+bool ClassRegistry::isRegistered(const QString& classId) const { return factories_.contains(classId.toUpper()); }
 
 std::unique_ptr<Component> ClassRegistry::create(const QString& classId, QObject* parent) const
 {

@@ -12,7 +12,8 @@
 
 namespace sheet::dispatch {
 
-class ClassRegistry {
+class ClassRegistry
+{
 public:
     using Factory = std::function<std::unique_ptr<Component>(QObject* parent)>;
 

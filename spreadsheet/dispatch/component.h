@@ -13,13 +13,15 @@ class QObject;
 
 namespace sheet::dispatch {
 
-class EventSink {
+class EventSink
+{
 public:
     virtual ~EventSink() = default;
     virtual void fire(DispId event) = 0;
 };
 
-class Component {
+class Component
+{
 public:
     virtual ~Component() = default;
     // Fails with DispatchError. By-reference arguments may be filled in.

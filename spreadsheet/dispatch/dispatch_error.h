@@ -9,7 +9,8 @@
 
 namespace sheet::dispatch {
 
-enum class ErrorCode {
+enum class ErrorCode
+{
     Failed,        // the operation ran and could not complete
     Cancelled,     // the user cancelled a dialog
     UnknownMember, // no such DISPID
@@ -17,10 +18,11 @@ enum class ErrorCode {
     WrongKind,     // get, put or call used on a member that does not offer it
     BadArgCount,
     TypeMismatch,
-    NotByRef,      // a by-reference place passed by value
+    NotByRef, // a by-reference place passed by value
 };
 
-class DispatchError : public std::exception {
+class DispatchError : public std::exception
+{
 public:
     DispatchError(ErrorCode code, QString text) : code_(code), text_(std::move(text)), utf8_(text_.toUtf8()) {}
     ErrorCode code() const { return code_; }

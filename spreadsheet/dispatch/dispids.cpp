@@ -14,8 +14,8 @@ namespace {
 VarType typeCode(QStringView code)
 {
     static const std::pair<const char*, VarType> codes[] = {
-        {"b", VarType::Bool},  {"i2", VarType::Int16}, {"i4", VarType::Int32},  {"r4", VarType::Float},
-        {"r8", VarType::Double}, {"s", VarType::String}, {"c", VarType::Color}, {"h", VarType::Handle},
+        {"b", VarType::Bool},    {"i2", VarType::Int16}, {"i4", VarType::Int32}, {"r4", VarType::Float},
+        {"r8", VarType::Double}, {"s", VarType::String}, {"c", VarType::Color},  {"h", VarType::Handle},
     };
     for (const auto& [text, type] : codes)
         if (code == QLatin1String(text))
@@ -177,10 +177,7 @@ const std::vector<Member>& table()
 
 } // namespace
 
-std::span<const Member> members()
-{
-    return table();
-}
+std::span<const Member> members() { return table(); }
 
 const Member* findMember(DispId id)
 {
@@ -199,7 +196,9 @@ const Member* findMember(QStringView name)
 
 bool Member::isBuilt(InvokeKind k) const
 {
-    const unsigned char bit = k == InvokeKind::PropertyGet ? BuiltGet : k == InvokeKind::PropertyPut ? BuiltPut : BuiltCall;
+    const unsigned char bit = k == InvokeKind::PropertyGet   ? BuiltGet
+                              : k == InvokeKind::PropertyPut ? BuiltPut
+                                                             : BuiltCall;
     return (built & bit) != 0;
 }
 

@@ -15,12 +15,14 @@ namespace sheet::dispatch {
 
 // What the border dialog chose: a line for the outline of the selection and
 // for each side of every cell; an unset entry leaves that border as it is.
-struct BorderChoice {
+struct BorderChoice
+{
     std::optional<CellBorder> outline;
     std::array<std::optional<CellBorder>, 4> sides; // by BorderSide
 };
 
-class FormatDialogs {
+class FormatDialogs
+{
 public:
     virtual ~FormatDialogs() = default;
     virtual std::optional<CellFont> chooseFont(const QString& title, const CellFont& current) = 0;

@@ -87,10 +87,7 @@ std::optional<FileDialogs::SaveChoice> QtFileDialogs::chooseSavePath(const QStri
     return SaveChoice{dialog.selectedFiles().front(), type};
 }
 
-QtFileProgress::~QtFileProgress()
-{
-    delete dialog_;
-}
+QtFileProgress::~QtFileProgress() { delete dialog_; }
 
 void QtFileProgress::begin(const QString& path, bool reading)
 {
@@ -177,10 +174,7 @@ void QtUserNotices::circularReferences(const std::vector<QStringList>& cycles)
     notice_ = openNotice(QMessageBox::Warning, QStringLiteral("Circular Reference"), text, parent_);
 }
 
-QtRecalcProgress::~QtRecalcProgress()
-{
-    delete dialog_;
-}
+QtRecalcProgress::~QtRecalcProgress() { delete dialog_; }
 
 bool QtRecalcProgress::progress(double fraction)
 {

@@ -21,7 +21,8 @@ namespace sheet::dispatch {
 
 // The desktop's file dialogs, offering the control's file types. Qt's own
 // dialog is used so that it behaves the same on every desktop and under test.
-class QtFileDialogs : public FileDialogs {
+class QtFileDialogs : public FileDialogs
+{
 public:
     explicit QtFileDialogs(QWidget* parent) : parent_(parent) {}
     std::optional<QString> chooseOpenPath(const QString& title, const QString& startPath,
@@ -39,7 +40,8 @@ private:
 // A progress window with Cancel that appears only when a transfer takes
 // more than a moment, and, after a read that succeeded, a notice (not
 // modal, so nothing waits on it) naming what the read left out.
-class QtFileProgress : public io::TransferObserver {
+class QtFileProgress : public io::TransferObserver
+{
 public:
     explicit QtFileProgress(QWidget* parent) : parent_(parent) {}
     ~QtFileProgress() override;
@@ -63,7 +65,8 @@ private:
 };
 
 // Cycles of formulas told in a notice of the same kind as a read's.
-class QtUserNotices : public UserNotices {
+class QtUserNotices : public UserNotices
+{
 public:
     explicit QtUserNotices(QWidget* parent) : parent_(parent) {}
     void circularReferences(const std::vector<QStringList>& cycles) override;
@@ -80,7 +83,8 @@ private:
 // A progress window with Cancel for a recalculation that runs long. It
 // appears after half a second; Cancel stops the recalculation, whose
 // remaining formulas wait for the next one.
-class QtRecalcProgress : public Progress {
+class QtRecalcProgress : public Progress
+{
 public:
     explicit QtRecalcProgress(QWidget* parent) : parent_(parent) {}
     ~QtRecalcProgress() override;
@@ -96,7 +100,8 @@ private:
     QProgressDialog* dialog_ = nullptr;
 };
 
-class SheetBookControl : public QWidget, public Component {
+class SheetBookControl : public QWidget, public Component
+{
 public:
     explicit SheetBookControl(QWidget* parent = nullptr);
     ~SheetBookControl() override;
@@ -120,7 +125,8 @@ public:
 
 private:
     using Handler = std::function<Variant(CallArgs&)>;
-    struct ViewMember {
+    struct ViewMember
+    {
         Handler get, put, call;
     };
     void installViewMembers();

@@ -19,10 +19,7 @@ SheetBookCore::SheetBookCore()
     installFormatMembers();
 }
 
-SheetBookCore::~SheetBookCore()
-{
-    book_->removeListener(listener_);
-}
+SheetBookCore::~SheetBookCore() { book_->removeListener(listener_); }
 
 Variant SheetBookCore::invoke(DispId id, InvokeKind kind, std::span<Arg> args)
 {
@@ -34,9 +31,11 @@ Variant SheetBookCore::invoke(DispId id, InvokeKind kind, std::span<Arg> args)
         throw DispatchError(ErrorCode::NotAvailable, QStringLiteral("%1 is not available yet").arg(m->displayName()));
     const Handler* h = handler(id, kind);
     if (!h)
-        throw DispatchError(ErrorCode::NotAvailable, QStringLiteral("%1 needs the control's window").arg(m->displayName()));
+        throw DispatchError(ErrorCode::NotAvailable,
+                            QStringLiteral("%1 needs the control's window").arg(m->displayName()));
     CallArgs a(*m, kind, args);
-    struct Depth {
+    struct Depth
+    {
         SheetBookCore& core;
         explicit Depth(SheetBookCore& c) : core(c) { ++core.depth_; }
         ~Depth()
@@ -57,16 +56,13 @@ const SheetBookCore::Handler* SheetBookCore::handler(DispId id, InvokeKind kind)
     const auto it = handlers_.find(id);
     if (it == handlers_.end())
         return nullptr;
-    const Handler& h = kind == InvokeKind::PropertyGet ? it->second.get
+    const Handler& h = kind == InvokeKind::PropertyGet   ? it->second.get
                        : kind == InvokeKind::PropertyPut ? it->second.put
                                                          : it->second.call;
     return h ? &h : nullptr;
 }
 
-bool SheetBookCore::answers(DispId id, InvokeKind kind) const
-{
-    return handler(id, kind) != nullptr;
-}
+bool SheetBookCore::answers(DispId id, InvokeKind kind) const { return handler(id, kind) != nullptr; }
 
 void SheetBookCore::adopt(std::unique_ptr<Workbook> book)
 {

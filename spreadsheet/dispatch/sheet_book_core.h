@@ -19,37 +19,42 @@
 namespace sheet {
 class Workbook;
 struct CellStyle;
-}
+} // namespace sheet
 
 namespace sheet::dispatch {
 
 class FormatDialogs;
 
 // A file type as the dialogs offer it.
-struct FileTypeInfo {
+struct FileTypeInfo
+{
     io::FileType type = 0;
     QString name;
     QStringList extensions; // lower case, without dots; the first is the default
     QString filter() const; // "Calcora Workbook (*.vwb)"
 };
 
-class FileDialogs {
+class FileDialogs
+{
 public:
     virtual ~FileDialogs() = default;
     // The chosen path; nothing when the user cancels.
     virtual std::optional<QString> chooseOpenPath(const QString& title, const QString& startPath,
                                                   const std::vector<FileTypeInfo>& types) = 0;
-    struct SaveChoice {
+    struct SaveChoice
+    {
         QString path;
         io::FileType type = 0;
     };
     virtual std::optional<SaveChoice> chooseSavePath(const QString& title, const QString& startPath,
-                                                     io::FileType startType, const std::vector<FileTypeInfo>& types) = 0;
+                                                     io::FileType startType,
+                                                     const std::vector<FileTypeInfo>& types) = 0;
 };
 
 // What the control tells the user of a change besides file progress; the
 // widget shows it in a notice, the core itself shows nothing.
-class UserNotices {
+class UserNotices
+{
 public:
     virtual ~UserNotices() = default;
     // After an edit or a read that made a cycle of formulas: every cycle the
@@ -59,17 +64,19 @@ public:
     // more: the sheet the file holds, the sheets it does not, and the format
     // that would keep them all, so that no one takes the file for the whole
     // workbook.
-    struct OneSheetWritten {
+    struct OneSheetWritten
+    {
         QString path;
-        QString format;       // "CSV (Comma delimited)"
-        QString written;      // the sheet in the file
-        QStringList others;   // the sheets not in it, in workbook order
-        QString wholeFormat;  // "Calcora Workbook"
+        QString format;      // "CSV (Comma delimited)"
+        QString written;     // the sheet in the file
+        QStringList others;  // the sheets not in it, in workbook order
+        QString wholeFormat; // "Calcora Workbook"
     };
     virtual void oneSheetWritten(const OneSheetWritten& what) = 0;
 };
 
-class SheetBookCore : public Component {
+class SheetBookCore : public Component
+{
 public:
     SheetBookCore();
     ~SheetBookCore() override;
@@ -104,7 +111,8 @@ public:
 
 private:
     using Handler = std::function<Variant(CallArgs&)>;
-    struct Handlers {
+    struct Handlers
+    {
         Handler get, put, call;
     };
 

@@ -18,15 +18,9 @@
 namespace sheet::dispatch {
 namespace {
 
-const io::FormatRegistry& registry()
-{
-    return io::FormatRegistry::standard();
-}
+const io::FormatRegistry& registry() { return io::FormatRegistry::standard(); }
 
-[[noreturn]] void fail(const QString& text)
-{
-    throw DispatchError(ErrorCode::Failed, text);
-}
+[[noreturn]] void fail(const QString& text) { throw DispatchError(ErrorCode::Failed, text); }
 
 void requirePath(const Member& m, const QString& path)
 {
@@ -57,7 +51,8 @@ bool onKernelFileSystem(const QByteArray& path)
         0x27e0eb,   // cgroup
         0x63677270, // cgroup2
     };
-    struct statfs fs {};
+    struct statfs fs
+    {};
     if (::statfs(path.constData(), &fs) != 0)
         return false;
     return std::find(std::begin(kKernelFileSystems), std::end(kKernelFileSystems), long(fs.f_type))
@@ -70,7 +65,8 @@ bool onKernelFileSystem(const QByteArray& path)
 void requireWorkbookFile(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(native.constData(), &st) != 0)
         fail(QStringLiteral("The file %1 does not exist").arg(path));
     if (S_ISDIR(st.st_mode))
@@ -87,10 +83,7 @@ bool holdsOneSheet(io::FileType type)
     return type == io::kCsvFileType || type == io::kSemicolonCsvFileType || type == io::kTabTextFileType;
 }
 
-[[noreturn]] void cancelled(const QString& what)
-{
-    throw DispatchError(ErrorCode::Cancelled, what);
-}
+[[noreturn]] void cancelled(const QString& what) { throw DispatchError(ErrorCode::Cancelled, what); }
 
 } // namespace
 
@@ -197,7 +190,8 @@ void SheetBookCore::showSaveAsDialog(CallArgs& a)
     const QString title = a.string(0).isEmpty() ? QStringLiteral("Save As") : a.string(0);
     const std::int16_t startType = a.int16(2);
     const auto types = fileTypes();
-    const auto choice = dialogs_->chooseSavePath(title, a.string(1), startType < 0 ? 0 : io::FileType(startType), types);
+    const auto choice =
+        dialogs_->chooseSavePath(title, a.string(1), startType < 0 ? 0 : io::FileType(startType), types);
     if (!choice)
         throw DispatchError(ErrorCode::Cancelled, QStringLiteral("The save dialog was cancelled"));
     // An extension the user typed decides the type; otherwise the chosen
@@ -205,7 +199,8 @@ void SheetBookCore::showSaveAsDialog(CallArgs& a)
     QString path = choice->path;
     const FileTypeInfo* type = typeOfExtension(path, types);
     if (!type) {
-        auto chosen = std::find_if(types.begin(), types.end(), [&](const FileTypeInfo& t) { return t.type == choice->type; });
+        auto chosen =
+            std::find_if(types.begin(), types.end(), [&](const FileTypeInfo& t) { return t.type == choice->type; });
         if (chosen == types.end())
             fail(QStringLiteral("ShowSaveAsDialog: the dialog chose an unknown file type %1").arg(choice->type));
         type = &*chosen;

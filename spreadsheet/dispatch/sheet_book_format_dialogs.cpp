@@ -55,8 +55,8 @@ FormatDialogs& SheetBookCore::formatDialogs(const Member& m)
 void SheetBookCore::installFormatDialogMembers()
 {
     on(id::ShowFontDialog).call = [this](CallArgs& a) {
-        const auto font = formatDialogs(a.member()).chooseFont(QStringLiteral("Font"),
-                                                              cellStyle(*book_, activeAt(*book_)).font);
+        const auto font =
+            formatDialogs(a.member()).chooseFont(QStringLiteral("Font"), cellStyle(*book_, activeAt(*book_)).font);
         if (font) {
             Workbook::EditBatch oneStep(*book_);
             fitRowsToFont(font->twips);

@@ -151,9 +151,9 @@ void SheetBookCore::installFormatMembers()
         return Variant();
     };
     const std::pair<DispId, const char16_t*> standard[] = {
-        {id::ApplyCurrencyFormat, kCurrency}, {id::ApplyFixedFormat, u"0"},
-        {id::ApplyDecimalFormat, u"0.00"},    {id::ApplyFractionFormat, u"# ?/?"},
-        {id::ApplyGeneralFormat, u"General"}, {id::ApplyPercentFormat, u"0%"},
+        {id::ApplyCurrencyFormat, kCurrency},     {id::ApplyFixedFormat, u"0"},
+        {id::ApplyDecimalFormat, u"0.00"},        {id::ApplyFractionFormat, u"# ?/?"},
+        {id::ApplyGeneralFormat, u"General"},     {id::ApplyPercentFormat, u"0%"},
         {id::ApplyScientificFormat, u"0.00E+00"},
     };
     for (const auto& [dispid, code] : standard) {

@@ -11,10 +11,9 @@ namespace {
 void checkCell(const Member& m, std::int32_t row, std::int32_t col)
 {
     if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols) {
-        throw DispatchError(ErrorCode::Failed, QStringLiteral("%1: row %2, column %3 is outside the sheet")
-                                                   .arg(m.displayName())
-                                                   .arg(row)
-                                                   .arg(col));
+        throw DispatchError(
+            ErrorCode::Failed,
+            QStringLiteral("%1: row %2, column %3 is outside the sheet").arg(m.displayName()).arg(row).arg(col));
     }
 }
 
@@ -97,9 +96,9 @@ void SheetBookCore::installSheetMembers()
     on(id::Sheet).put = [this](CallArgs& a) {
         const std::int32_t n = a.int32(a.size() - 1);
         if (n < 1 || n > book_->sheetCount()) {
-            throw DispatchError(ErrorCode::Failed, QStringLiteral("Sheet: there is no sheet %1; the workbook has %2")
-                                                       .arg(n)
-                                                       .arg(book_->sheetCount()));
+            throw DispatchError(
+                ErrorCode::Failed,
+                QStringLiteral("Sheet: there is no sheet %1; the workbook has %2").arg(n).arg(book_->sheetCount()));
         }
         book_->setActiveSheet(n - 1);
         return Variant();

@@ -18,10 +18,7 @@ QColor toQColor(Color c)
     return QColor(int(c.value & 0xff), int((c.value >> 8) & 0xff), int((c.value >> 16) & 0xff));
 }
 
-Color fromQColor(const QColor& c)
-{
-    return Color::rgb(c.red(), c.green(), c.blue());
-}
+Color fromQColor(const QColor& c) { return Color::rgb(c.red(), c.green(), c.blue()); }
 
 // Members after which the sheet's active cell or sheet may have moved.
 bool movesTheView(DispId id, InvokeKind kind)
@@ -68,9 +65,9 @@ const SheetBookControl::Handler* SheetBookControl::viewHandler(DispId id, Invoke
     const auto it = view_.find(id);
     if (it == view_.end())
         return nullptr;
-    const Handler& h = kind == InvokeKind::PropertyGet ? it->second.get
+    const Handler& h = kind == InvokeKind::PropertyGet   ? it->second.get
                        : kind == InvokeKind::PropertyPut ? it->second.put
-                                                 : it->second.call;
+                                                         : it->second.call;
     return h ? &h : nullptr;
 }
 
@@ -96,7 +93,8 @@ void SheetBookControl::installViewMembers()
     // The grid outlives every call, so the members hold it rather than the
     // control.
     GV* grid = grid_;
-    struct Flag {
+    struct Flag
+    {
         DispId id;
         bool (GV::*get)() const;
         void (GV::*set)(bool);

@@ -13,13 +13,25 @@
 
 namespace sheet::dispatch {
 
-enum class VarType : std::uint8_t { Empty, Bool, Int16, Int32, Float, Double, String, Color, Handle };
+enum class VarType : std::uint8_t
+{
+    Empty,
+    Bool,
+    Int16,
+    Int32,
+    Float,
+    Double,
+    String,
+    Color,
+    Handle
+};
 
 // "WordBool", "Smallint", ... as an error message names the kinds.
 QString varTypeName(VarType t);
 
 // A colour as the control exchanges it: 0x00BBGGRR.
-struct Color {
+struct Color
+{
     std::uint32_t value = 0;
     static Color rgb(int r, int g, int b)
     {
@@ -28,7 +40,8 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-class Variant {
+class Variant
+{
 public:
     Variant() = default;
     // -1 for true, 0 for false, as the control writes booleans.
@@ -72,11 +85,13 @@ public:
     friend bool operator==(const Variant&, const Variant&) = default;
 
 private:
-    struct Bool {
+    struct Bool
+    {
         std::int16_t raw = 0;
         friend bool operator==(const Bool&, const Bool&) = default;
     };
-    struct Handle {
+    struct Handle
+    {
         std::uintptr_t value = 0;
         friend bool operator==(const Handle&, const Handle&) = default;
     };

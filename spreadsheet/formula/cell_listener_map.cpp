@@ -10,10 +10,7 @@ namespace {
 
 // Fibonacci hashing: the top bits of the product spread neighbouring cells
 // (and neighbouring formula ids) over the table.
-std::size_t fibonacci(std::uint64_t x, int shift)
-{
-    return std::size_t((x * 0x9E3779B97F4A7C15ull) >> shift);
-}
+std::size_t fibonacci(std::uint64_t x, int shift) { return std::size_t((x * 0x9E3779B97F4A7C15ull) >> shift); }
 
 int shiftFor(std::size_t tableSize)
 {
@@ -43,10 +40,7 @@ void shiftBack(std::vector<T>& slots, std::size_t hole, Home home, IsFree isFree
 
 } // namespace
 
-std::size_t CellListenerMap::Bag::home(std::uint32_t stored) const
-{
-    return fibonacci(stored, shift_);
-}
+std::size_t CellListenerMap::Bag::home(std::uint32_t stored) const { return fibonacci(stored, shift_); }
 
 void CellListenerMap::Bag::rehash(std::size_t capacity)
 {
@@ -83,7 +77,8 @@ bool CellListenerMap::Bag::erase(std::uint32_t formula)
         i = (i + 1) & (slots_.size() - 1);
     if (slots_[i] == 0)
         return false;
-    shiftBack(slots_, i, [this](std::uint32_t v) { return home(v); }, [](std::uint32_t v) { return v == 0; });
+    shiftBack(
+        slots_, i, [this](std::uint32_t v) { return home(v); }, [](std::uint32_t v) { return v == 0; });
     --size_;
     // A bag that lost most of its formulas shrinks, so that reading it
     // costs what it holds.
@@ -99,10 +94,7 @@ void CellListenerMap::Bag::appendTo(std::vector<std::uint32_t>& out) const
             out.push_back(s - 1);
 }
 
-std::size_t CellListenerMap::home(std::uint64_t storedKey) const
-{
-    return fibonacci(storedKey, shift_);
-}
+std::size_t CellListenerMap::home(std::uint64_t storedKey) const { return fibonacci(storedKey, shift_); }
 
 void CellListenerMap::grow()
 {
@@ -132,7 +124,8 @@ void CellListenerMap::place(std::uint64_t storedKey, std::uint32_t value)
 
 void CellListenerMap::eraseSlot(std::size_t i)
 {
-    shiftBack(slots_, i, [this](const Entry& e) { return home(e.key()); }, [](const Entry& e) { return e.key() == 0; });
+    shiftBack(
+        slots_, i, [this](const Entry& e) { return home(e.key()); }, [](const Entry& e) { return e.key() == 0; });
     --used_;
 }
 

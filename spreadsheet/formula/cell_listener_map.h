@@ -15,7 +15,8 @@
 
 namespace sheet {
 
-class CellListenerMap {
+class CellListenerMap
+{
 public:
     // Formula ids must stay below kMaxFormula; an entry uses the top bit to
     // point at a bag.
@@ -36,7 +37,8 @@ private:
     static constexpr int kInlineMax = 8;
 
     // The key in two halves keeps an entry at 12 bytes rather than 16.
-    struct Entry {
+    struct Entry
+    {
         std::uint32_t keyLow = 0, keyHigh = 0; // the cell key plus one; 0 marks a free slot
         std::uint32_t value = 0;               // a formula, or kBagged | the index of a bag
 
@@ -50,7 +52,8 @@ private:
 
     // A multiset of formulas: linear probing over formula + 1, at most half
     // full, so insertion and removal stay constant however many there are.
-    class Bag {
+    class Bag
+    {
     public:
         void insert(std::uint32_t formula);
         bool erase(std::uint32_t formula);

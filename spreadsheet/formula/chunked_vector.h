@@ -12,7 +12,8 @@
 namespace sheet {
 
 template <typename T, std::size_t ChunkSize = 4096>
-class ChunkedVector {
+class ChunkedVector
+{
 public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }

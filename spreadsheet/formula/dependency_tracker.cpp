@@ -7,8 +7,8 @@ namespace sheet {
 
 namespace {
 
-constexpr int kRowShift = 6;  // 64 rows per bucket
-constexpr int kColShift = 4;  // 16 columns per bucket
+constexpr int kRowShift = 6; // 64 rows per bucket
+constexpr int kColShift = 4; // 16 columns per bucket
 constexpr long kMaxBucketsPerRange = 1024;
 constexpr int kMaxBandsPerRange = 64;
 // Sheets beyond this many are not counted (workbooks hold far fewer).
@@ -52,14 +52,13 @@ void DependencyTracker::ColumnCounts::remove(int sheet, int col)
 
 std::uint64_t DependencyTracker::cellKey(int sheet, int row, int col)
 {
-    return (std::uint64_t(std::uint32_t(sheet)) << 40) | (std::uint64_t(std::uint32_t(row)) << 14) |
-           std::uint32_t(col);
+    return (std::uint64_t(std::uint32_t(sheet)) << 40) | (std::uint64_t(std::uint32_t(row)) << 14) | std::uint32_t(col);
 }
 
 std::uint64_t DependencyTracker::bucketKey(int sheet, int rowBucket, int colBucket)
 {
-    return (std::uint64_t(std::uint32_t(sheet)) << 40) | (std::uint64_t(std::uint32_t(rowBucket)) << 20) |
-           std::uint32_t(colBucket);
+    return (std::uint64_t(std::uint32_t(sheet)) << 40) | (std::uint64_t(std::uint32_t(rowBucket)) << 20)
+           | std::uint32_t(colBucket);
 }
 
 // Calls f with the key and column group of every bucket the range touches;

@@ -21,7 +21,8 @@
 
 namespace sheet {
 
-class DependencyTracker {
+class DependencyTracker
+{
 public:
     void add(std::uint32_t formula, const RangeAddress& precedent);
     void remove(std::uint32_t formula, const RangeAddress& precedent);
@@ -33,7 +34,8 @@ private:
     // Registrations per sheet and column (or column group). Sheets and
     // columns beyond what a workbook holds are not counted and always
     // looked up.
-    class ColumnCounts {
+    class ColumnCounts
+    {
     public:
         void add(int sheet, int col);
         void remove(int sheet, int col);
@@ -53,7 +55,8 @@ private:
         std::vector<std::vector<std::uint32_t>> counts_;
     };
 
-    struct Listener {
+    struct Listener
+    {
         std::uint32_t formula;
         RangeAddress range;
     };

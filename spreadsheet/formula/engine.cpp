@@ -12,10 +12,7 @@
 
 namespace sheet {
 
-Engine::Engine(Workbook& wb) : wb_(wb)
-{
-    stampNow();
-}
+Engine::Engine(Workbook& wb) : wb_(wb) { stampNow(); }
 
 std::uint32_t Engine::addFormula(const CellAddress& at, FormulaPtr code)
 {
@@ -240,10 +237,7 @@ Value Engine::cellValue(const CellAddress& at)
     return Value();
 }
 
-double Engine::random()
-{
-    return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
-}
+double Engine::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
 
 void Engine::stampNow()
 {
@@ -288,12 +282,30 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
         const CellAddress before = c.pos;
         CellAddress& p = c.pos;
         switch (e.kind) {
-        case K::InsertRows: if (p.sheet == e.sheet && p.row >= e.at) p.row += e.count; break;
-        case K::DeleteRows: if (p.sheet == e.sheet && p.row >= e.at + e.count) p.row -= e.count; break;
-        case K::InsertColumns: if (p.sheet == e.sheet && p.col >= e.at) p.col += e.count; break;
-        case K::DeleteColumns: if (p.sheet == e.sheet && p.col >= e.at + e.count) p.col -= e.count; break;
-        case K::InsertSheets: if (p.sheet >= e.at) p.sheet += e.count; break;
-        case K::DeleteSheets: if (p.sheet >= e.at + e.count) p.sheet -= e.count; break;
+        case K::InsertRows:
+            if (p.sheet == e.sheet && p.row >= e.at)
+                p.row += e.count;
+            break;
+        case K::DeleteRows:
+            if (p.sheet == e.sheet && p.row >= e.at + e.count)
+                p.row -= e.count;
+            break;
+        case K::InsertColumns:
+            if (p.sheet == e.sheet && p.col >= e.at)
+                p.col += e.count;
+            break;
+        case K::DeleteColumns:
+            if (p.sheet == e.sheet && p.col >= e.at + e.count)
+                p.col -= e.count;
+            break;
+        case K::InsertSheets:
+            if (p.sheet >= e.at)
+                p.sheet += e.count;
+            break;
+        case K::DeleteSheets:
+            if (p.sheet >= e.at + e.count)
+                p.sheet -= e.count;
+            break;
         }
         bool irreversible = false;
         FormulaPtr code = adjustReferences(*c.code, e, before.row, before.col, p.row, p.col, &irreversible);

@@ -37,25 +37,35 @@ class Workbook;
 // table; what the formula registered with the tracker is worked out again
 // from code and position when it unregisters (neither changes while it is
 // registered).
-struct FormulaCell {
+struct FormulaCell
+{
     static constexpr std::uint32_t kNotVisited = 0xFFFFFFFFu;
 
     CellAddress pos;
     std::uint32_t visit = kNotVisited; // its place in the ordering pass that runs
     FormulaPtr code;
-    double number = 0;     // the result when a number
+    double number = 0;      // the result when a number
     std::uint8_t small = 0; // the result when a boolean (0/1) or an error
     Value::Type type = Value::Type::Number;
     bool dirty : 1 = false;
     bool computing : 1 = false;
     bool live : 1 = false;
-    bool queued : 1 = false; // in the pending list already
+    bool queued : 1 = false;  // in the pending list already
     bool onCycle : 1 = false; // found on a cycle when it was last ordered
 };
 
 // A change of the workbook's shape, applied to every reference.
-struct StructureEdit {
-    enum class Kind { InsertRows, DeleteRows, InsertColumns, DeleteColumns, InsertSheets, DeleteSheets };
+struct StructureEdit
+{
+    enum class Kind
+    {
+        InsertRows,
+        DeleteRows,
+        InsertColumns,
+        DeleteColumns,
+        InsertSheets,
+        DeleteSheets
+    };
     Kind kind;
     int sheet = 0; // the sheet whose rows or columns change; the first sheet for sheet edits
     int at = 0;    // first row, column or sheet index
@@ -71,8 +81,8 @@ StructureEdit inverse(StructureEdit e);
 // Sets *irreversible when the inverse edit would not bring every target
 // back (a reference turned into #REF!, a range that lost some of its cells):
 // undo needs the old code of such a formula.
-FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRow, int fromCol, int toRow,
-                            int toCol, bool* irreversible = nullptr);
+FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRow, int fromCol, int toRow, int toCol,
+                            bool* irreversible = nullptr);
 
 // The code for a copy, into the cell to, of a formula on sheet fromSheet.
 // Relative parts keep their offsets, so that is the same code, unless some
@@ -81,7 +91,8 @@ FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRo
 // name the new one).
 FormulaPtr translateReferences(const FormulaPtr& code, int fromSheet, const CellAddress& to);
 
-class Engine {
+class Engine
+{
 public:
     explicit Engine(Workbook& wb);
 
@@ -133,7 +144,8 @@ public:
     void setName(const QString& name, FormulaPtr code);
     void removeName(const QString& name);
     FormulaPtr nameCode(QStringView name) const;
-    struct NameEntry {
+    struct NameEntry
+    {
         QString name;
         FormulaPtr code;
     };

@@ -19,10 +19,7 @@ namespace {
 // #NUM!, as for any number too large to compute.
 constexpr long kMaxArrayCells = 1 << 20;
 
-Value checked(double d)
-{
-    return std::isfinite(d) ? Value::number(d) : Value::error(Error::Num);
-}
+Value checked(double d) { return std::isfinite(d) ? Value::number(d) : Value::error(Error::Num); }
 
 Value arithmetic(Op op, double x, double y)
 {
@@ -56,10 +53,7 @@ Value numericBinary(Op op, double x, double y)
 }
 
 // Operands that are one cell or one number, whose values need no tree walk.
-bool isScalarLeaf(Op op)
-{
-    return op == Op::Ref || op == Op::Number;
-}
+bool isScalarLeaf(Op op) { return op == Op::Ref || op == Op::Number; }
 
 } // namespace
 
@@ -103,16 +97,16 @@ Value applyBinary(Op op, const Value& a, const Value& b)
 }
 
 // The arguments of one call, each evaluated when the function asks.
-class CallArgs : public ArgList {
+class CallArgs : public ArgList
+{
 public:
     CallArgs(Evaluator& ev, const Formula& f, const std::size_t* children, std::size_t count)
-        : ev_(ev), f_(f), children_(children), count_(count) {}
+        : ev_(ev), f_(f), children_(children), count_(count)
+    {
+    }
 
     std::size_t size() const override { return count_; }
-    bool isOmitted(std::size_t i) const override
-    {
-        return i >= count_ || f_.nodes[children_[i]].op == Op::Missing;
-    }
+    bool isOmitted(std::size_t i) const override { return i >= count_ || f_.nodes[children_[i]].op == Op::Missing; }
     Operand operand(std::size_t i) override
     {
         if (i >= count_)
@@ -139,19 +133,16 @@ Value Evaluator::run(const Formula& f)
     return v.isEmpty() ? Value::number(0) : v;
 }
 
-Value Evaluator::cellValue(const CellAddress& at)
-{
-    return engine_.cellValue(at);
-}
+Value Evaluator::cellValue(const CellAddress& at) { return engine_.cellValue(at); }
 
-void Evaluator::forEachCell(const RangeAddress& range,
-                            const std::function<bool(int row, int col, const Value&)>& visit)
+void Evaluator::forEachCell(const RangeAddress& range, const std::function<bool(int row, int col, const Value&)>& visit)
 {
     Workbook& wb = engine_.workbook();
     if (range.sheet < 0 || range.sheet >= wb.sheetCount())
         return;
-    wb.sheet(range.sheet).cells().forEachByRow(
-        range.row1, range.col1, range.row2, range.col2, [&](int row, int col, const CellSlot&) {
+    wb.sheet(range.sheet)
+        .cells()
+        .forEachByRow(range.row1, range.col1, range.row2, range.col2, [&](int row, int col, const CellSlot&) {
             return visit(row, col, engine_.cellValue({range.sheet, row, col}));
         });
 }
@@ -196,7 +187,8 @@ Value Evaluator::evalValue(const Formula& f, std::size_t index)
 
 Operand Evaluator::eval(const Formula& f, std::size_t index)
 {
-    struct Depth {
+    struct Depth
+    {
         int& d;
         explicit Depth(int& depth) : d(++depth) {}
         ~Depth() { --d; }
@@ -243,9 +235,8 @@ Operand Evaluator::chain(const Formula& f, std::size_t index)
     // A cell read for an arithmetic operator, the common case, goes straight
     // to its value.
     const Op first = f.nodes[links.back()].op;
-    Operand acc = isBinary(first) && first < Op::Range && isScalarLeaf(f.nodes[foot].op)
-                      ? Operand(evalValue(f, foot))
-                      : eval(f, foot);
+    Operand acc = isBinary(first) && first < Op::Range && isScalarLeaf(f.nodes[foot].op) ? Operand(evalValue(f, foot))
+                                                                                         : eval(f, foot);
     for (qsizetype k = links.size(); k-- > 0;) {
         const std::size_t link = links[k];
         const Op op = f.nodes[link].op;
@@ -261,10 +252,7 @@ Operand Evaluator::chain(const Formula& f, std::size_t index)
     return acc;
 }
 
-RangeAddress Evaluator::target(const Node& n) const
-{
-    return resolveRef(n, originRow_, originCol_).range;
-}
+RangeAddress Evaluator::target(const Node& n) const { return resolveRef(n, originRow_, originCol_).range; }
 
 Matrix Evaluator::toMatrix(const Operand& op)
 {
@@ -366,8 +354,8 @@ Operand Evaluator::referenceOp(const Formula& f, std::size_t index, Operand a)
     if (f.nodes[index].op == Op::Range)
         return RangeAddress{x->sheet, std::min(x->row1, y->row1), std::min(x->col1, y->col1),
                             std::max(x->row2, y->row2), std::max(x->col2, y->col2)};
-    const RangeAddress r{x->sheet, std::max(x->row1, y->row1), std::max(x->col1, y->col1),
-                         std::min(x->row2, y->row2), std::min(x->col2, y->col2)};
+    const RangeAddress r{x->sheet, std::max(x->row1, y->row1), std::max(x->col1, y->col1), std::min(x->row2, y->row2),
+                         std::min(x->col2, y->col2)};
     if (r.row1 > r.row2 || r.col1 > r.col2)
         return Value::error(Error::Null);
     return r;

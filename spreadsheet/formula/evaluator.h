@@ -19,12 +19,15 @@ class Engine;
 // sanitizers.
 inline constexpr int kMaxEvalDepth = 1000;
 
-class Evaluator final : public EvalContext {
+class Evaluator final : public EvalContext
+{
 public:
     // The code run is read at the caller's cell; a defined name's code at
     // row 0, column 0.
     Evaluator(Engine& engine, const CellAddress& caller)
-        : engine_(engine), caller_(caller), originRow_(caller.row), originCol_(caller.col) {}
+        : engine_(engine), caller_(caller), originRow_(caller.row), originCol_(caller.col)
+    {
+    }
 
     // The result as a cell shows it: a reference gives the intersected
     // cell's value, an array its top-left element, empty gives 0.

@@ -28,8 +28,7 @@ bool Formula::isConstant() const
         return false;
     const Node& root = nodes.back();
     if (nodes.size() == 1)
-        return root.op == Op::Number || root.op == Op::String || root.op == Op::Boolean ||
-               root.op == Op::ErrorLiteral;
+        return root.op == Op::Number || root.op == Op::String || root.op == Op::Boolean || root.op == Op::ErrorLiteral;
     // A negative number such as "-5" is a constant too.
     return nodes.size() == 2 && root.op == Op::Negate && nodes[0].op == Op::Number;
 }
@@ -46,15 +45,9 @@ FormulaPtr unparsedFormula(const QString& text)
 
 namespace {
 
-bool rowIsRelative(std::uint8_t flags, std::uint8_t absFlag)
-{
-    return !(flags & (absFlag | WholeColumns));
-}
+bool rowIsRelative(std::uint8_t flags, std::uint8_t absFlag) { return !(flags & (absFlag | WholeColumns)); }
 
-bool colIsRelative(std::uint8_t flags, std::uint8_t absFlag)
-{
-    return !(flags & (absFlag | WholeRows));
-}
+bool colIsRelative(std::uint8_t flags, std::uint8_t absFlag) { return !(flags & (absFlag | WholeRows)); }
 
 // Swaps the two bits of a pair of $-flags.
 std::uint8_t swapFlags(std::uint8_t flags, std::uint8_t a, std::uint8_t b)

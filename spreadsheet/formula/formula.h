@@ -23,13 +23,38 @@
 
 namespace sheet {
 
-enum class Op : std::uint8_t {
+enum class Op : std::uint8_t
+{
     // Operands.
-    Number, String, Boolean, ErrorLiteral, Array, Missing, Ref, Area, BadRef, Name,
+    Number,
+    String,
+    Boolean,
+    ErrorLiteral,
+    Array,
+    Missing,
+    Ref,
+    Area,
+    BadRef,
+    Name,
     // Unary operators.
-    Negate, UnaryPlus, Percent,
+    Negate,
+    UnaryPlus,
+    Percent,
     // Binary operators.
-    Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge, Range, Intersect,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Pow,
+    Concat,
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    Range,
+    Intersect,
     // Parentheses the user wrote, kept so that the text prints back as typed.
     Paren,
     Call,
@@ -46,12 +71,13 @@ inline bool isBinary(Op op) { return op >= Op::Add && op <= Op::Intersect; }
 // other operands, whose depth the parser's nesting cap bounds.
 inline bool hasFirstOperand(Op op) { return op >= Op::Negate && op <= Op::Paren; }
 
-enum RefFlag : std::uint8_t {
+enum RefFlag : std::uint8_t
+{
     AbsRow1 = 1u << 0,
     AbsCol1 = 1u << 1,
     AbsRow2 = 1u << 2,
     AbsCol2 = 1u << 3,
-    SheetGiven = 1u << 4, // written with a sheet name
+    SheetGiven = 1u << 4,   // written with a sheet name
     WholeColumns = 1u << 5, // A:C
     WholeRows = 1u << 6,    // 1:3
 };
@@ -59,21 +85,24 @@ enum RefFlag : std::uint8_t {
 // Rows and columns as stored: absolute, or offsets from the origin (see
 // above). A Ref keeps its one cell in row1 and col1. Columns, offsets
 // included, fit 16 bits (a sheet has 16,384), which keeps a node at 32 bytes.
-struct RefTarget {
+struct RefTarget
+{
     int sheet;
     int row1, row2;
     std::int16_t col1, col2;
     friend bool operator==(const RefTarget&, const RefTarget&) = default;
 };
 
-struct Node {
+struct Node
+{
     Op op = Op::Number;
-    std::uint8_t flags = 0;   // RefFlag for Ref and Area
-    std::uint16_t argc = 0;   // Call: number of arguments
-    std::uint32_t size = 1;   // nodes in this subtree, itself included
-    std::uint32_t index = 0;  // String/Name/unknown Call: strings[]; Array: arrays[]; Boolean 0/1; ErrorLiteral: Error
+    std::uint8_t flags = 0;  // RefFlag for Ref and Area
+    std::uint16_t argc = 0;  // Call: number of arguments
+    std::uint32_t size = 1;  // nodes in this subtree, itself included
+    std::uint32_t index = 0; // String/Name/unknown Call: strings[]; Array: arrays[]; Boolean 0/1; ErrorLiteral: Error
     // What the op needs, one of these; set by assigning the member whole.
-    union {
+    union
+    {
         double number = 0;                  // Number
         const FunctionDescriptor* function; // Call; nullptr for an unknown name (#NAME?)
         RefTarget ref;                      // Ref and Area
@@ -82,7 +111,8 @@ struct Node {
     friend bool operator==(const Node& a, const Node& b);
 };
 static_assert(sizeof(Node) == 32, "every formula of a file holds a few of these");
-struct Formula {
+struct Formula
+{
     std::vector<Node> nodes;
     std::vector<QString> strings;
     std::vector<Matrix> arrays;
@@ -113,7 +143,8 @@ FormulaPtr unparsedFormula(const QString& text);
 // A Ref or Area node as it reads at an origin: the cells it names, corners
 // in order, and its flags with the $-flags following their corners (a range
 // such as A1:A$5 copied below row 5 turns its corners round).
-struct ResolvedRef {
+struct ResolvedRef
+{
     RangeAddress range;
     std::uint8_t flags = 0;
 };

@@ -24,7 +24,8 @@ namespace sheet {
 using Operand = std::variant<Value, RangeAddress, Matrix>;
 
 // The workbook as functions see it; implemented by the evaluator.
-class EvalContext {
+class EvalContext
+{
 public:
     virtual ~EvalContext() = default;
     // The current value of a cell; a formula cell is brought up to date first.
@@ -46,7 +47,8 @@ public:
 
 // The arguments of one call, evaluated only when asked for, so that IF,
 // IFERROR, CHOOSE and the like compute just the branch they take.
-class ArgList {
+class ArgList
+{
 public:
     virtual ~ArgList() = default;
     virtual std::size_t size() const = 0;
@@ -63,7 +65,8 @@ public:
 
 using FunctionImpl = Operand (*)(ArgList& args, EvalContext& ctx);
 
-enum FunctionFlag : unsigned {
+enum FunctionFlag : unsigned
+{
     // Recalculated on every change of the workbook: RAND, NOW, TODAY.
     Volatile = 1u << 0,
 };
@@ -75,10 +78,11 @@ enum FunctionFlag : unsigned {
 // constant (CELL's info type), else null.
 using PositionOnlyTest = bool (*)(std::size_t arg, const QString* info);
 
-struct FunctionDescriptor {
-    const char* name;  // upper case, as in "VLOOKUP"
+struct FunctionDescriptor
+{
+    const char* name; // upper case, as in "VLOOKUP"
     int minArgs;
-    int maxArgs;       // kVariadic for up to 255
+    int maxArgs; // kVariadic for up to 255
     FunctionImpl impl;
     unsigned flags = 0;
     PositionOnlyTest positionOnly = nullptr; // null: every argument is read for its values

@@ -8,10 +8,7 @@ namespace sheet {
 
 namespace {
 
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$' || c == u'\\';
-}
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$' || c == u'\\'; }
 
 // How many code units of text at i belong to a word: a letter or digit
 // beyond the first 65,536 characters is two, a combining mark after the
@@ -32,7 +29,8 @@ qsizetype wordCharLength(QStringView t, qsizetype i, bool first)
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-class Lexer {
+class Lexer
+{
 public:
     explicit Lexer(QStringView text) : t_(text) {}
 
@@ -75,7 +73,8 @@ private:
         if (c == u'"')
             return quoted(tok, out, u'"', TokenKind::String, QStringLiteral("Text is missing its closing quote"));
         if (c == u'\'')
-            return quoted(tok, out, u'\'', TokenKind::QuotedName, QStringLiteral("Sheet name is missing its closing quote"));
+            return quoted(tok, out, u'\'', TokenKind::QuotedName,
+                          QStringLiteral("Sheet name is missing its closing quote"));
         if (c == u'#')
             return errorLiteral(tok, out);
         if (const qsizetype n = wordCharLength(t_, i_, true); n > 0) {
@@ -105,11 +104,25 @@ private:
         if ((c == u'<' && (next == u'>' || next == u'=')) || (c == u'>' && next == u'='))
             return 2;
         switch (c) {
-        case u'+': case u'-': case u'*': case u'/': case u'^': case u'&': case u'=': case u'<': case u'>':
-        case u'%': case u':': case u'!': case u',': case u';': case u'(': case u')': case u'{': case u'}':
-            return 1;
-        default:
-            return 0;
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'^':
+        case u'&':
+        case u'=':
+        case u'<':
+        case u'>':
+        case u'%':
+        case u':':
+        case u'!':
+        case u',':
+        case u';':
+        case u'(':
+        case u')':
+        case u'{':
+        case u'}': return 1;
+        default: return 0;
         }
     }
 
@@ -186,9 +199,6 @@ private:
 
 } // namespace
 
-LexResult tokenize(QStringView text)
-{
-    return Lexer(text).run();
-}
+LexResult tokenize(QStringView text) { return Lexer(text).run(); }
 
 } // namespace sheet

@@ -9,22 +9,24 @@
 
 namespace sheet {
 
-enum class TokenKind {
-    Number,      // 12, 1.5, .5, 1E+3
-    String,      // "text" with "" for a quote; text holds the unquoted value
-    Word,        // names, cell references, column and row parts, TRUE
-    QuotedName,  // 'My Sheet' (a sheet name); text holds the unquoted name
-    ErrorValue,  // #DIV/0! and the other error literals
-    Operator,    // + - * / ^ & = <> < <= > >= % : ! , ; ( ) { }
+enum class TokenKind
+{
+    Number,     // 12, 1.5, .5, 1E+3
+    String,     // "text" with "" for a quote; text holds the unquoted value
+    Word,       // names, cell references, column and row parts, TRUE
+    QuotedName, // 'My Sheet' (a sheet name); text holds the unquoted name
+    ErrorValue, // #DIV/0! and the other error literals
+    Operator,   // + - * / ^ & = <> < <= > >= % : ! , ; ( ) { }
     End,
 };
 
 // Most tokens only view the formula text, which outlives them: a formula
 // of twenty tokens then costs no allocation per token.
-struct Token {
+struct Token
+{
     TokenKind kind = TokenKind::End;
-    QStringView source;  // as written, for words, numbers and operators
-    QString value;       // the unquoted text or name; an error value as errorText gives it
+    QStringView source; // as written, for words, numbers and operators
+    QString value;      // the unquoted text or name; an error value as errorText gives it
     double number = 0;
     int position = 0;
     bool spaceBefore = false;
@@ -37,7 +39,8 @@ struct Token {
     }
 };
 
-struct LexResult {
+struct LexResult
+{
     std::vector<Token> tokens; // always ends with an End token on success
     QString error;
     int errorPosition = 0;

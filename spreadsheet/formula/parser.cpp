@@ -12,7 +12,8 @@ namespace sheet {
 
 namespace {
 
-struct Failure {
+struct Failure
+{
     QString message;
     int position;
 };
@@ -79,10 +80,13 @@ bool isRowShaped(QStringView s)
     return skip(s, i, 7, isAsciiDigit) > 0 && i == s.size();
 }
 
-class Parser {
+class Parser
+{
 public:
     Parser(std::vector<Token> tokens, const ParseEnvironment& env)
-        : toks_(std::move(tokens)), env_(env), out_(std::make_shared<Formula>()) {}
+        : toks_(std::move(tokens)), env_(env), out_(std::make_shared<Formula>())
+    {
+    }
 
     FormulaPtr run()
     {
@@ -107,8 +111,8 @@ private:
     static bool isOp(const Token& t, QStringView op)
     {
         const QStringView s = t.source;
-        return t.kind == TokenKind::Operator && s.size() == op.size() && s[0] == op[0] &&
-               (s.size() == 1 || s[1] == op[1]);
+        return t.kind == TokenKind::Operator && s.size() == op.size() && s[0] == op[0]
+               && (s.size() == 1 || s[1] == op[1]);
     }
     bool acceptOp(QStringView op)
     {
@@ -132,14 +136,15 @@ private:
     }
 
     // Depth guard for every recursive descent.
-    struct Nest {
+    struct Nest
+    {
         Parser& p;
         explicit Nest(Parser& parser) : p(parser)
         {
             if (++p.depth_ > kMaxNestingDepth)
-                throw Failure{QStringLiteral("The formula is nested too deeply (more than %1 levels)")
-                                  .arg(kMaxNestingDepth),
-                              p.peek().position};
+                throw Failure{
+                    QStringLiteral("The formula is nested too deeply (more than %1 levels)").arg(kMaxNestingDepth),
+                    p.peek().position};
         }
         ~Nest() { --p.depth_; }
     };
@@ -178,8 +183,8 @@ private:
     void expression()
     {
         Nest nest(*this);
-        binary(&Parser::concat, {{u"=", Op::Eq}, {u"<>", Op::Ne}, {u"<", Op::Lt},
-                                        {u"<=", Op::Le}, {u">", Op::Gt}, {u">=", Op::Ge}});
+        binary(&Parser::concat,
+               {{u"=", Op::Eq}, {u"<>", Op::Ne}, {u"<", Op::Lt}, {u"<=", Op::Le}, {u">", Op::Gt}, {u">=", Op::Ge}});
     }
     void concat() { binary(&Parser::additive, {{u"&", Op::Concat}}); }
     void additive() { binary(&Parser::multiplicative, {{u"+", Op::Add}, {u"-", Op::Sub}}); }
@@ -243,14 +248,14 @@ private:
 
     static bool canBeReference(Op op)
     {
-        return op == Op::Ref || op == Op::Area || op == Op::BadRef || op == Op::Name || op == Op::Call ||
-               op == Op::Paren || op == Op::Range || op == Op::Intersect;
+        return op == Op::Ref || op == Op::Area || op == Op::BadRef || op == Op::Name || op == Op::Call
+               || op == Op::Paren || op == Op::Range || op == Op::Intersect;
     }
 
     static bool startsOperand(const Token& t)
     {
-        return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName ||
-               (t.kind == TokenKind::Operator && t.text() == u"(");
+        return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName
+               || (t.kind == TokenKind::Operator && t.text() == u"(");
     }
 
     void primary()
@@ -284,16 +289,14 @@ private:
             ++pos_;
             return sheetReference(name);
         }
-        case TokenKind::Word:
-            return word();
+        case TokenKind::Word: return word();
         case TokenKind::Operator:
             if (t.text() == u"(")
                 return parenthesised();
             if (t.text() == u"{")
                 return arrayConstant();
             break;
-        case TokenKind::End:
-            break;
+        case TokenKind::End: break;
         }
         throw Failure{unexpected(t), t.position};
     }
@@ -462,10 +465,7 @@ private:
     }
 
     // Stores the target into a node whose op and flags are set.
-    void place(Node& n, const RangeAddress& target) const
-    {
-        placeRef(n, target, env_.originRow, env_.originCol);
-    }
+    void place(Node& n, const RangeAddress& target) const { placeRef(n, target, env_.originRow, env_.originCol); }
 
     void call(const Token& name)
     {
@@ -497,8 +497,9 @@ private:
                                   : fn->maxArgs == kVariadic
                                       ? QStringLiteral("at least %1").arg(fn->minArgs)
                                       : QStringLiteral("%1 to %2").arg(fn->minArgs).arg(fn->maxArgs);
-            throw Failure{QStringLiteral("%1 takes %2 argument(s), not %3").arg(QString::fromLatin1(fn->name), range).arg(argc),
-                          name.position};
+            throw Failure{
+                QStringLiteral("%1 takes %2 argument(s), not %3").arg(QString::fromLatin1(fn->name), range).arg(argc),
+                name.position};
         }
         Node n;
         n.op = Op::Call;

@@ -17,16 +17,18 @@ namespace sheet {
 inline constexpr int kMaxFormulaLength = 8192;
 inline constexpr int kMaxNestingDepth = 100;
 
-struct ParseResult {
-    FormulaPtr formula;  // set on success
-    QString error;       // what is wrong, for the user
-    int position = 0;    // 0-based character offset of the fault
+struct ParseResult
+{
+    FormulaPtr formula; // set on success
+    QString error;      // what is wrong, for the user
+    int position = 0;   // 0-based character offset of the fault
 
     bool ok() const { return formula != nullptr; }
 };
 
 // What the parser needs to know of the workbook.
-struct ParseEnvironment {
+struct ParseEnvironment
+{
     int currentSheet = 0;
     // The cell the formula is for; relative references are compiled as
     // offsets from it. Defined names are parsed at 0, 0.

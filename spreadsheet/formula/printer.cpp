@@ -18,7 +18,8 @@ namespace {
 // The text of one formula while it is printed: appending a character is a
 // store, not a call into QString, and the whole text reaches the caller's
 // buffer in one append.
-class TextBuffer {
+class TextBuffer
+{
 public:
     void add(char16_t ch) { buf_.append(ch); }
     void add(QStringView s) { buf_.append(s.utf16(), s.size()); }
@@ -115,7 +116,8 @@ void appendCell(TextBuffer& out, int row, int col, bool absRow, bool absCol)
 }
 
 // The quoted names of the sheets a formula names, looked up once each.
-class SheetNames {
+class SheetNames
+{
 public:
     explicit SheetNames(const std::function<QString(int)>& names) : names_(names) {}
 
@@ -191,7 +193,8 @@ const char16_t* binaryText(Op op)
 
 // Recursion follows the operands that are not the first of their operator,
 // whose depth the parser's nesting cap bounds.
-class Printer {
+class Printer
+{
 public:
     Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names)
         : f_(f), originRow_(originRow), originCol_(originCol), sheets_(names)
@@ -315,10 +318,7 @@ private:
 
 namespace {
 
-bool isAsciiLetter(QChar ch)
-{
-    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
-}
+bool isAsciiLetter(QChar ch) { return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'); }
 
 // A letter or underscore, then letters, digits, underscores and dots.
 bool isPlainName(QStringView name)
@@ -336,8 +336,8 @@ bool isPlainName(QStringView name)
 QString quoteSheetName(const QString& name)
 {
     // A plain-looking name that reads as a cell (A1) or a boolean needs quotes too.
-    if (isPlainName(name) && !parseCellName(name).has_value() && name.compare(u"TRUE", Qt::CaseInsensitive) != 0 &&
-        name.compare(u"FALSE", Qt::CaseInsensitive) != 0)
+    if (isPlainName(name) && !parseCellName(name).has_value() && name.compare(u"TRUE", Qt::CaseInsensitive) != 0
+        && name.compare(u"FALSE", Qt::CaseInsensitive) != 0)
         return name;
     QString quoted = name;
     quoted.replace(u'\'', QStringLiteral("''"));
@@ -350,8 +350,7 @@ void printFormulaTo(QString& out, const Formula& formula, int originRow, int ori
     Printer(formula, originRow, originCol, sheetName).run(out);
 }
 
-QString printFormula(const Formula& formula, int originRow, int originCol,
-                     const std::function<QString(int)>& sheetName)
+QString printFormula(const Formula& formula, int originRow, int originCol, const std::function<QString(int)>& sheetName)
 {
     QString out;
     printFormulaTo(out, formula, originRow, originCol, sheetName);

@@ -26,7 +26,8 @@ constexpr std::size_t kFormulasBetweenClockReads = 256;
 
 } // namespace
 
-class Engine::StoresHeld {
+class Engine::StoresHeld
+{
 public:
     explicit StoresHeld(Engine& e) : e_(e)
     {
@@ -54,7 +55,8 @@ void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
 // in a large workbook stays cheap and a workbook at rest keeps nothing.
 std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t>& cycleOf)
 {
-    struct State {
+    struct State
+    {
         std::uint32_t id;
         std::uint32_t low;
         std::uint32_t cycle = 0;
@@ -62,8 +64,9 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
         bool selfLoop = false;
     };
     std::uint32_t cycles = 0;
-    struct Frame {
-        std::uint32_t v;            // place in states
+    struct Frame
+    {
+        std::uint32_t v;             // place in states
         std::size_t succBegin, next; // its successors in succ, from succBegin to the end
     };
     std::vector<State> states;

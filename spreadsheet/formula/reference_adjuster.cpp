@@ -11,7 +11,8 @@ namespace sheet {
 
 namespace {
 
-struct Span {
+struct Span
+{
     int first, last;
 };
 
@@ -102,8 +103,8 @@ StructureEdit inverse(StructureEdit e)
 // The target is read where the formula was and stored again for where it is
 // now; a reference that moves with its formula is stored unchanged, so code
 // shared down a column stays shared through the edits of that column.
-FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRow, int fromCol, int toRow,
-                            int toCol, bool* irreversible)
+FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRow, int fromCol, int toRow, int toCol,
+                            bool* irreversible)
 {
     std::shared_ptr<Formula> out;
     const StructureEdit back = inverse(e);

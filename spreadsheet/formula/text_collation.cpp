@@ -14,19 +14,20 @@ namespace sheet {
 
 namespace {
 
-int sign(int c)
-{
-    return (c > 0) - (c < 0);
-}
+int sign(int c) { return (c > 0) - (c < 0); }
 
-class Collation {
+class Collation
+{
 public:
     explicit Collation(const QLocale& locale);
     const QLocale& locale() const { return locale_; }
     int compare(QStringView a, QStringView b) const;
 
 private:
-    enum : int { kNotAscii = 2 };
+    enum : int
+    {
+        kNotAscii = 2
+    };
     // The order of the weights alone, or kNotAscii when a text holds more
     // than ASCII; *folded gets the order of the texts case-folded.
     int compareAscii(QStringView a, QStringView b, int* folded) const;
@@ -62,9 +63,8 @@ void Collation::buildWeights()
     for (int c = 0; c < 128; ++c)
         if (collator_.compare(a + chars[std::size_t(c)], a) != 0)
             order.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        return collator_.compare(chars[std::size_t(x)], chars[std::size_t(y)]) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return collator_.compare(chars[std::size_t(x)], chars[std::size_t(y)]) < 0; });
     std::uint8_t rank = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i == 0 || collator_.compare(chars[std::size_t(order[i - 1])], chars[std::size_t(order[i])]) != 0)
@@ -156,15 +156,9 @@ std::unique_ptr<Collation>& current()
 
 } // namespace
 
-int compareTexts(QStringView a, QStringView b)
-{
-    return current()->compare(a, b);
-}
+int compareTexts(QStringView a, QStringView b) { return current()->compare(a, b); }
 
-QLocale collationLocale()
-{
-    return current()->locale();
-}
+QLocale collationLocale() { return current()->locale(); }
 
 void setCollationLocale(const QLocale& locale)
 {

@@ -18,8 +18,8 @@ namespace sheet {
 
 namespace {
 
-constexpr std::array<const char16_t*, 7> kErrorTexts = {
-    u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A"};
+constexpr std::array<const char16_t*, 7> kErrorTexts = {u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!",
+                                                        u"#NAME?", u"#NUM!",   u"#N/A"};
 
 int typeRank(Value::Type t)
 {
@@ -50,10 +50,7 @@ QString errorText(Error e)
     return QString::fromUtf16(kErrorTexts[static_cast<int>(e) - 1]);
 }
 
-Error portableError(Error e)
-{
-    return e == Error::Circular ? Error::Value : e;
-}
+Error portableError(Error e) { return e == Error::Circular ? Error::Value : e; }
 
 std::optional<Error> parseError(QStringView text)
 {
@@ -203,14 +200,10 @@ int compareValues(const Value& a0, const Value& b0)
     if (ra != rb)
         return ra < rb ? -1 : 1;
     switch (a.type()) {
-    case Value::Type::Number:
-        return a.asNumber() < b.asNumber() ? -1 : (a.asNumber() > b.asNumber() ? 1 : 0);
-    case Value::Type::Text:
-        return compareTexts(a.asText(), b.asText());
-    case Value::Type::Boolean:
-        return int(a.asBoolean()) - int(b.asBoolean());
-    default:
-        return 0;
+    case Value::Type::Number: return a.asNumber() < b.asNumber() ? -1 : (a.asNumber() > b.asNumber() ? 1 : 0);
+    case Value::Type::Text: return compareTexts(a.asText(), b.asText());
+    case Value::Type::Boolean: return int(a.asBoolean()) - int(b.asBoolean());
+    default: return 0;
     }
 }
 

@@ -14,7 +14,17 @@ namespace sheet {
 
 // Circular is what a formula on a dependency cycle gives: no file format
 // has a value for it, so it is ours alone and nothing reads it back.
-enum class Error : std::uint8_t { Null = 1, Div0, Value, Ref, Name, Num, NA, Circular };
+enum class Error : std::uint8_t
+{
+    Null = 1,
+    Div0,
+    Value,
+    Ref,
+    Name,
+    Num,
+    NA,
+    Circular
+};
 inline constexpr Error kLastError = Error::Circular;
 
 // "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", and
@@ -27,9 +37,17 @@ std::optional<Error> parseError(QStringView text);
 // Circular becomes #VALUE!, as other spreadsheets write a cycle.
 Error portableError(Error e);
 
-class Value {
+class Value
+{
 public:
-    enum class Type : std::uint8_t { Empty, Number, Text, Boolean, Error };
+    enum class Type : std::uint8_t
+    {
+        Empty,
+        Number,
+        Text,
+        Boolean,
+        Error
+    };
 
     Value() = default;
     static Value number(double d) { return Value(Data(std::in_place_index<1>, d)); }
@@ -60,7 +78,8 @@ private:
 
 // A rectangular block of values: array constants such as {1,2;3,4} and the
 // results of functions that return arrays. Row-major.
-struct Matrix {
+struct Matrix
+{
     int rows = 0;
     int cols = 0;
     std::vector<Value> cells;
@@ -80,15 +99,15 @@ std::optional<double> textToNumber(QStringView text, bool* dateOrTime = nullptr)
 
 // Excel's implicit conversions. Errors pass through unchanged; a value that
 // cannot be converted becomes #VALUE!.
-Value toNumber(const Value& v);   // empty 0, TRUE 1, FALSE 0, text parsed
+Value toNumber(const Value& v); // empty 0, TRUE 1, FALSE 0, text parsed
 // The longest text a cell holds, as in the other spreadsheets: a formula
 // whose text result would be longer gives #VALUE!, which every operation
 // that builds text checks before it builds it, so that formulas feeding
 // each other cannot grow texts without bound; readers cut longer texts.
 inline constexpr qsizetype kMaxTextLength = 32767;
 
-Value toText(const Value& v);     // empty "", numbers in General form, TRUE/FALSE
-Value toBoolean(const Value& v);  // empty FALSE, numbers non-zero, "TRUE"/"FALSE"
+Value toText(const Value& v);    // empty "", numbers in General form, TRUE/FALSE
+Value toBoolean(const Value& v); // empty FALSE, numbers non-zero, "TRUE"/"FALSE"
 
 // A number as the General format shows it in a formula result turned to text:
 // at most 15 significant digits, no trailing zeros, exponent form (1E+20,
@@ -101,8 +120,8 @@ int formatGeneralTo(double d, char* out);
 
 // Excel's ordering for comparisons and sorting: numbers < texts < booleans,
 // texts in the order of compareTexts (the locale's collation, ignoring
-// case); an empty value counts as 0, "" or FALSE as the other side needs. Returns <0, 0 or >0. Errors are not ordered: callers
-// pass them on before comparing.
+// case); an empty value counts as 0, "" or FALSE as the other side needs. Returns <0, 0 or >0. Errors are not ordered:
+// callers pass them on before comparing.
 int compareValues(const Value& a, const Value& b);
 // compareValues(a, b) == 0, quicker for texts (no collation is needed to
 // tell equal texts): for =, <>, exact lookups and criteria.

@@ -71,7 +71,7 @@ std::uint64_t ByteReader::varint()
         if (!(b & 0x80))
             return v;
     }
-    fail();  // more than ten bytes: not a number this format writes
+    fail(); // more than ten bytes: not a number this format writes
     return 0;
 }
 

@@ -13,7 +13,8 @@
 
 namespace sheet::io {
 
-class ByteWriter {
+class ByteWriter
+{
 public:
     void reserve(qsizetype bytes) { buffer_.reserve(buffer_.size() + bytes); }
     void u8(std::uint8_t v) { buffer_.append(char(v)); }
@@ -39,7 +40,7 @@ public:
     QByteArray take() { return std::move(buffer_); }
 
 private:
-    template<typename T>
+    template <typename T>
     void putFixed(T v)
     {
         char raw[sizeof(T)];
@@ -50,7 +51,8 @@ private:
     QByteArray buffer_;
 };
 
-class ByteReader {
+class ByteReader
+{
 public:
     explicit ByteReader(QByteArrayView data) : p_(data.data()), end_(data.data() + data.size()) {}
 
@@ -77,10 +79,14 @@ public:
     qsizetype remaining() const { return end_ - p_; }
     bool atEnd() const { return p_ == end_; }
     bool ok() const { return ok_; }
-    void fail() { ok_ = false; p_ = end_; }
+    void fail()
+    {
+        ok_ = false;
+        p_ = end_;
+    }
 
 private:
-    template<typename T>
+    template <typename T>
     T getFixed()
     {
         if (remaining() < qsizetype(sizeof(T))) {

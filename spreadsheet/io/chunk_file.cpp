@@ -31,10 +31,7 @@ QString endsEarly()
 
 } // namespace
 
-QString damaged(const QString& what)
-{
-    return QStringLiteral("The file is damaged: %1.").arg(what);
-}
+QString damaged(const QString& what) { return QStringLiteral("The file is damaged: %1.").arg(what); }
 
 bool hasNativeSignature(QByteArrayView head)
 {
@@ -109,7 +106,9 @@ ChunkFile parseChunkFile(QByteArrayView bytes)
     if (file.major > kNativeMajorVersion) {
         file.error = QStringLiteral("This workbook was saved by a newer version of Calcora One (file format %1.%2); "
                                     "this version reads format %3 and older.")
-                         .arg(file.major).arg(file.minor).arg(kNativeMajorVersion);
+                         .arg(file.major)
+                         .arg(file.minor)
+                         .arg(kNativeMajorVersion);
         return file;
     }
     if (file.major == 0) {

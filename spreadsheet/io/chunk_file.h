@@ -32,7 +32,8 @@ constexpr ChunkTag chunkTag(const char (&name)[5])
 // True for bytes that start like a native workbook (at least 8 of them).
 bool hasNativeSignature(QByteArrayView head);
 
-class ChunkFileWriter {
+class ChunkFileWriter
+{
 public:
     ChunkFileWriter();
     // The payload of one section is written into the returned writer
@@ -48,12 +49,14 @@ private:
     qsizetype chunkStart_ = -1;
 };
 
-struct Chunk {
+struct Chunk
+{
     ChunkTag tag = 0;
     QByteArrayView payload;
 };
 
-struct ChunkFile {
+struct ChunkFile
+{
     std::uint16_t major = 0;
     std::uint16_t minor = 0;
     std::vector<Chunk> chunks; // without the closing section

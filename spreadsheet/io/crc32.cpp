@@ -12,8 +12,7 @@ std::uint32_t crc32(QByteArrayView data, std::uint32_t previous)
 {
     if (data.isEmpty())
         return previous;
-    return std::uint32_t(::crc32_z(previous, reinterpret_cast<const Bytef*>(data.data()),
-                                   z_size_t(data.size())));
+    return std::uint32_t(::crc32_z(previous, reinterpret_cast<const Bytef*>(data.data()), z_size_t(data.size())));
 }
 
 } // namespace sheet::io

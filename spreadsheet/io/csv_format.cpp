@@ -16,10 +16,10 @@
 
 namespace sheet::io {
 
-DelimitedTextFormat::DelimitedTextFormat(FileType type, QString name, QStringList extensions,
-                                         QChar writeDelimiter, std::optional<QChar> readDelimiter)
-    : fileType_(type), name_(std::move(name)), extensions_(std::move(extensions)),
-      writeDelimiter_(writeDelimiter), readDelimiter_(readDelimiter)
+DelimitedTextFormat::DelimitedTextFormat(FileType type, QString name, QStringList extensions, QChar writeDelimiter,
+                                         std::optional<QChar> readDelimiter)
+    : fileType_(type), name_(std::move(name)), extensions_(std::move(extensions)), writeDelimiter_(writeDelimiter),
+      readDelimiter_(readDelimiter)
 {
 }
 
@@ -31,9 +31,9 @@ std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::csv()
 
 std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::semicolonCsv()
 {
-    return std::unique_ptr<DelimitedTextFormat>(new DelimitedTextFormat(
-        kSemicolonCsvFileType, QStringLiteral("CSV (Semicolon delimited)"), {QStringLiteral("csv")}, u';',
-        std::nullopt));
+    return std::unique_ptr<DelimitedTextFormat>(new DelimitedTextFormat(kSemicolonCsvFileType,
+                                                                        QStringLiteral("CSV (Semicolon delimited)"),
+                                                                        {QStringLiteral("csv")}, u';', std::nullopt));
 }
 
 std::unique_ptr<DelimitedTextFormat> DelimitedTextFormat::tabText()
@@ -139,44 +139,47 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& obs
     };
     {
         Workbook::Loader loader(*wb);
-        finished = readDelimited(text, delimiter, [&](int record, int field, const QString& raw) {
-            // Rows past the sheet's last are counted, not kept: the sheet
-            // takes what fits, as other spreadsheets do.
-            lastRecord = record;
-            if (record >= kMaxRows)
-                return true;
-            if (field >= kMaxCols) {
-                error = QStringLiteral("The file has more columns than a sheet can hold (%1).")
-                            .arg(QLocale(QLocale::English).toString(kMaxCols));
-                return false;
-            }
-            if (!raw.isEmpty() && !budget.cell()) {
-                error = budget.refusal();
-                return false;
-            }
-            QString format;
-            const Value v = fieldValue(raw, delimiter, &format);
-            const CellAddress at{0, record, field};
-            if (!format.isEmpty())
-                wb->sheet(0).setStyleIndex(record, field, typedStyle(format));
-            switch (v.type()) {
-            case Value::Type::Empty: break;
-            case Value::Type::Number: loader.setNumber(at, v.asNumber()); break;
-            case Value::Type::Text: {
-                QString kept = v.asText();
-                cut = cutToCellText(kept) || cut;
-                if (!budget.text(kept.size())) {
+        finished = readDelimited(
+            text, delimiter,
+            [&](int record, int field, const QString& raw) {
+                // Rows past the sheet's last are counted, not kept: the sheet
+                // takes what fits, as other spreadsheets do.
+                lastRecord = record;
+                if (record >= kMaxRows)
+                    return true;
+                if (field >= kMaxCols) {
+                    error = QStringLiteral("The file has more columns than a sheet can hold (%1).")
+                                .arg(QLocale(QLocale::English).toString(kMaxCols));
+                    return false;
+                }
+                if (!raw.isEmpty() && !budget.cell()) {
                     error = budget.refusal();
                     return false;
                 }
-                loader.setText(at, kept);
-                break;
-            }
-            case Value::Type::Boolean: loader.setBoolean(at, v.asBoolean()); break;
-            case Value::Type::Error: loader.setErrorValue(at, v.asError()); break;
-            }
-            return true;
-        }, &observer);
+                QString format;
+                const Value v = fieldValue(raw, delimiter, &format);
+                const CellAddress at{0, record, field};
+                if (!format.isEmpty())
+                    wb->sheet(0).setStyleIndex(record, field, typedStyle(format));
+                switch (v.type()) {
+                case Value::Type::Empty: break;
+                case Value::Type::Number: loader.setNumber(at, v.asNumber()); break;
+                case Value::Type::Text: {
+                    QString kept = v.asText();
+                    cut = cutToCellText(kept) || cut;
+                    if (!budget.text(kept.size())) {
+                        error = budget.refusal();
+                        return false;
+                    }
+                    loader.setText(at, kept);
+                    break;
+                }
+                case Value::Type::Boolean: loader.setBoolean(at, v.asBoolean()); break;
+                case Value::Type::Error: loader.setErrorValue(at, v.asError()); break;
+                }
+                return true;
+            },
+            &observer);
     }
     if (!finished)
         return ReadResult::failure(kCancelledMessage);
@@ -233,7 +236,12 @@ QString valueText(const Value& v, QChar delimiter)
 // text, dates and times as their cells show them (which is how every
 // program reads them back as dates), other formats as shown when that
 // reads back as the very same number ("$1,234.50", "25%", "1 1/2").
-enum class Written : std::uint8_t { General, AsShown, AsShownIfExact };
+enum class Written : std::uint8_t
+{
+    General,
+    AsShown,
+    AsShownIfExact
+};
 
 std::vector<Written> writtenStyles(const Workbook& wb)
 {
@@ -326,8 +334,8 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb, TransferObserver&) 
         return {};
     // Bands of rows are turned into text side by side: formatting numbers
     // is most of the work of a large sheet, and the workbook is only read.
-    const int bands = int(std::clamp<qint64>(cells.cellCount() / 65536, 1,
-                                             std::clamp(int(std::thread::hardware_concurrency()), 1, 8)));
+    const int bands = int(
+        std::clamp<qint64>(cells.cellCount() / 65536, 1, std::clamp(int(std::thread::hardware_concurrency()), 1, 8)));
     const int step = (lastRow + bands) / bands;
     std::vector<QByteArray> parts(static_cast<std::size_t>(bands));
     const std::vector<Written> written = writtenStyles(wb);
@@ -335,8 +343,8 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb, TransferObserver&) 
         std::vector<std::jthread> workers;
         for (int b = 1; b < bands; ++b)
             workers.emplace_back([&, b] {
-                parts[std::size_t(b)] = encodeRows(wb, index, b * step, std::min(lastRow, (b + 1) * step - 1),
-                                                   lastCol, writeDelimiter_, written);
+                parts[std::size_t(b)] = encodeRows(wb, index, b * step, std::min(lastRow, (b + 1) * step - 1), lastCol,
+                                                   writeDelimiter_, written);
             });
         parts[0] = encodeRows(wb, index, 0, std::min(lastRow, step - 1), lastCol, writeDelimiter_, written);
     }

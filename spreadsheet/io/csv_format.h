@@ -16,7 +16,8 @@
 
 namespace sheet::io {
 
-class DelimitedTextFormat : public WorkbookFormat {
+class DelimitedTextFormat : public WorkbookFormat
+{
 public:
     // Comma-separated; on reading, the delimiter is the one a first line
     // "sep=;" names, or else detected (comma, semicolon or tab).

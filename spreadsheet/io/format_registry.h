@@ -11,7 +11,8 @@
 
 namespace sheet::io {
 
-class FormatRegistry {
+class FormatRegistry
+{
 public:
     FormatRegistry() = default;
     // Native, CSV with commas and with semicolons, and tab-separated text.
@@ -42,8 +43,7 @@ public:
     ReadResult readFile(const QString& path, TransferObserver& observer) const;
     // Writes in the format of type; an unknown code is refused.
     QString writeFile(const Workbook& workbook, const QString& path, FileType type) const;
-    QString writeFile(const Workbook& workbook, const QString& path, FileType type,
-                      TransferObserver& observer) const;
+    QString writeFile(const Workbook& workbook, const QString& path, FileType type, TransferObserver& observer) const;
 
 private:
     ReadResult readChosen(const QString& path, TransferObserver& observer) const;

@@ -31,7 +31,8 @@
 
 namespace sheet::io {
 
-class NativeFormat : public WorkbookFormat {
+class NativeFormat : public WorkbookFormat
+{
 public:
     FileType fileType() const override { return kNativeFileType; }
     QString name() const override { return QStringLiteral("Calcora Workbook"); }
@@ -55,8 +56,22 @@ inline constexpr ChunkTag kCellsTag = chunkTag("CELL");   // one sheet's cells
 
 // Kinds of cell runs and of stored values. Numbers of the file, not of the
 // engine: they never change.
-enum class RunKind : std::uint8_t { Number = 1, Text = 2, Boolean = 3, Error = 4, Formula = 5 };
-enum class ValueTag : std::uint8_t { Empty = 0, Number = 1, Text = 2, Boolean = 3, Error = 4 };
+enum class RunKind : std::uint8_t
+{
+    Number = 1,
+    Text = 2,
+    Boolean = 3,
+    Error = 4,
+    Formula = 5
+};
+enum class ValueTag : std::uint8_t
+{
+    Empty = 0,
+    Number = 1,
+    Text = 2,
+    Boolean = 3,
+    Error = 4
+};
 
 using io::kMaxSheets;
 inline constexpr int kMaxSize = 65535; // twips, for widths and heights

@@ -21,18 +21,21 @@ using namespace native;
 
 namespace {
 
-struct Sections {
+struct Sections
+{
     std::optional<QByteArrayView> book, formats, names;
     std::map<int, QByteArrayView> settings, cells; // by sheet index
 };
 
 // Thrown inside the reader with the text after "The file is damaged: ".
-struct Damage {
+struct Damage
+{
     QString what;
 };
 // Thrown with a whole message, for files refused before their content or
 // beyond the caps.
-struct Refusal {
+struct Refusal
+{
     QString message;
 };
 
@@ -42,10 +45,7 @@ void within(const ReadBudget& budget, bool ok)
         throw Refusal{budget.refusal()};
 }
 
-int sheetIndexOf(ByteReader& in)
-{
-    return int(in.count(kMaxSheets - 1));
-}
+int sheetIndexOf(ByteReader& in) { return int(in.count(kMaxSheets - 1)); }
 
 // Sorts the sections by what they hold; unknown tags are skipped.
 Sections sortSections(const std::vector<Chunk>& chunks)
@@ -251,11 +251,14 @@ Value readValue(ByteReader& in)
     return Value();
 }
 
-class RunReader {
+class RunReader
+{
 public:
     RunReader(ByteReader& in, Workbook& wb, Workbook::Loader& loader, ReadBudget& budget, int sheet,
               const QString& section)
-        : in_(in), wb_(wb), loader_(loader), budget_(budget), sheet_(sheet), section_(section) {}
+        : in_(in), wb_(wb), loader_(loader), budget_(budget), sheet_(sheet), section_(section)
+    {
+    }
 
     // False at the closing mark.
     bool next()
@@ -352,7 +355,8 @@ private:
 };
 
 // What one read takes and tells on its way.
-struct ReadState {
+struct ReadState
+{
     TransferObserver& observer;
     ReadBudget budget;
     bool cutTexts = false;

@@ -13,8 +13,7 @@ namespace {
 
 std::uint8_t fontFlags(const CellFont& f)
 {
-    return std::uint8_t(f.bold | f.italic << 1 | f.underline << 2 | f.strikeOut << 3 | f.outline << 4
-                        | f.shadow << 5);
+    return std::uint8_t(f.bold | f.italic << 1 | f.underline << 2 | f.strikeOut << 3 | f.outline << 4 | f.shadow << 5);
 }
 
 void writeStyle(ByteWriter& out, const CellStyle& s)
@@ -66,7 +65,7 @@ bool readStyle(ByteReader& in, CellStyle& s, int formatCount)
     }
     s.numberFormat = std::uint16_t(in.count(std::uint64_t(std::clamp(formatCount - 1, 0, 0xFFFF))));
     return in.ok() && twips >= 20 && !s.font.name.isEmpty() && s.alignment.horizontal >= kAlignGeneral
-        && s.alignment.vertical >= kAlignTop;
+           && s.alignment.vertical >= kAlignTop;
 }
 
 QString readStyles(QByteArrayView payload, Workbook& wb, std::vector<std::uint32_t>& ids)
@@ -146,15 +145,16 @@ QString readLayers(QByteArrayView payload, Workbook& wb, const std::vector<std::
         return QStringLiteral("it holds formatting of a sheet it does not name");
     if (!seen.insert(sheet).second)
         return QStringLiteral("it holds the row and column formats of sheet %1 twice").arg(sheet + 1);
-    const QString what = QStringLiteral("the row and column formats of sheet \"%1\" cannot be read")
-                             .arg(wb.sheet(sheet).name());
+    const QString what =
+        QStringLiteral("the row and column formats of sheet \"%1\" cannot be read").arg(wb.sheet(sheet).name());
     FormatLayers& layers = wb.sheet(sheet).formats();
     const auto whole = in.count(ids.size() - 1);
     if (!in.ok())
         return what;
     layers.setSheetFormat(ids[whole]);
-    const bool ok = readAxisRuns(in, kMaxRows, ids, [&](int a, int b, std::uint32_t s) { layers.setRowFormat(a, b, s); })
-                 && readAxisRuns(in, kMaxCols, ids, [&](int a, int b, std::uint32_t s) { layers.setColumnFormat(a, b, s); });
+    const bool ok =
+        readAxisRuns(in, kMaxRows, ids, [&](int a, int b, std::uint32_t s) { layers.setRowFormat(a, b, s); })
+        && readAxisRuns(in, kMaxCols, ids, [&](int a, int b, std::uint32_t s) { layers.setColumnFormat(a, b, s); });
     return ok ? QString() : what;
 }
 
@@ -168,10 +168,7 @@ void writeStyles(ByteWriter& out, const Workbook& wb)
         writeStyle(out, table.style(i));
 }
 
-bool hasStyleRuns(const Workbook& wb, int sheet)
-{
-    return wb.sheet(sheet).formats().hasOwn();
-}
+bool hasStyleRuns(const Workbook& wb, int sheet) { return wb.sheet(sheet).formats().hasOwn(); }
 
 void writeStyleRuns(ByteWriter& out, const Workbook& wb, int sheet)
 {
@@ -188,10 +185,7 @@ void writeStyleRuns(ByteWriter& out, const Workbook& wb, int sheet)
     });
 }
 
-bool hasLayers(const Workbook& wb, int sheet)
-{
-    return wb.sheet(sheet).formats().hasLayers();
-}
+bool hasLayers(const Workbook& wb, int sheet) { return wb.sheet(sheet).formats().hasLayers(); }
 
 void writeLayers(ByteWriter& out, const Workbook& wb, int sheet)
 {

@@ -20,10 +20,22 @@ void writeValue(ByteWriter& out, const Value& v)
 {
     switch (v.type()) {
     case Value::Type::Empty: out.u8(std::uint8_t(ValueTag::Empty)); break;
-    case Value::Type::Number: out.u8(std::uint8_t(ValueTag::Number)); out.f64(v.asNumber()); break;
-    case Value::Type::Text: out.u8(std::uint8_t(ValueTag::Text)); out.text(v.asText()); break;
-    case Value::Type::Boolean: out.u8(std::uint8_t(ValueTag::Boolean)); out.u8(v.asBoolean()); break;
-    case Value::Type::Error: out.u8(std::uint8_t(ValueTag::Error)); out.u8(std::uint8_t(v.asError())); break;
+    case Value::Type::Number:
+        out.u8(std::uint8_t(ValueTag::Number));
+        out.f64(v.asNumber());
+        break;
+    case Value::Type::Text:
+        out.u8(std::uint8_t(ValueTag::Text));
+        out.text(v.asText());
+        break;
+    case Value::Type::Boolean:
+        out.u8(std::uint8_t(ValueTag::Boolean));
+        out.u8(v.asBoolean());
+        break;
+    case Value::Type::Error:
+        out.u8(std::uint8_t(ValueTag::Error));
+        out.u8(std::uint8_t(v.asError()));
+        break;
     }
 }
 
@@ -105,13 +117,15 @@ void writeSheetSettings(ByteWriter& out, int index, const Sheet& sheet)
     out.varint(0); // row heights and hidden rows follow as runs
     out.varint(0);
     writeIndexSet(out, sheet.hiddenColumns());
-    writeRowRuns(out, sheet.rowHeights(), [&](int twips) { out.varint(std::uint64_t(std::clamp(twips, 0, kMaxSize))); });
+    writeRowRuns(out, sheet.rowHeights(),
+                 [&](int twips) { out.varint(std::uint64_t(std::clamp(twips, 0, kMaxSize))); });
     writeRowRuns(out, sheet.hiddenRows(), [](bool) {});
 }
 
 // Gathers cells, which arrive column by column and top to bottom, into runs
 // of one kind on consecutive rows, and writes each run when it ends.
-class RunWriter {
+class RunWriter
+{
 public:
     RunWriter(ByteWriter& out, const Workbook& wb, int sheet) : out_(out), wb_(wb), sheet_(sheet) {}
 
@@ -201,10 +215,7 @@ void writeCells(ByteWriter& out, const Workbook& wb, int index)
 
 } // namespace
 
-bool NativeFormat::recognises(QByteArrayView head) const
-{
-    return hasNativeSignature(head);
-}
+bool NativeFormat::recognises(QByteArrayView head) const { return hasNativeSignature(head); }
 
 EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
 {

@@ -44,7 +44,8 @@ inline constexpr int kMaxXmlAttributes = 256;
 inline constexpr int kMaxXmlDepth = 256;
 inline constexpr qsizetype kMaxXmlToken = qsizetype(8) << 20;
 
-class ReadBudget {
+class ReadBudget
+{
 public:
     // Each takes one more of its kind; false (and refusal() set) once a
     // cap is passed.

@@ -11,9 +11,17 @@
 
 namespace sheet::io {
 
-enum class TextEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE, Windows1252 };
+enum class TextEncoding
+{
+    Utf8,
+    Utf8WithBom,
+    Utf16LE,
+    Utf16BE,
+    Windows1252
+};
 
-struct DecodedText {
+struct DecodedText
+{
     QString text;
     TextEncoding encoding = TextEncoding::Utf8;
 };

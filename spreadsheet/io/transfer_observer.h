@@ -12,7 +12,8 @@
 
 namespace sheet::io {
 
-class TransferObserver : public Progress {
+class TransferObserver : public Progress
+{
 public:
     // A transfer of path starts; reading is false for a write.
     virtual void begin(const QString& path, bool reading) { (void)path, (void)reading; }

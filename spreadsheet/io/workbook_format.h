@@ -33,7 +33,8 @@ inline constexpr FileType kCsvFileType = 2;
 inline constexpr FileType kTabTextFileType = 3;
 inline constexpr FileType kSemicolonCsvFileType = 4;
 
-struct ReadResult {
+struct ReadResult
+{
     std::unique_ptr<Workbook> workbook; // set on success
     QString error;                      // what is wrong, for the user
     // The format to save the workbook in again: the reader's own, or a
@@ -45,14 +46,16 @@ struct ReadResult {
     static ReadResult failure(QString message);
 };
 
-struct EncodeResult {
+struct EncodeResult
+{
     QByteArray bytes;
     QString error; // empty on success
 
     bool ok() const { return error.isEmpty(); }
 };
 
-class WorkbookFormat {
+class WorkbookFormat
+{
 public:
     virtual ~WorkbookFormat() = default;
 
@@ -84,7 +87,8 @@ public:
 
 // The whole content of a file, refused when it cannot be opened or exceeds
 // kMaxFileBytes. Empty error on success.
-struct FileBytes {
+struct FileBytes
+{
     QByteArray bytes;
     QString error;
 };

@@ -12,7 +12,8 @@ namespace sheet {
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxCols = 16384;
 
-struct CellAddress {
+struct CellAddress
+{
     int sheet = 0;
     int row = 0;
     int col = 0;
@@ -21,17 +22,15 @@ struct CellAddress {
 
 // A rectangle of cells on one sheet, corners inclusive and normalised so that
 // row1 <= row2 and col1 <= col2.
-struct RangeAddress {
+struct RangeAddress
+{
     int sheet = 0;
     int row1 = 0;
     int col1 = 0;
     int row2 = 0;
     int col2 = 0;
 
-    static RangeAddress of(const CellAddress& a)
-    {
-        return {a.sheet, a.row, a.col, a.row, a.col};
-    }
+    static RangeAddress of(const CellAddress& a) { return {a.sheet, a.row, a.col, a.row, a.col}; }
     static RangeAddress normalised(int sheet, int r1, int c1, int r2, int c2)
     {
         return {sheet, std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};

@@ -17,7 +17,8 @@
 namespace sheet {
 
 template <typename T>
-class AxisRuns {
+class AxisRuns
+{
 public:
     explicit AxisRuns(int limit, T fallback = T{}) : limit_(limit), fallback_(fallback) {}
 

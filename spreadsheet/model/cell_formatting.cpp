@@ -87,16 +87,11 @@ const NumberFormat& NumberFormatCache::format(const Workbook& book, std::uint16_
 FormattedValue formatValue(const Value& value, const NumberFormat& format)
 {
     switch (value.type()) {
-    case Value::Type::Number:
-        return format.format(value.asNumber());
-    case Value::Type::Text:
-        return format.formatText(value.asText());
-    case Value::Type::Boolean:
-        return {value.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), {}, false};
-    case Value::Type::Error:
-        return {errorText(value.asError()), {}, false};
-    case Value::Type::Empty:
-        break;
+    case Value::Type::Number: return format.format(value.asNumber());
+    case Value::Type::Text: return format.formatText(value.asText());
+    case Value::Type::Boolean: return {value.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), {}, false};
+    case Value::Type::Error: return {errorText(value.asError()), {}, false};
+    case Value::Type::Empty: break;
     }
     return {};
 }

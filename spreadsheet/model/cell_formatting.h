@@ -26,7 +26,8 @@ void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
 
 // Parsed formats by code, so that drawing a screen of cells parses each
 // code once.
-class NumberFormatCache {
+class NumberFormatCache
+{
 public:
     const NumberFormat& format(const QString& code);
     // The format of list entry index; General for index 0 and for an index

@@ -40,8 +40,7 @@ CellSlot CellStore::get(int row, int col) const
     if (col < 0 || col >= int(columns_.size()))
         return {};
     const auto& blocks = columns_[col].blocks;
-    auto it = std::upper_bound(blocks.begin(), blocks.end(), row,
-                               [](int r, const Block& b) { return r < b.start; });
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), row, [](int r, const Block& b) { return r < b.start; });
     if (it == blocks.begin())
         return {};
     --it;
@@ -52,8 +51,8 @@ void CellStore::eraseRows(Column& column, int from, int to)
 {
     auto& blocks = column.blocks;
     std::vector<Block> replacement;
-    auto first = std::upper_bound(blocks.begin(), blocks.end(), from,
-                                  [](int r, const Block& b) { return r < b.start; });
+    auto first =
+        std::upper_bound(blocks.begin(), blocks.end(), from, [](int r, const Block& b) { return r < b.start; });
     if (first != blocks.begin() && std::prev(first)->end() > from)
         --first;
     auto last = first;
@@ -103,8 +102,7 @@ void CellStore::set(int row, int col, const CellSlot& slot)
     if (col >= int(columns_.size()))
         columns_.resize(col + 1);
     auto& blocks = columns_[col].blocks;
-    auto it = std::upper_bound(blocks.begin(), blocks.end(), row,
-                               [](int r, const Block& b) { return r < b.start; });
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), row, [](int r, const Block& b) { return r < b.start; });
     if (it != blocks.begin() && row < std::prev(it)->end()) {
         Block& b = *std::prev(it);
         if (b.kind == slot.kind) {
@@ -115,8 +113,7 @@ void CellStore::set(int row, int col, const CellSlot& slot)
             return;
         }
         eraseRows(columns_[col], row, row + 1);
-        it = std::upper_bound(blocks.begin(), blocks.end(), row,
-                              [](int r, const Block& b) { return r < b.start; });
+        it = std::upper_bound(blocks.begin(), blocks.end(), row, [](int r, const Block& b) { return r < b.start; });
     }
     auto put = [&](Block& b, bool atEnd) {
         if (b.kind == CellKind::Number) {
@@ -155,12 +152,10 @@ void CellStore::clear(int row1, int col1, int row2, int col2)
         eraseRows(columns_[c], row1, row2 + 1);
 }
 
-void CellStore::forEachInColumn(const Column& column, int col, int row1, int row2,
-                                const Visitor& visit, bool& go) const
+void CellStore::forEachInColumn(const Column& column, int col, int row1, int row2, const Visitor& visit, bool& go) const
 {
     const auto& blocks = column.blocks;
-    auto it = std::upper_bound(blocks.begin(), blocks.end(), row1,
-                               [](int r, const Block& b) { return r < b.start; });
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), row1, [](int r, const Block& b) { return r < b.start; });
     if (it != blocks.begin() && std::prev(it)->end() > row1)
         --it;
     for (; go && it != blocks.end() && it->start <= row2; ++it) {
@@ -185,7 +180,8 @@ void CellStore::forEachByRow(int row1, int col1, int row2, int col2, const Visit
         return;
     }
     // One cursor per column; each round visits the lowest pending row.
-    struct Cursor {
+    struct Cursor
+    {
         int col;
         std::size_t block;
         int row;
@@ -193,8 +189,8 @@ void CellStore::forEachByRow(int row1, int col1, int row2, int col2, const Visit
     std::vector<Cursor> cursors;
     for (int c = std::max(col1, 0); c <= lastCol; ++c) {
         const auto& blocks = columns_[c].blocks;
-        auto it = std::upper_bound(blocks.begin(), blocks.end(), row1,
-                                   [](int r, const Block& b) { return r < b.start; });
+        auto it =
+            std::upper_bound(blocks.begin(), blocks.end(), row1, [](int r, const Block& b) { return r < b.start; });
         if (it != blocks.begin() && std::prev(it)->end() > row1)
             --it;
         if (it != blocks.end())
@@ -247,8 +243,7 @@ void CellStore::deleteRows(int at, int count)
         eraseRows(column, at, at + count);
         shiftRows(column, at + count, -count);
         auto& blocks = column.blocks;
-        auto it = std::lower_bound(blocks.begin(), blocks.end(), at,
-                                   [](const Block& b, int r) { return b.start < r; });
+        auto it = std::lower_bound(blocks.begin(), blocks.end(), at, [](const Block& b, int r) { return b.start < r; });
         if (it != blocks.begin())
             mergeAround(column, std::size_t(it - blocks.begin()) - 1);
     }
@@ -266,8 +261,7 @@ void CellStore::insertColumns(int at, int count)
 void CellStore::deleteColumns(int at, int count)
 {
     if (at < int(columns_.size()))
-        columns_.erase(columns_.begin() + at,
-                       columns_.begin() + std::min<int>(at + count, int(columns_.size())));
+        columns_.erase(columns_.begin() + at, columns_.begin() + std::min<int>(at + count, int(columns_.size())));
 }
 
 int CellStore::lastRow() const

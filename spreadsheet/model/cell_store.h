@@ -16,11 +16,20 @@
 
 namespace sheet {
 
-enum class CellKind : std::uint8_t { Empty, Number, Text, Boolean, Error, Formula };
+enum class CellKind : std::uint8_t
+{
+    Empty,
+    Number,
+    Text,
+    Boolean,
+    Error,
+    Formula
+};
 
 // One cell as stored. number is used by Number; id holds the string-pool id
 // (Text), 0/1 (Boolean), the Error code (Error) or the formula id (Formula).
-struct CellSlot {
+struct CellSlot
+{
     CellKind kind = CellKind::Empty;
     double number = 0;
     std::uint32_t id = 0;
@@ -31,7 +40,8 @@ struct CellSlot {
     friend bool operator==(const CellSlot&, const CellSlot&) = default;
 };
 
-class CellStore {
+class CellStore
+{
 public:
     CellSlot get(int row, int col) const;
     // An Empty slot erases the cell.
@@ -62,15 +72,17 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    struct Block {
+    struct Block
+    {
         int start = 0;
         CellKind kind = CellKind::Number;
-        std::vector<double> numbers;   // Number blocks
+        std::vector<double> numbers;    // Number blocks
         std::vector<std::uint32_t> ids; // every other kind
         int size() const { return int(kind == CellKind::Number ? numbers.size() : ids.size()); }
         int end() const { return start + size(); } // one past the last row
     };
-    struct Column {
+    struct Column
+    {
         std::vector<Block> blocks;
     };
 
@@ -78,8 +90,7 @@ private:
     static void eraseRows(Column& column, int from, int to);
     static void shiftRows(Column& column, int from, int delta);
     static void mergeAround(Column& column, std::size_t index);
-    void forEachInColumn(const Column& column, int col, int row1, int row2, const Visitor& visit,
-                         bool& go) const;
+    void forEachInColumn(const Column& column, int col, int row1, int row2, const Visitor& visit, bool& go) const;
 
     std::vector<Column> columns_;
 };

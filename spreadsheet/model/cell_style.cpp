@@ -9,12 +9,12 @@ size_t qHash(const CellStyle& s, size_t seed)
 {
     const CellFont& f = s.font;
     const int flags = int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2 | int(f.strikeOut) << 3
-                    | int(f.outline) << 4 | int(f.shadow) << 5;
+                      | int(f.outline) << 4 | int(f.shadow) << 5;
     const auto& b = s.borders;
     seed = qHashMulti(seed, f.name, f.twips, flags, f.color, s.fill.pattern, s.fill.foreground, s.fill.background);
     seed = qHashMulti(seed, s.alignment.horizontal, s.alignment.wrap, s.alignment.vertical, s.alignment.orientation);
-    return qHashMulti(seed, b[0].line, b[0].color, b[1].line, b[1].color, b[2].line, b[2].color, b[3].line,
-                      b[3].color, s.numberFormat);
+    return qHashMulti(seed, b[0].line, b[0].color, b[1].line, b[1].color, b[2].line, b[2].color, b[3].line, b[3].color,
+                      s.numberFormat);
 }
 
 StyleTable::StyleTable() { clear(); }

@@ -15,7 +15,8 @@
 namespace sheet {
 
 // Horizontal alignment codes as the control exchanges them.
-enum HorizontalAlign : std::int16_t {
+enum HorizontalAlign : std::int16_t
+{
     kAlignGeneral = 1,
     kAlignLeft = 2,
     kAlignCenter = 3,
@@ -24,7 +25,12 @@ enum HorizontalAlign : std::int16_t {
     kAlignJustify = 6,
     kAlignCenterAcross = 7,
 };
-enum VerticalAlign : std::int16_t { kAlignTop = 1, kAlignMiddle = 2, kAlignBottom = 3 };
+enum VerticalAlign : std::int16_t
+{
+    kAlignTop = 1,
+    kAlignMiddle = 2,
+    kAlignBottom = 3
+};
 
 // Fill pattern codes: 0 none, 1 solid in the foreground colour, 2 to
 // kLastPattern hatches and dots of the foreground over the background.
@@ -34,7 +40,8 @@ inline constexpr std::int16_t kLastPattern = 18;
 
 // Border line styles: 0 none, then thin, medium, dashed, dotted, thick,
 // double, hair.
-enum BorderLine : std::uint8_t {
+enum BorderLine : std::uint8_t
+{
     kBorderNone = 0,
     kBorderThin,
     kBorderMedium,
@@ -45,12 +52,19 @@ enum BorderLine : std::uint8_t {
     kBorderHair,
 };
 inline constexpr std::uint8_t kLastBorderLine = kBorderHair;
-enum BorderSide { kBorderLeft = 0, kBorderRight, kBorderTop, kBorderBottom };
+enum BorderSide
+{
+    kBorderLeft = 0,
+    kBorderRight,
+    kBorderTop,
+    kBorderBottom
+};
 
 inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-struct CellFont {
+struct CellFont
+{
     QString name = QStringLiteral("Arial");
     std::int16_t twips = 200; // size in twentieths of a point
     bool bold = false;
@@ -64,14 +78,16 @@ struct CellFont {
     friend bool operator==(const CellFont&, const CellFont&) = default;
 };
 
-struct CellFill {
+struct CellFill
+{
     std::int16_t pattern = kPatternNone;
     std::uint32_t foreground = kBlack;
     std::uint32_t background = kWhite;
     friend bool operator==(const CellFill&, const CellFill&) = default;
 };
 
-struct CellAlignment {
+struct CellAlignment
+{
     std::int16_t horizontal = kAlignGeneral;
     bool wrap = false;
     std::int16_t vertical = kAlignBottom;
@@ -79,13 +95,15 @@ struct CellAlignment {
     friend bool operator==(const CellAlignment&, const CellAlignment&) = default;
 };
 
-struct CellBorder {
+struct CellBorder
+{
     std::uint8_t line = kBorderNone;
     std::uint32_t color = kBlack;
     friend bool operator==(const CellBorder&, const CellBorder&) = default;
 };
 
-struct CellStyle {
+struct CellStyle
+{
     CellFont font;
     CellFill fill;
     CellAlignment alignment;
@@ -96,7 +114,8 @@ struct CellStyle {
 
 size_t qHash(const CellStyle& s, size_t seed = 0);
 
-class StyleTable {
+class StyleTable
+{
 public:
     StyleTable();
 

@@ -38,10 +38,7 @@ const long long kEpoch = daysFromCivil(1899, 12, 31);
 
 } // namespace
 
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(int year, int month)
 {
@@ -84,9 +81,6 @@ std::optional<CivilDate> dateFromSerial(double serial)
     return civilFromDays(kEpoch + s);
 }
 
-int weekdaySunday1(long serial)
-{
-    return int(((serial - 1) % 7 + 7) % 7) + 1;
-}
+int weekdaySunday1(long serial) { return int(((serial - 1) % 7 + 7) % 7) + 1; }
 
 } // namespace sheet

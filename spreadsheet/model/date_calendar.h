@@ -9,7 +9,8 @@
 
 namespace sheet {
 
-struct CivilDate {
+struct CivilDate
+{
     int year = 1900;
     int month = 1;
     int day = 0;

@@ -13,17 +13,19 @@ namespace sheet {
 
 namespace {
 
-struct Token {
-    enum Kind { Number, Word } kind;
+struct Token
+{
+    enum Kind
+    {
+        Number,
+        Word
+    } kind;
     QStringView text;
-    QChar sepBefore;      // the most telling separator before the token; null for none
-    QStringView sepText;  // the separators before the token as written
+    QChar sepBefore;     // the most telling separator before the token; null for none
+    QStringView sepText; // the separators before the token as written
 };
 
-bool isSeparator(QChar ch)
-{
-    return ch == u'-' || ch == u'/' || ch == u' ' || ch == u',';
-}
+bool isSeparator(QChar ch) { return ch == u'-' || ch == u'/' || ch == u' ' || ch == u','; }
 
 // Splits into numbers and words; a run of separators is kept as the most
 // telling one (- or / over blanks and commas). Nothing for other characters.
@@ -62,9 +64,9 @@ std::optional<std::vector<Token>> tokenize(QStringView t)
 
 int monthFromName(QStringView w)
 {
-    static const char16_t* const kNames[] = {u"january", u"february", u"march", u"april", u"may", u"june",
-                                             u"july", u"august", u"september", u"october", u"november",
-                                             u"december"};
+    static const char16_t* const kNames[] = {u"january",   u"february", u"march",    u"april",
+                                             u"may",       u"june",     u"july",     u"august",
+                                             u"september", u"october",  u"november", u"december"};
     if (w.size() < 3)
         return 0;
     for (int m = 0; m < 12; ++m) {
@@ -92,15 +94,9 @@ QString fieldCode(const Token& t, QChar letter, bool twoDigitRule)
     return QString(padded ? 2 : 1, letter);
 }
 
-QString yearCode(const Token& t)
-{
-    return t.text.size() <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-}
+QString yearCode(const Token& t) { return t.text.size() <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); }
 
-QString monthNameCode(const Token& t)
-{
-    return t.text.size() > 4 ? QStringLiteral("mmmm") : QStringLiteral("mmm");
-}
+QString monthNameCode(const Token& t) { return t.text.size() > 4 ? QStringLiteral("mmmm") : QStringLiteral("mmm"); }
 
 std::optional<DateTimeText> checkedDate(int y, int m, int d, QString format)
 {
@@ -126,7 +122,8 @@ std::optional<DateTimeText> parseDate(const std::vector<Token>& tk)
     if (tk.size() == 3) {
         if (num(0, 4) && tk[0].text.size() == 4 && num(1, 2) && num(2, 2) && numericSeps())
             return checkedDate(tk[0].text.toInt(), tk[1].text.toInt(), tk[2].text.toInt(),
-                               QStringLiteral("yyyy") + sep(1) + fieldCode(tk[1], u'm', true) + sep(2) + fieldCode(tk[2], u'd', true));
+                               QStringLiteral("yyyy") + sep(1) + fieldCode(tk[1], u'm', true) + sep(2)
+                                   + fieldCode(tk[2], u'd', true));
         if (num(0, 2) && num(1, 2) && num(2, 4) && yearDigits(2) && numericSeps()) {
             // One field padded with a zero ("12/04/2026") pads both.
             const bool padded = fieldCode(tk[0], u'm', false).size() == 2 || fieldCode(tk[1], u'd', false).size() == 2;
@@ -140,7 +137,8 @@ std::optional<DateTimeText> parseDate(const std::vector<Token>& tk)
                                    + yearCode(tk[2]));
         if (word(0) && num(1, 2) && num(2, 4) && tk[2].text.size() == 4)
             return checkedDate(tk[2].text.toInt(), word(0), tk[1].text.toInt(),
-                               monthNameCode(tk[0]) + sep(1) + fieldCode(tk[1], u'd', false) + sep(2) + QStringLiteral("yyyy"));
+                               monthNameCode(tk[0]) + sep(1) + fieldCode(tk[1], u'd', false) + sep(2)
+                                   + QStringLiteral("yyyy"));
     } else if (tk.size() == 2 && word(0) && num(1, 4) && tk[1].text.size() == 4) {
         return checkedDate(tk[1].text.toInt(), word(0), 1, monthNameCode(tk[0]) + sep(1) + QStringLiteral("yyyy"));
     }
@@ -153,7 +151,7 @@ QString ampmCode(QStringView t)
     const QStringView mark = t.right(2);
     const bool blank = t.size() > 2 && t[t.size() - 3].isSpace();
     return (blank ? QStringLiteral(" ") : QString())
-        + (mark[0].isLower() && mark[1].isLower() ? QStringLiteral("am/pm") : QStringLiteral("AM/PM"));
+           + (mark[0].isLower() && mark[1].isLower() ? QStringLiteral("am/pm") : QStringLiteral("AM/PM"));
 }
 
 // A time of day as a fraction of a day.

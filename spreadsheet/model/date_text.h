@@ -11,7 +11,8 @@
 
 namespace sheet {
 
-struct DateTimeText {
+struct DateTimeText
+{
     double serial = 0;
     // "yyyy-mm-dd", "yyyy/mm/dd", "m/d/yyyy", "d-mmm-yy", "mmmm d, yyyy",
     // "h:mm:ss AM/PM", a date and a time: fields padded with zeros where

@@ -93,10 +93,7 @@ void FormatLayers::setOwn(int row1, int col1, int row2, int col2, std::uint32_t 
     cells_.setRange(row1, col1, row2, col2, held(style));
 }
 
-void FormatLayers::clearOwn(int row1, int col1, int row2, int col2)
-{
-    cells_.clear(row1, col1, row2, col2);
-}
+void FormatLayers::clearOwn(int row1, int col1, int row2, int col2) { cells_.clear(row1, col1, row2, col2); }
 
 void FormatLayers::setRowFormat(int first, int last, std::optional<std::uint32_t> style)
 {

@@ -23,7 +23,8 @@
 
 namespace sheet {
 
-class FormatLayers {
+class FormatLayers
+{
 public:
     // The format a cell shows.
     std::uint32_t effective(int row, int col) const;
@@ -70,7 +71,8 @@ public:
 
     // What a change of the rectangle can touch, for undo: restore puts it
     // back as it was when saved.
-    struct Saved {
+    struct Saved
+    {
         int row1 = 0, col1 = 0, row2 = -1, col2 = -1;
         StyleRuns::Saved cells;
         std::vector<std::tuple<int, int, std::uint32_t>> rows, cols;

@@ -33,7 +33,7 @@ bool impliesNegative(const std::optional<Condition>& c)
     if (!c)
         return false;
     return ((c->op == Condition::Less || c->op == Condition::LessEqual) && c->operand <= 0)
-        || (c->op == Condition::Equal && c->operand < 0);
+           || (c->op == Condition::Equal && c->operand < 0);
 }
 
 QString literalsAround(const Section& s, const QString& middle, Token::Kind at)
@@ -280,22 +280,15 @@ FormattedValue NumberFormat::format(double value) const
     const double a = std::fabs(value);
     std::optional<QString> text;
     switch (s->kind) {
-    case SectionKind::Empty:
-        return out;
+    case SectionKind::Empty: return out;
     case SectionKind::Date:
         // A date has no sign to show: a negative one cannot be shown.
         text = value < 0 && addMinus ? std::nullopt : formatDateSection(a, *s);
         addMinus = false;
         break;
-    case SectionKind::General:
-        text = literalsAround(*s, formatGeneralNumber(a), Token::General);
-        break;
-    case SectionKind::Text:
-        text = literalsAround(*s, formatGeneralNumber(a), Token::TextValue);
-        break;
-    case SectionKind::Number:
-        text = formatNumberSection(a, *s);
-        break;
+    case SectionKind::General: text = literalsAround(*s, formatGeneralNumber(a), Token::General); break;
+    case SectionKind::Text: text = literalsAround(*s, formatGeneralNumber(a), Token::TextValue); break;
+    case SectionKind::Number: text = formatNumberSection(a, *s); break;
     }
     if (!text) {
         out.overflow = true;

@@ -26,13 +26,15 @@ struct Section;
 // A formatted value: its text and, when its section names one, a colour
 // (0x00BBGGRR). overflow is set when the value cannot be shown in its
 // format (a negative date, a date past 9999): a cell then shows ####.
-struct FormattedValue {
+struct FormattedValue
+{
     QString text;
     std::optional<std::uint32_t> color;
     bool overflow = false;
 };
 
-class NumberFormat {
+class NumberFormat
+{
 public:
     // Codes longer than this are refused as malformed.
     static constexpr qsizetype kMaxCodeLength = 1024;

@@ -15,16 +15,14 @@ const char* const kMonths[] = {"January", "February", "March",     "April",   "M
                                "July",    "August",   "September", "October", "November", "December"};
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-QString padded(long long n, int width)
-{
-    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-}
+QString padded(long long n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
 
-struct Moment {
+struct Moment
+{
     long long day = 0;
     CivilDate date;
     long long hour = 0, minute = 0, second = 0, part = 0; // part: decimals of the second
-    long long totalSeconds = 0;                              // for elapsed codes
+    long long totalSeconds = 0;                           // for elapsed codes
 };
 
 QString ampmText(const QString& code, bool pm)
@@ -40,8 +38,7 @@ QString part(const Token& t, const Moment& m, const Section& s, int partScale)
     const QString& c = t.text;
     const qsizetype n = c.size();
     switch (c[0].unicode()) {
-    case u'y':
-        return n <= 2 ? padded(m.date.year % 100, 2) : padded(m.date.year, 4);
+    case u'y': return n <= 2 ? padded(m.date.year % 100, 2) : padded(m.date.year, 4);
     case u'm':
         if (n == 1)
             return QString::number(m.date.month);
@@ -64,10 +61,8 @@ QString part(const Token& t, const Moment& m, const Section& s, int partScale)
             h = h % 12 == 0 ? 12 : h % 12;
         return n == 1 ? QString::number(h) : padded(h, 2);
     }
-    case u'n':
-        return n == 1 ? QString::number(m.minute) : padded(m.minute, 2);
-    case u's':
-        return n == 1 ? QString::number(m.second) : padded(m.second, 2);
+    case u'n': return n == 1 ? QString::number(m.minute) : padded(m.minute, 2);
+    case u's': return n == 1 ? QString::number(m.second) : padded(m.second, 2);
     case u'.': {
         // The decimals shown are at most the ones the moment was rounded to.
         const int shown = std::min(int(n - 1), partScale);

@@ -71,8 +71,8 @@ using Tokens = std::vector<Token>;
 
 // The integer placeholders in [from, to) filled with whole's digits; the
 // leftmost takes any digits beyond the placeholders, commas group thousands.
-void fillInteger(const Tokens& tk, std::size_t from, std::size_t to, const QString& whole, bool thousands,
-                 QString& out, bool spill = true)
+void fillInteger(const Tokens& tk, std::size_t from, std::size_t to, const QString& whole, bool thousands, QString& out,
+                 bool spill = true)
 {
     int count = 0;
     for (std::size_t i = from; i < to; ++i)

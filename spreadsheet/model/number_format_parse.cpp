@@ -19,18 +19,16 @@ constexpr std::array<std::uint32_t, 56> kPalette = {
     0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
 };
 
-std::uint32_t bgr(std::uint32_t rgb)
-{
-    return (rgb >> 16 & 0xff) | (rgb & 0xff00) | (rgb & 0xff) << 16;
-}
+std::uint32_t bgr(std::uint32_t rgb) { return (rgb >> 16 & 0xff) | (rgb & 0xff00) | (rgb & 0xff) << 16; }
 
 std::optional<std::uint32_t> namedColor(const QString& name)
 {
-    static const struct {
+    static const struct
+    {
         const char16_t* name;
         std::uint32_t rgb;
-    } kNames[] = {{u"black", 0x000000}, {u"blue", 0x0000FF},    {u"cyan", 0x00FFFF},  {u"green", 0x00FF00},
-                  {u"magenta", 0xFF00FF}, {u"red", 0xFF0000}, {u"white", 0xFFFFFF}, {u"yellow", 0xFFFF00}};
+    } kNames[] = {{u"black", 0x000000},   {u"blue", 0x0000FF}, {u"cyan", 0x00FFFF},  {u"green", 0x00FF00},
+                  {u"magenta", 0xFF00FF}, {u"red", 0xFF0000},  {u"white", 0xFFFFFF}, {u"yellow", 0xFFFF00}};
     for (const auto& n : kNames)
         if (name == QStringView(n.name))
             return bgr(n.rgb);

@@ -10,14 +10,16 @@
 
 namespace sheet::numfmt {
 
-struct Token {
-    enum Kind {
-        Literal,  // text shown as it is
-        Digit,    // 0 # ?; ch holds which
-        Point,    // decimal point
+struct Token
+{
+    enum Kind
+    {
+        Literal, // text shown as it is
+        Digit,   // 0 # ?; ch holds which
+        Point,   // decimal point
         Percent,
-        Exponent, // text holds "+" or "-"
-        Slash,    // fraction bar; fixedDenominator in the section
+        Exponent,  // text holds "+" or "-"
+        Slash,     // fraction bar; fixedDenominator in the section
         TextValue, // @
         General,
         DatePart, // text: "yyyy", "mmm", "d", "hh", "mm" (minutes), "ss", "[h]", ".00"
@@ -28,15 +30,32 @@ struct Token {
     QChar ch;
 };
 
-enum class SectionKind { Number, Date, Text, General, Empty };
+enum class SectionKind
+{
+    Number,
+    Date,
+    Text,
+    General,
+    Empty
+};
 
-struct Condition {
-    enum Op { Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual } op = Greater;
+struct Condition
+{
+    enum Op
+    {
+        Less,
+        LessEqual,
+        Greater,
+        GreaterEqual,
+        Equal,
+        NotEqual
+    } op = Greater;
     double operand = 0;
     bool test(double x) const;
 };
 
-struct Section {
+struct Section
+{
     SectionKind kind = SectionKind::Number;
     std::vector<Token> tokens;
     std::optional<std::uint32_t> color;

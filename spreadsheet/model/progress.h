@@ -6,7 +6,8 @@
 
 namespace sheet {
 
-class Progress {
+class Progress
+{
 public:
     virtual ~Progress() = default;
     // fraction runs from 0 to 1; returning false cancels the work.

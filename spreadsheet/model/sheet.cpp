@@ -58,10 +58,7 @@ void Sheet::setColumnWidth(int col, int twips)
         colWidths_[col] = std::max(0, twips);
 }
 
-void Sheet::setRowHeights(int first, int last, int twips)
-{
-    rowHeights_.set(first, last, std::max(0, twips));
-}
+void Sheet::setRowHeights(int first, int last, int twips) { rowHeights_.set(first, last, std::max(0, twips)); }
 
 void Sheet::setColumnHidden(int col, bool hidden)
 {

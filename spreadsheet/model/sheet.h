@@ -22,7 +22,8 @@ namespace sheet {
 inline constexpr int kDefaultColumnWidth = 1280; // twips: 64 px at 96 dpi
 inline constexpr int kDefaultRowHeight = 255;    // twips: 12.75 pt
 
-class Sheet {
+class Sheet
+{
 public:
     explicit Sheet(QString name) : name_(std::move(name)) {}
 

@@ -10,7 +10,8 @@
 
 namespace sheet {
 
-class StringPool {
+class StringPool
+{
 public:
     std::uint32_t intern(const QString& text);
     const QString& text(std::uint32_t id) const { return texts_[id]; }

@@ -5,8 +5,8 @@
 #include "model/address.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <optional>
+#include <type_traits>
 
 namespace sheet {
 

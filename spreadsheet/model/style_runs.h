@@ -15,7 +15,8 @@
 
 namespace sheet {
 
-class StyleRuns {
+class StyleRuns
+{
 public:
     std::uint32_t get(int row, int col) const;
     void set(int row, int col, std::uint32_t style) { setRange(row, col, row, col, style); }
@@ -47,12 +48,14 @@ public:
 
     // A run starts at start and lasts until the next run of its column; the
     // last run of a column with a non-zero index is followed by one with 0.
-    struct Run {
+    struct Run
+    {
         int start;
         std::uint32_t style;
     };
     using Runs = std::vector<Run>;
-    struct Column {
+    struct Column
+    {
         Runs runs;
         int base = 0;                       // dense form: the row of its first index
         std::vector<std::uint8_t> dense8;   // dense form, indices below 256
@@ -65,7 +68,8 @@ public:
 
     // The runs of columns col1 to col2, for undo: restore puts exactly
     // these back (columns missing from saved become unformatted).
-    struct SavedColumn {
+    struct SavedColumn
+    {
         int col;
         Column runs;
     };
@@ -74,7 +78,6 @@ public:
     void restore(int col1, int col2, const Saved& saved);
 
 private:
-
     static std::uint32_t at(const Runs& c, int row);
     // Makes a run start at row (splitting the one that covers it) and returns
     // its position.

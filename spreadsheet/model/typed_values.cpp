@@ -16,19 +16,14 @@ namespace sheet {
 
 namespace {
 
-bool isAsciiDigit(QChar ch)
-{
-    return ch >= u'0' && ch <= u'9';
-}
+bool isAsciiDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
-bool isCurrencySymbol(QChar ch)
-{
-    return ch == u'$' || ch == u'\u20ac' || ch == u'\u00a3' || ch == u'\u00a5';
-}
+bool isCurrencySymbol(QChar ch) { return ch == u'$' || ch == u'\u20ac' || ch == u'\u00a3' || ch == u'\u00a5'; }
 
-struct PlainNumber {
+struct PlainNumber
+{
     double value = 0;
-    int decimals = 0;   // digits written after the point
+    int decimals = 0; // digits written after the point
     bool grouped = false;
 };
 
@@ -105,14 +100,14 @@ std::optional<TypedNumber> readFraction(QStringView t)
     const double n = numerator.toDouble(), d = denominator.toDouble();
     if (!(d > 0) || n >= d)
         return std::nullopt;
-    return TypedNumber{whole.toDouble() + n / d,
-                       QStringLiteral("# ") + QString(numerator.size(), u'?') + u'/'
-                           + QString(denominator.size(), u'?'),
-                       false};
+    return TypedNumber{
+        whole.toDouble() + n / d,
+        QStringLiteral("# ") + QString(numerator.size(), u'?') + u'/' + QString(denominator.size(), u'?'), false};
 }
 
 // What was taken off around the digits.
-struct Decorations {
+struct Decorations
+{
     bool percent = false;
     bool parentheses = false;
     bool negative = false;

@@ -17,7 +17,8 @@ namespace sheet {
 
 class Workbook;
 
-struct TypedNumber {
+struct TypedNumber
+{
     double value = 0;
     QString format; // empty for a plain number
     bool dateOrTime = false;

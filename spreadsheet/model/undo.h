@@ -20,7 +20,8 @@
 namespace sheet {
 
 // A cell's content independent of the pools and tables it lives in.
-struct CellSnapshot {
+struct CellSnapshot
+{
     CellKind kind = CellKind::Empty;
     double number = 0;
     QString text;
@@ -28,14 +29,16 @@ struct CellSnapshot {
     FormulaPtr code;
 };
 
-struct CellChange {
+struct CellChange
+{
     CellAddress at;
     CellSnapshot before;
     CellSnapshot after;
 };
 
 // The settings of a sheet that structure edits move or drop.
-struct SheetSettings {
+struct SheetSettings
+{
     QString name;
     std::map<int, int> colWidths;
     AxisRuns<int> rowHeights{kMaxRows, kDefaultRowHeight};
@@ -44,33 +47,44 @@ struct SheetSettings {
     FormatLayers formats;
 };
 
-struct UndoRecord {
-    enum class Kind { Cells, Structure, Rename, Names, Group, Styles, Sizes };
+struct UndoRecord
+{
+    enum class Kind
+    {
+        Cells,
+        Structure,
+        Rename,
+        Names,
+        Group,
+        Styles,
+        Sizes
+    };
     Kind kind = Kind::Cells;
 
-    std::vector<CellChange> cells;                          // Cells
+    std::vector<CellChange> cells; // Cells
 
-    StructureEdit edit{StructureEdit::Kind::InsertRows};    // Structure
-    QStringList sheetNames;                                 // inserted sheets' names
+    StructureEdit edit{StructureEdit::Kind::InsertRows}; // Structure
+    QStringList sheetNames;                              // inserted sheets' names
     std::vector<std::pair<CellAddress, CellSnapshot>> removed;
     std::vector<std::pair<CellAddress, FormulaPtr>> oldCodes;
-    std::vector<std::pair<int, SheetSettings>> settings;    // before the edit
-    QHash<QString, Engine::NameEntry> namesBefore;          // Structure and Names
-    QHash<QString, Engine::NameEntry> namesAfter;           // Names
+    std::vector<std::pair<int, SheetSettings>> settings; // before the edit
+    QHash<QString, Engine::NameEntry> namesBefore;       // Structure and Names
+    QHash<QString, Engine::NameEntry> namesAfter;        // Names
 
-    int sheet = 0;                                          // Rename, Styles
+    int sheet = 0; // Rename, Styles
     QString oldName, newName;
 
-    FormatLayers::Saved formatsBefore, formatsAfter;         // Styles
+    FormatLayers::Saved formatsBefore, formatsAfter; // Styles
 
-    bool sizeRows = false;                                  // Sizes: rows, else columns
+    bool sizeRows = false; // Sizes: rows, else columns
     int sizeFirst = 0, sizeLast = 0, sizeAfter = 0;
-    std::vector<std::pair<int, int>> sizesBefore;           // runs: first index, twips
+    std::vector<std::pair<int, int>> sizesBefore; // runs: first index, twips
 
-    std::vector<UndoRecord> children;                       // Group
+    std::vector<UndoRecord> children; // Group
 };
 
-class UndoStack {
+class UndoStack
+{
 public:
     // Records join the open group while one is open.
     void push(UndoRecord record);

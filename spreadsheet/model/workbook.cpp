@@ -33,7 +33,9 @@ QStringList initialNumberFormats()
         QStringLiteral("0.00%"),
         QStringLiteral("0.00E+00"),
         QStringLiteral("# ?/?"),
-        QStringLiteral("# ?" "?/?" "?"),
+        QStringLiteral("# ?"
+                       "?/?"
+                       "?"),
         QStringLiteral("m/d/yy"),
         QStringLiteral("d-mmm-yy"),
         QStringLiteral("d-mmm"),
@@ -54,10 +56,7 @@ RangeAddress unite(const RangeAddress& a, const RangeAddress& b)
 
 } // namespace
 
-Workbook::Workbook() : engine_(std::make_unique<Engine>(*this)), undo_(std::make_unique<UndoStack>())
-{
-    reset();
-}
+Workbook::Workbook() : engine_(std::make_unique<Engine>(*this)), undo_(std::make_unique<UndoStack>()) { reset(); }
 
 Workbook::~Workbook() = default;
 
@@ -122,7 +121,8 @@ void Workbook::checkAddress(const CellAddress& at) const
 {
     checkSheet(at.sheet);
     if (at.row < 0 || at.row >= kMaxRows || at.col < 0 || at.col >= kMaxCols)
-        throw EngineError(QStringLiteral("Cell row %1, column %2 is outside the sheet").arg(at.row + 1).arg(at.col + 1));
+        throw EngineError(
+            QStringLiteral("Cell row %1, column %2 is outside the sheet").arg(at.row + 1).arg(at.col + 1));
 }
 
 ParseEnvironment Workbook::parseEnvironment(int sheet) const
@@ -237,10 +237,7 @@ void Workbook::recalculateAll()
     notify({Change::Kind::Recalculated, {}});
 }
 
-void Workbook::recalculateVolatile()
-{
-    recalculateIfDue();
-}
+void Workbook::recalculateVolatile() { recalculateIfDue(); }
 
 void Workbook::setRecalcProgress(Progress* progress, std::chrono::milliseconds interval)
 {
@@ -262,7 +259,8 @@ Workbook::EditBatch::~EditBatch()
     if (wb_.batchTouched_) {
         wb_.batchTouched_ = false;
         // Edits on several sheets have no one range to report.
-        wb_.notify(wb_.batchSheets_ ? Change{Change::Kind::Structure, {}} : Change{Change::Kind::Cells, wb_.batchRange_});
+        wb_.notify(wb_.batchSheets_ ? Change{Change::Kind::Structure, {}}
+                                    : Change{Change::Kind::Cells, wb_.batchRange_});
         wb_.batchSheets_ = false;
     }
     wb_.recalculateIfDue();

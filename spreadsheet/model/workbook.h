@@ -38,10 +38,10 @@ struct UndoRecord;
 struct StructureEdit;
 struct ParseEnvironment;
 
-class EngineError : public std::runtime_error {
+class EngineError : public std::runtime_error
+{
 public:
-    explicit EngineError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit EngineError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:
@@ -51,7 +51,8 @@ private:
 // What a cell holds, as entered. For a formula, formula is its text without
 // "=" and value its last computed result; for a constant, value is the
 // constant.
-struct CellContent {
+struct CellContent
+{
     CellKind kind = CellKind::Empty;
     Value value;
     QString formula;
@@ -62,18 +63,28 @@ struct CellContent {
 // Structure: rows, columns or sheets were inserted, deleted or renamed, or
 // an undo or redo ran; anything may have changed. Names: defined names
 // changed. Properties: the title changed.
-struct Change {
-    enum class Kind { Cells, Recalculated, Structure, Names, Properties };
+struct Change
+{
+    enum class Kind
+    {
+        Cells,
+        Recalculated,
+        Structure,
+        Names,
+        Properties
+    };
     Kind kind = Kind::Cells;
     RangeAddress range; // Cells only
 };
 
-struct DefinedName {
+struct DefinedName
+{
     QString name;    // as defined, letter case kept
     QString formula; // its text without "=", e.g. "Sheet1!$A$1:$B$4"
 };
 
-class Workbook {
+class Workbook
+{
 public:
     Workbook();
     ~Workbook();
@@ -87,7 +98,7 @@ public:
     // Sheets.
     int sheetCount() const;
     const Sheet& sheet(int index) const;
-    Sheet& sheet(int index); // settings only; content through the Workbook
+    Sheet& sheet(int index);                               // settings only; content through the Workbook
     std::optional<int> sheetIndex(QStringView name) const; // any letter case
     int activeSheet() const { return activeSheet_; }
     void setActiveSheet(int index);
@@ -183,7 +194,8 @@ public:
 
     // Groups edits into one undo step and one recalculation. Nested batches
     // join the outermost one.
-    class EditBatch {
+    class EditBatch
+    {
     public:
         explicit EditBatch(Workbook& wb);
         ~EditBatch();
@@ -200,7 +212,8 @@ public:
     // The formulas are computed once, all together, when the loader ends.
     // A formula that reads as the one above it copied down shares its
     // compiled code. Meant for a workbook that nothing else is editing.
-    class Loader {
+    class Loader
+    {
     public:
         explicit Loader(Workbook& wb);
         ~Loader();
@@ -231,7 +244,7 @@ public:
 
         Workbook& wb_;
         EditBatch batch_;
-        std::vector<RangeAddress> touched_; // per sheet, filled cells' bounds
+        std::vector<RangeAddress> touched_;                    // per sheet, filled cells' bounds
         QHash<quint64, std::shared_ptr<const Formula>> above_; // last code per column
         std::function<QString(int)> namer_;
         QString printed_;

@@ -226,7 +226,9 @@ void Workbook::setContent(const CellAddress& at, const CellContent& content)
         clearRange(RangeAddress::of(at));
         return;
     case CellKind::Formula: setFormula(at, content.formula); return;
-    case CellKind::Number: setNumber(at, toNumber(content.value).isNumber() ? toNumber(content.value).asNumber() : 0); return;
+    case CellKind::Number:
+        setNumber(at, toNumber(content.value).isNumber() ? toNumber(content.value).asNumber() : 0);
+        return;
     case CellKind::Text: setText(at, content.value.isText() ? content.value.asText() : QString()); return;
     case CellKind::Boolean: setBoolean(at, content.value.isBoolean() && content.value.asBoolean()); return;
     case CellKind::Error: setErrorValue(at, content.value.isError() ? content.value.asError() : Error::Value); return;

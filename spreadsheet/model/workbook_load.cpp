@@ -64,10 +64,7 @@ void Workbook::Loader::put(const CellAddress& at, const CellSlot& slot)
     }
 }
 
-void Workbook::Loader::setNumber(const CellAddress& at, double number)
-{
-    put(at, CellSlot::numberSlot(number));
-}
+void Workbook::Loader::setNumber(const CellAddress& at, double number) { put(at, CellSlot::numberSlot(number)); }
 
 void Workbook::Loader::setText(const CellAddress& at, const QString& text)
 {

@@ -7,15 +7,9 @@
 
 namespace sheet {
 
-void Workbook::setColumnWidths(int sheet, int first, int last, int twips)
-{
-    resize(sheet, false, first, last, twips);
-}
+void Workbook::setColumnWidths(int sheet, int first, int last, int twips) { resize(sheet, false, first, last, twips); }
 
-void Workbook::setRowHeights(int sheet, int first, int last, int twips)
-{
-    resize(sheet, true, first, last, twips);
-}
+void Workbook::setRowHeights(int sheet, int first, int last, int twips) { resize(sheet, true, first, last, twips); }
 
 void Workbook::resize(int sheet, bool rows, int first, int last, int twips)
 {
@@ -49,7 +43,8 @@ void Workbook::resize(int sheet, bool rows, int first, int last, int twips)
         return;
     rec.sizeAfter = rows ? s.rowHeight(first) : s.columnWidth(first);
     record(std::move(rec));
-    afterEdit(rows ? RangeAddress{sheet, first, 0, last, kMaxCols - 1} : RangeAddress{sheet, 0, first, kMaxRows - 1, last});
+    afterEdit(rows ? RangeAddress{sheet, first, 0, last, kMaxCols - 1}
+                   : RangeAddress{sheet, 0, first, kMaxRows - 1, last});
 }
 
 void Workbook::putSizes(const UndoRecord& rec, bool after)

@@ -31,8 +31,8 @@ void checkSpan(int at, int count, int limit, const char* what)
 bool Workbook::isValidSheetName(const QString& name)
 {
     static const QRegularExpression bad(QStringLiteral("[:\\\\/?*\\[\\]]"));
-    return !name.isEmpty() && name.size() <= 31 && !bad.match(name).hasMatch() && !name.startsWith(u'\'') &&
-           !name.endsWith(u'\'');
+    return !name.isEmpty() && name.size() <= 31 && !bad.match(name).hasMatch() && !name.startsWith(u'\'')
+           && !name.endsWith(u'\'');
 }
 
 QString Workbook::freeSheetName(const QStringList& taken) const
@@ -162,7 +162,8 @@ void Workbook::insertColumns(int sheet, int col, int count)
     checkSpan(col, count, kMaxCols, "Columns");
     const CellStore& store = sheets_[sheet]->cells();
     if (store.lastColumn() >= kMaxCols - count)
-        throw EngineError(QStringLiteral("Cannot insert columns: filled cells would be pushed off the end of the sheet"));
+        throw EngineError(
+            QStringLiteral("Cannot insert columns: filled cells would be pushed off the end of the sheet"));
     structureChanged(doStructure({StructureEdit::Kind::InsertColumns, sheet, col, count}, {}));
 }
 

@@ -39,20 +39,11 @@ void Workbook::revert(const UndoRecord& rec)
         for (auto it = rec.children.rbegin(); it != rec.children.rend(); ++it)
             revert(*it);
         return;
-    case UndoRecord::Kind::Rename:
-        sheets_[rec.sheet]->name_ = rec.oldName;
-        return;
-    case UndoRecord::Kind::Styles:
-        sheets_[rec.sheet]->formats_.restore(rec.formatsBefore);
-        return;
-    case UndoRecord::Kind::Sizes:
-        putSizes(rec, false);
-        return;
-    case UndoRecord::Kind::Names:
-        engine_->restoreNames(rec.namesBefore);
-        return;
-    case UndoRecord::Kind::Structure:
-        break;
+    case UndoRecord::Kind::Rename: sheets_[rec.sheet]->name_ = rec.oldName; return;
+    case UndoRecord::Kind::Styles: sheets_[rec.sheet]->formats_.restore(rec.formatsBefore); return;
+    case UndoRecord::Kind::Sizes: putSizes(rec, false); return;
+    case UndoRecord::Kind::Names: engine_->restoreNames(rec.namesBefore); return;
+    case UndoRecord::Kind::Structure: break;
     }
     QStringList names;
     for (const auto& [index, settings] : rec.settings)
@@ -86,21 +77,11 @@ void Workbook::reapply(const UndoRecord& rec)
         for (const UndoRecord& child : rec.children)
             reapply(child);
         return;
-    case UndoRecord::Kind::Rename:
-        sheets_[rec.sheet]->name_ = rec.newName;
-        return;
-    case UndoRecord::Kind::Styles:
-        sheets_[rec.sheet]->formats_.restore(rec.formatsAfter);
-        return;
-    case UndoRecord::Kind::Sizes:
-        putSizes(rec, true);
-        return;
-    case UndoRecord::Kind::Names:
-        engine_->restoreNames(rec.namesAfter);
-        return;
-    case UndoRecord::Kind::Structure:
-        doStructure(rec.edit, rec.sheetNames);
-        return;
+    case UndoRecord::Kind::Rename: sheets_[rec.sheet]->name_ = rec.newName; return;
+    case UndoRecord::Kind::Styles: sheets_[rec.sheet]->formats_.restore(rec.formatsAfter); return;
+    case UndoRecord::Kind::Sizes: putSizes(rec, true); return;
+    case UndoRecord::Kind::Names: engine_->restoreNames(rec.namesAfter); return;
+    case UndoRecord::Kind::Structure: doStructure(rec.edit, rec.sheetNames); return;
     }
 }
 

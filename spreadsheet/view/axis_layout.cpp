@@ -23,10 +23,7 @@ int pixelsToTwips(int pixels, int scale)
     return int(std::lround(double(pixels) * kTwipsPerInch * 100.0 / (kPixelsPerInch * double(scale))));
 }
 
-int AxisMetrics::count() const
-{
-    return axis_ == Axis::Rows ? kMaxRows : kMaxCols;
-}
+int AxisMetrics::count() const { return axis_ == Axis::Rows ? kMaxRows : kMaxCols; }
 
 bool AxisMetrics::isHidden(int index) const
 {
@@ -38,10 +35,7 @@ int AxisMetrics::twips(int index) const
     return axis_ == Axis::Rows ? sheet_.rowHeight(index) : sheet_.columnWidth(index);
 }
 
-int AxisMetrics::pixels(int index) const
-{
-    return isHidden(index) ? 0 : twipsToPixels(twips(index), scale_);
-}
+int AxisMetrics::pixels(int index) const { return isHidden(index) ? 0 : twipsToPixels(twips(index), scale_); }
 
 std::vector<Span> AxisMetrics::layout(int first, int pos, int length) const
 {

@@ -21,17 +21,23 @@ inline constexpr int kMaxScale = 400;
 int twipsToPixels(int twips, int scale);
 int pixelsToTwips(int pixels, int scale);
 
-enum class Axis { Rows, Columns };
+enum class Axis
+{
+    Rows,
+    Columns
+};
 
 // One row or column as laid out: its index, where it starts and its size.
-struct Span {
+struct Span
+{
     int index = 0;
     int pos = 0;
     int size = 0;
     int end() const { return pos + size; }
 };
 
-class AxisMetrics {
+class AxisMetrics
+{
 public:
     AxisMetrics(const Sheet& sheet, Axis axis, int scale) : sheet_(sheet), axis_(axis), scale_(scale) {}
 

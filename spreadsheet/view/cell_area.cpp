@@ -309,9 +309,9 @@ void CellArea::mouseDoubleClickEvent(QMouseEvent* e)
         const CellAddress at = cellAt(p, l, false);
         if (!(at == grid_.activeCell()))
             grid_.setActiveCell(at.row, at.col);
-        grid_.beginEdit(grid_.workbook().editText(
-                            {grid_.workbook().activeSheet(), grid_.activeCell().row, grid_.activeCell().col}),
-                        false);
+        grid_.beginEdit(
+            grid_.workbook().editText({grid_.workbook().activeSheet(), grid_.activeCell().row, grid_.activeCell().col}),
+            false);
     }
     drag_ = Drag::None;
 }
@@ -319,8 +319,8 @@ void CellArea::mouseDoubleClickEvent(QMouseEvent* e)
 void CellArea::wheelEvent(QWheelEvent* e)
 {
     const bool sideways = e->modifiers() & Qt::ShiftModifier || e->angleDelta().x() != 0;
-    wheelRemainder_ += sideways ? (e->angleDelta().x() != 0 ? e->angleDelta().x() : e->angleDelta().y())
-                                : e->angleDelta().y();
+    wheelRemainder_ +=
+        sideways ? (e->angleDelta().x() != 0 ? e->angleDelta().x() : e->angleDelta().y()) : e->angleDelta().y();
     const int steps = wheelRemainder_ / 120 * kRowsPerWheelStep;
     wheelRemainder_ %= 120;
     if (steps == 0)

@@ -17,7 +17,8 @@ namespace sheet::view {
 
 class GridView;
 
-class CellArea : public QWidget {
+class CellArea : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -41,8 +42,18 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    enum class Drag { None, Cells, Rows, Columns, SizeRow, SizeColumn, Point };
-    struct Border {
+    enum class Drag
+    {
+        None,
+        Cells,
+        Rows,
+        Columns,
+        SizeRow,
+        SizeColumn,
+        Point
+    };
+    struct Border
+    {
         Drag kind = Drag::None;
         int index = -1;
         int start = 0; // pixel where the row or column starts

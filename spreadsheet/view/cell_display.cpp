@@ -6,25 +6,19 @@
 namespace sheet::view {
 namespace {
 
-QString booleanText(bool b)
-{
-    return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-}
+QString booleanText(bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
 void showValue(const Value& v, CellDisplay& d)
 {
     switch (v.type()) {
-    case Value::Type::Empty:
-        break;
+    case Value::Type::Empty: break;
     case Value::Type::Number:
         d.text = formatGeneral(v.asNumber());
         d.align = HAlign::Right;
         d.isNumber = true;
         d.number = v.asNumber();
         break;
-    case Value::Type::Text:
-        d.text = v.asText();
-        break;
+    case Value::Type::Text: d.text = v.asText(); break;
     case Value::Type::Boolean:
         d.text = booleanText(v.asBoolean());
         d.align = HAlign::Center;
@@ -65,20 +59,11 @@ CellDisplay cellDisplay(const Workbook& book, const CellAddress& at, const CellS
     CellDisplay d;
     d.color = Qt::black;
     switch (slot.kind) {
-    case CellKind::Empty:
-        return d;
-    case CellKind::Number:
-        showValue(Value::number(slot.number), d);
-        break;
-    case CellKind::Text:
-        d.text = book.strings().text(slot.id);
-        break;
-    case CellKind::Boolean:
-        showValue(Value::boolean(slot.id != 0), d);
-        break;
-    case CellKind::Error:
-        showValue(Value::error(Error(slot.id)), d);
-        break;
+    case CellKind::Empty: return d;
+    case CellKind::Number: showValue(Value::number(slot.number), d); break;
+    case CellKind::Text: d.text = book.strings().text(slot.id); break;
+    case CellKind::Boolean: showValue(Value::boolean(slot.id != 0), d); break;
+    case CellKind::Error: showValue(Value::error(Error(slot.id)), d); break;
     case CellKind::Formula:
         if (showFormulas) {
             d.text = QLatin1Char('=') + book.formulaText(at);
@@ -90,7 +75,7 @@ CellDisplay cellDisplay(const Workbook& book, const CellAddress& at, const CellS
     }
     if (typeMarkers) {
         d.color = slot.kind == CellKind::Formula ? kFormulaMarker
-                : slot.kind == CellKind::Text    ? kTextMarker
+                  : slot.kind == CellKind::Text  ? kTextMarker
                                                  : kNumberMarker;
     }
     return d;

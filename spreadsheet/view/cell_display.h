@@ -14,9 +14,15 @@
 
 namespace sheet::view {
 
-enum class HAlign { Left, Center, Right };
+enum class HAlign
+{
+    Left,
+    Center,
+    Right
+};
 
-struct CellDisplay {
+struct CellDisplay
+{
     QString text;
     HAlign align = HAlign::Left;
     QColor color;

@@ -5,10 +5,10 @@
 // mouse point at a cell and put its reference in. A text the workbook refuses, such as a formula with a syntax
 // error, is reported and the edit stays open to be put right.
 #include "platform/dialogs.h"
+#include "view/axis_layout.h"
 #include "view/cell_area.h"
 #include "view/edit_bar.h"
 #include "view/grid_view.h"
-#include "view/axis_layout.h"
 #include "view/key_steps.h"
 
 #include <QKeyEvent>
@@ -53,7 +53,8 @@ void GridView::placeEditor()
     }
     // Grows to the right as the text gets longer than the cell.
     const int wanted = ed->fontMetrics().horizontalAdvance(ed->text()) + 12;
-    const int width = std::min(std::max(cell.width() - 1, wanted), std::max(cell.width() - 1, area_->width() - cell.left()));
+    const int width =
+        std::min(std::max(cell.width() - 1, wanted), std::max(cell.width() - 1, area_->width() - cell.left()));
     ed->setGeometry(cell.left(), cell.top(), width, cell.height() - 1);
     ed->show();
 }
@@ -111,20 +112,11 @@ bool GridView::handleEditorKey(QKeyEvent* e, bool inCell)
     KeyStep step;
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        commitAndMove(shift ? -1 : 1, 0, true);
-        return true;
-    case Qt::Key_Tab:
-        commitAndMove(0, 1, true);
-        return true;
-    case Qt::Key_Backtab:
-        commitAndMove(0, -1, true);
-        return true;
-    case Qt::Key_Escape:
-        cancelEdit();
-        return true;
-    default:
-        break;
+    case Qt::Key_Enter: commitAndMove(shift ? -1 : 1, 0, true); return true;
+    case Qt::Key_Tab: commitAndMove(0, 1, true); return true;
+    case Qt::Key_Backtab: commitAndMove(0, -1, true); return true;
+    case Qt::Key_Escape: cancelEdit(); return true;
+    default: break;
     }
     // While typing into a cell the arrows point at a cell for a formula
     // that awaits a reference, and otherwise finish the entry, as they do in
@@ -158,7 +150,8 @@ bool awaitsReference(const QString& text)
 
 RangeAddress GridView::pointedRange() const
 {
-    return RangeAddress::normalised(pointCell_.sheet, pointAnchor_.row, pointAnchor_.col, pointCell_.row, pointCell_.col);
+    return RangeAddress::normalised(pointCell_.sheet, pointAnchor_.row, pointAnchor_.col, pointCell_.row,
+                                    pointCell_.col);
 }
 
 bool GridView::pointAt(int row, int col, bool extend)
@@ -187,7 +180,6 @@ bool GridView::pointAt(int row, int col, bool extend)
     area_->update();
     return true;
 }
-
 
 bool GridView::eventFilter(QObject* watched, QEvent* event)
 {

@@ -11,10 +11,7 @@
 namespace sheet::view {
 namespace {
 
-QColor qcolor(std::uint32_t bgr)
-{
-    return QColor(int(bgr & 0xff), int(bgr >> 8 & 0xff), int(bgr >> 16 & 0xff));
-}
+QColor qcolor(std::uint32_t bgr) { return QColor(int(bgr & 0xff), int(bgr >> 8 & 0xff), int(bgr >> 16 & 0xff)); }
 
 QPen borderPen(const CellBorder& b, int scale)
 {
@@ -25,9 +22,19 @@ QPen borderPen(const CellBorder& b, int scale)
     case kBorderThin: pen.setWidthF(unit); break;
     case kBorderMedium: pen.setWidthF(2 * unit); break;
     case kBorderThick: pen.setWidthF(3 * unit); break;
-    case kBorderDashed: pen.setWidthF(unit); pen.setStyle(Qt::DashLine); break;
-    case kBorderDotted: pen.setWidthF(unit); pen.setStyle(Qt::DotLine); break;
-    case kBorderHair: pen.setWidthF(unit); pen.setStyle(Qt::DotLine); pen.setColor(pen.color().lighter(130)); break;
+    case kBorderDashed:
+        pen.setWidthF(unit);
+        pen.setStyle(Qt::DashLine);
+        break;
+    case kBorderDotted:
+        pen.setWidthF(unit);
+        pen.setStyle(Qt::DotLine);
+        break;
+    case kBorderHair:
+        pen.setWidthF(unit);
+        pen.setStyle(Qt::DotLine);
+        pen.setColor(pen.color().lighter(130));
+        break;
     case kBorderDouble: pen.setWidthF(unit); break;
     default: pen.setStyle(Qt::NoPen); break;
     }
@@ -150,11 +157,18 @@ std::optional<CellLook> CellFormatPainter::restyle(const CellAddress& at, const 
         }
     }
     switch (s.alignment.horizontal) {
-    case kAlignLeft: case kAlignJustify: d.align = HAlign::Left; break;
+    case kAlignLeft:
+    case kAlignJustify: d.align = HAlign::Left; break;
     case kAlignCenter: d.align = HAlign::Center; break;
     case kAlignRight: d.align = HAlign::Right; break;
-    case kAlignFill: d.align = HAlign::Left; look.fill = true; break;
-    case kAlignCenterAcross: d.align = HAlign::Center; look.centerAcross = true; break;
+    case kAlignFill:
+        d.align = HAlign::Left;
+        look.fill = true;
+        break;
+    case kAlignCenterAcross:
+        d.align = HAlign::Center;
+        look.centerAcross = true;
+        break;
     default: break;
     }
     look.wrap = s.alignment.wrap;
@@ -215,7 +229,9 @@ void CellFormatPainter::paintText(QPainter& p, const QRect& cell, const QRect& r
     const QString text = shownText(look, fm, inner.width());
     int flags = look.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     flags |= d.align == HAlign::Right ? Qt::AlignRight : d.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-    flags |= look.vertical == kAlignTop ? Qt::AlignTop : look.vertical == kAlignMiddle ? Qt::AlignVCenter : Qt::AlignBottom;
+    flags |= look.vertical == kAlignTop      ? Qt::AlignTop
+             : look.vertical == kAlignMiddle ? Qt::AlignVCenter
+                                             : Qt::AlignBottom;
     QRect target = inner;
     if (!look.wrap && !look.fill && d.align == HAlign::Left)
         target.setRight(std::max(inner.right(), clip.right() - pad));

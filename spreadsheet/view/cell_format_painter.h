@@ -19,7 +19,8 @@
 namespace sheet::view {
 
 // A formatted cell's look at the painter's zoom.
-struct CellLook {
+struct CellLook
+{
     CellDisplay display;
     QFont font;
     const CellStyle* style = nullptr;
@@ -30,7 +31,8 @@ struct CellLook {
     int vertical = kAlignBottom;
 };
 
-class CellFormatPainter {
+class CellFormatPainter
+{
 public:
     // baseFont: the renderer's font for the default style at this zoom.
     CellFormatPainter(const Workbook& book, int sheet, int scale, const QFont& baseFont);

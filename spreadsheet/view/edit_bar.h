@@ -8,7 +8,8 @@
 
 namespace sheet::view {
 
-class EditBar : public QWidget {
+class EditBar : public QWidget
+{
     Q_OBJECT
 
 public:

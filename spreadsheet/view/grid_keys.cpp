@@ -138,16 +138,10 @@ bool GridView::handleKey(QKeyEvent* e)
         return true;
     }
     switch (e->key()) {
-    case Qt::Key_Tab:
-        advance(0, 1);
-        return true;
-    case Qt::Key_Backtab:
-        advance(0, -1);
-        return true;
+    case Qt::Key_Tab: advance(0, 1); return true;
+    case Qt::Key_Backtab: advance(0, -1); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        advance(shift ? -1 : 1, 0);
-        return true;
+    case Qt::Key_Enter: advance(shift ? -1 : 1, 0); return true;
     case Qt::Key_Home: {
         SelectionState next = state_;
         const int row = ctrl ? 0 : (shift ? state_.cursor().row : state_.active().row);
@@ -173,19 +167,13 @@ bool GridView::handleKey(QKeyEvent* e)
             page(dir, shift);
         return true;
     }
-    case Qt::Key_Delete:
-        clearSelection();
-        return true;
-    case Qt::Key_Backspace:
-        beginEdit(QString(), true);
-        return true;
+    case Qt::Key_Delete: clearSelection(); return true;
+    case Qt::Key_Backspace: beginEdit(QString(), true); return true;
     case Qt::Key_F2:
         beginEdit(book_->editText({book_->activeSheet(), state_.active().row, state_.active().col}), false);
         return true;
-    case Qt::Key_Escape:
-        return true;
-    default:
-        break;
+    case Qt::Key_Escape: return true;
+    default: break;
     }
     if (e->key() == Qt::Key_Space && (ctrl || shift)) {
         // Shift+Space takes the active cell's row, Ctrl+Space its column,

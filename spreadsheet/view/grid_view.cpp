@@ -21,10 +21,7 @@ GridView::GridView(Workbook& book, QWidget* parent) : QWidget(parent), book_(&bo
     syncFromModel();
 }
 
-GridView::~GridView()
-{
-    book_->removeListener(listener_);
-}
+GridView::~GridView() { book_->removeListener(listener_); }
 
 void GridView::build()
 {
@@ -126,10 +123,7 @@ void GridView::placeTabs()
     }
 }
 
-QLineEdit* GridView::cellEditor() const
-{
-    return area_->editor();
-}
+QLineEdit* GridView::cellEditor() const { return area_->editor(); }
 
 void GridView::listen()
 {
@@ -162,10 +156,7 @@ void GridView::onChange(const Change& change)
     area_->update();
 }
 
-Sheet& GridView::currentSheet() const
-{
-    return book_->sheet(book_->activeSheet());
-}
+Sheet& GridView::currentSheet() const { return book_->sheet(book_->activeSheet()); }
 
 GridView::Position& GridView::position()
 {
@@ -179,15 +170,9 @@ const GridView::Position& GridView::position() const
     return positions_[std::size_t(book_->activeSheet())];
 }
 
-int GridView::topRow() const
-{
-    return position().topRow;
-}
+int GridView::topRow() const { return position().topRow; }
 
-int GridView::leftColumn() const
-{
-    return position().leftCol;
-}
+int GridView::leftColumn() const { return position().leftCol; }
 
 void GridView::scrollTo(int row, int col)
 {

@@ -24,7 +24,8 @@ namespace sheet::view {
 class CellArea;
 class EditBar;
 
-class GridView : public QWidget {
+class GridView : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -112,7 +113,8 @@ protected:
 private:
     friend class CellArea;
 
-    struct Position {
+    struct Position
+    {
         int topRow = 0;
         int leftCol = 0;
     };
@@ -153,7 +155,8 @@ private:
     bool showEditBar_ = true;
     int showTabs_ = 1;
     SelectionState state_;
-    struct Announced {
+    struct Announced
+    {
         int sheet = -1;
         SelectionState state;
     } announced_;
@@ -166,7 +169,7 @@ private:
     bool pointing_ = false;
     CellAddress pointCell_;
     CellAddress pointAnchor_;
-    int pointStart_ = 0;  // where the pointed reference stands in the text
+    int pointStart_ = 0; // where the pointed reference stands in the text
     int pointLength_ = 0;
     bool tabsRefreshing_ = false;
     bool forwarding_ = false;

@@ -6,7 +6,8 @@
 
 namespace sheet::view {
 
-struct KeyStep {
+struct KeyStep
+{
     int dRow = 0;
     int dCol = 0;
 };

@@ -8,15 +8,13 @@ namespace sheet::view {
 namespace {
 
 // One row or one column of the store, addressed by position along it.
-class Line {
+class Line
+{
 public:
     Line(const CellStore& cells, bool vertical, int fixed) : cells_(cells), vertical_(vertical), fixed_(fixed) {}
 
     int last() const { return (vertical_ ? kMaxRows : kMaxCols) - 1; }
-    bool filled(int pos) const
-    {
-        return !(vertical_ ? cells_.get(pos, fixed_) : cells_.get(fixed_, pos)).isEmpty();
-    }
+    bool filled(int pos) const { return !(vertical_ ? cells_.get(pos, fixed_) : cells_.get(fixed_, pos)).isEmpty(); }
     // Filled positions of [from, to], in the order dir walks them.
     std::vector<int> filledIn(int from, int to, int dir) const
     {
@@ -87,9 +85,8 @@ CellAddress dataEdge(const CellStore& cells, int row, int col, int dRow, int dCo
         return result(target);
     }
     // To the next filled cell, which starts the next block.
-    const int target = walk(line, next, dir, [](int, int, const std::vector<int>& filled) {
-        return filled.empty() ? -1 : filled.front();
-    });
+    const int target = walk(
+        line, next, dir, [](int, int, const std::vector<int>& filled) { return filled.empty() ? -1 : filled.front(); });
     return result(target);
 }
 

@@ -6,10 +6,7 @@
 namespace sheet::view {
 namespace {
 
-CellAddress cell(int row, int col)
-{
-    return {0, std::clamp(row, 0, kMaxRows - 1), std::clamp(col, 0, kMaxCols - 1)};
-}
+CellAddress cell(int row, int col) { return {0, std::clamp(row, 0, kMaxRows - 1), std::clamp(col, 0, kMaxCols - 1)}; }
 
 } // namespace
 

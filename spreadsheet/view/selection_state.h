@@ -11,9 +11,16 @@
 
 namespace sheet::view {
 
-class SelectionState {
+class SelectionState
+{
 public:
-    enum class Kind { Cells, Rows, Columns, All };
+    enum class Kind
+    {
+        Cells,
+        Rows,
+        Columns,
+        All
+    };
 
     CellAddress active() const { return active_; }
     CellAddress cursor() const { return cursor_; }

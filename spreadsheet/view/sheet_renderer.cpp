@@ -38,20 +38,11 @@ CellDisplay numberSketch(double number, bool typeMarkers)
     return d;
 }
 
-int padding(int scale)
-{
-    return std::max(1, int(std::lround(2.0 * scale / 100.0)));
-}
+int padding(int scale) { return std::max(1, int(std::lround(2.0 * scale / 100.0))); }
 
-bool coversColumn(const RangeAddress& r, int col)
-{
-    return col >= r.col1 && col <= r.col2;
-}
+bool coversColumn(const RangeAddress& r, int col) { return col >= r.col1 && col <= r.col2; }
 
-bool coversRow(const RangeAddress& r, int row)
-{
-    return row >= r.row1 && row <= r.row2;
-}
+bool coversRow(const RangeAddress& r, int row) { return row >= r.row1 && row <= r.row2; }
 
 void ensureFonts()
 {
@@ -65,10 +56,7 @@ void ensureFonts()
 } // namespace
 
 SheetRenderer::SheetRenderer(const Workbook& book, int sheet, const RenderOptions& options)
-    : book_(book),
-      sheet_(sheet),
-      options_(options),
-      rowMetrics_(book.sheet(sheet), Axis::Rows, options.scale),
+    : book_(book), sheet_(sheet), options_(options), rowMetrics_(book.sheet(sheet), Axis::Rows, options.scale),
       colMetrics_(book.sheet(sheet), Axis::Columns, options.scale)
 {
     ensureFonts();
@@ -229,7 +217,7 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
             const int needed = left + pad + width + pad;
             int end = right;
             for (auto it = std::upper_bound(l.cols.begin(), l.cols.end(), item.col,
-                                            [](int c, const Span& s) { return c < s.index; });
+                                            [](int c, const Span&s) { return c < s.index; });
                  it != l.cols.end() && it->pos < limit && end < needed; ++it)
                 end = it->end();
             if (end > right) {
@@ -263,16 +251,17 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
 void SheetRenderer::paintSelection(QPainter& p, const GridLayout& l, const SelectionMarks& marks) const
 {
     auto rectOf = [&](const RangeAddress& r) -> QRect {
-        auto firstRow = std::lower_bound(l.rows.begin(), l.rows.end(), r.row1,
-                                         [](const Span& s, int i) { return s.index < i; });
-        auto firstCol = std::lower_bound(l.cols.begin(), l.cols.end(), r.col1,
-                                         [](const Span& s, int i) { return s.index < i; });
-        if (firstRow == l.rows.end() || firstRow->index > r.row2 || firstCol == l.cols.end() || firstCol->index > r.col2)
+        auto firstRow =
+            std::lower_bound(l.rows.begin(), l.rows.end(), r.row1, [](const Span& s, int i) { return s.index < i; });
+        auto firstCol =
+            std::lower_bound(l.cols.begin(), l.cols.end(), r.col1, [](const Span& s, int i) { return s.index < i; });
+        if (firstRow == l.rows.end() || firstRow->index > r.row2 || firstCol == l.cols.end()
+            || firstCol->index > r.col2)
             return {};
-        auto lastRow = std::upper_bound(l.rows.begin(), l.rows.end(), r.row2,
-                                        [](int i, const Span& s) { return i < s.index; });
-        auto lastCol = std::upper_bound(l.cols.begin(), l.cols.end(), r.col2,
-                                        [](int i, const Span& s) { return i < s.index; });
+        auto lastRow =
+            std::upper_bound(l.rows.begin(), l.rows.end(), r.row2, [](int i, const Span& s) { return i < s.index; });
+        auto lastCol =
+            std::upper_bound(l.cols.begin(), l.cols.end(), r.col2, [](int i, const Span& s) { return i < s.index; });
         // A range that goes on outside the view gets its border out there.
         const int top = r.row1 < l.rows.front().index ? l.cells.top() - 3 : firstRow->pos - 1;
         const int left = r.col1 < l.cols.front().index ? l.cells.left() - 3 : firstCol->pos - 1;
@@ -317,12 +306,14 @@ void SheetRenderer::paintHeadings(QPainter& p, const GridLayout& l, const Select
 {
     const QFontMetrics fm(font_);
     auto selectedCol = [&](int c) {
-        return marks && std::any_of(marks->ranges.begin(), marks->ranges.end(),
-                                    [c](const RangeAddress& r) { return coversColumn(r, c); });
+        return marks && std::any_of(marks->ranges.begin(), marks->ranges.end(), [c](const RangeAddress& r) {
+                   return coversColumn(r, c);
+               });
     };
     auto selectedRow = [&](int r) {
-        return marks && std::any_of(marks->ranges.begin(), marks->ranges.end(),
-                                    [r](const RangeAddress& x) { return coversRow(x, r); });
+        return marks && std::any_of(marks->ranges.begin(), marks->ranges.end(), [r](const RangeAddress& x) {
+                   return coversRow(x, r);
+               });
     };
     QColor marked = kSelectionColor;
     marked.setAlpha(60);

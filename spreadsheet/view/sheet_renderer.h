@@ -18,7 +18,8 @@ namespace sheet::view {
 
 class CellFormatPainter;
 
-struct RenderOptions {
+struct RenderOptions
+{
     bool showGridLines = true;
     bool showFormulas = false;
     bool showTypeMarkers = false;
@@ -29,7 +30,8 @@ struct RenderOptions {
 };
 
 // The active cell and the selected ranges, as the screen marks them.
-struct SelectionMarks {
+struct SelectionMarks
+{
     CellAddress active;
     std::vector<RangeAddress> ranges;
     bool pointing = false; // a formula being typed points at pointed
@@ -37,9 +39,10 @@ struct SelectionMarks {
 };
 
 // Where everything of one drawing lies, in the painter's coordinates.
-struct GridLayout {
-    QRect area;         // all of it, headings included
-    QRect cells;        // the cell area
+struct GridLayout
+{
+    QRect area;          // all of it, headings included
+    QRect cells;         // the cell area
     int headerWidth = 0; // 0 when row headings are off
     int headerHeight = 0;
     std::vector<Span> rows, cols;
@@ -51,7 +54,8 @@ inline const QColor kHeadingLineColor{176, 176, 176};
 inline const QColor kSelectionColor{33, 92, 176};
 inline const QColor kPointerColor{0, 150, 60};
 
-class SheetRenderer {
+class SheetRenderer
+{
 public:
     SheetRenderer(const Workbook& book, int sheet, const RenderOptions& options);
 
@@ -74,7 +78,8 @@ public:
                             const RangeAddress& block, RenderOptions options);
 
 private:
-    struct Item {
+    struct Item
+    {
         int col;
         CellSlot slot;
     };

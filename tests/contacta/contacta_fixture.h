@@ -16,7 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class ContactaTest : public ::testing::Test {
+class ContactaTest : public ::testing::Test
+{
 protected:
     const QString dataPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Address.dat");
     std::unique_ptr<TMainForm> form;
@@ -80,8 +81,8 @@ protected:
     }
     QStringList boxes() const
     {
-        return {form->edtName->text(),  form->edtEmail->text(), form->edtTele->text(), form->edtStreet->text(),
-                form->edtTown->text(),  form->edtCode->text(),  form->edtBirth->text()};
+        return {form->edtName->text(), form->edtEmail->text(), form->edtTele->text(), form->edtStreet->text(),
+                form->edtTown->text(), form->edtCode->text(),  form->edtBirth->text()};
     }
     QStringList shownTexts() const
     {

@@ -15,7 +15,8 @@ const QByteArray kAlice = record({"Alice", "alice@example.com", "555 1234", "1 L
 const QByteArray kBob = record({"Bob", "No E-mail", "021", "2 Short St", "Paarl", "7646", "2 June"});
 const QByteArray kCarol = record({"Carol", "c@x", "9", "3 St", "Town", "1", "3 July"});
 
-struct ListCase {
+struct ListCase
+{
     const char* name;
     QByteArray file;
     QStringList lines;
@@ -25,7 +26,8 @@ TEST_F(ContactaTest, ListLinesFromTheFile)
 {
     const ListCase cases[] = {
         {"empty file", QByteArray(""), {}},
-        {"sorted ignoring case", kBob + record({"alice", "a", "1", "", "", "", ""}) + kAlice,
+        {"sorted ignoring case",
+         kBob + record({"alice", "a", "1", "", "", "", ""}) + kAlice,
          {"alice, a, 1", "Alice, alice@example.com, 555 1234", "Bob, No E-mail, 021"}},
         {"short last record", kBob + "Zed\r\n", {"Bob, No E-mail, 021", "Zed, , "}},
         {"lone CR dropped and bare LF", QByteArray("Jo\rhn\nj@x\r\n1\r\n\r\n\r\n\r\n\r\n"), {"John, j@x, 1"}},
@@ -72,7 +74,8 @@ TEST_F(ContactaTest, SaveAppendsPlaceholdersForEmptyBoxesOnly)
     form->edtName->setText("Dave");
     form->edtTele->setText("   ");
     form->btnSave->click();
-    EXPECT_EQ(fileBytes(), record({"Dave", "No E-mail", "   ", "No Address", "No Town Name", "No Postal Code", "No Birthday"}));
+    EXPECT_EQ(fileBytes(),
+              record({"Dave", "No E-mail", "   ", "No Address", "No Town Name", "No Postal Code", "No Birthday"}));
     EXPECT_EQ(listLines(), QStringList({"Dave, No E-mail,    "}));
 
     form->btnNewAdd->click();
@@ -183,7 +186,9 @@ TEST_F(ContactaTest, DeleteThatFailsInTheMiddleLeavesTheFileWhole)
     platform::SafeFileWriter::setFailureHook(nullptr);
     EXPECT_EQ(shownTexts(), QStringList({"No Selection Made for Deletion!"}));
     EXPECT_EQ(fileBytes(), many);
-    EXPECT_EQ(QDir(QCoreApplication::applicationDirPath()).entryList({".Address.dat*"}, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(
+        QDir(QCoreApplication::applicationDirPath()).entryList({".Address.dat*"}, QDir::Files | QDir::Hidden).size(),
+        0);
 }
 
 TEST_F(ContactaTest, PathDoesNotDependOnTheCurrentFolder)
@@ -204,7 +209,8 @@ TEST_F(ContactaTest, PathDoesNotDependOnTheCurrentFolder)
 // ignored, and lines that collate alike in file order.
 TEST_F(ContactaTest, ListFollowsTheLocaleCollation)
 {
-    struct Case {
+    struct Case
+    {
         const char* locale;
         QStringList order;
     };

@@ -25,7 +25,8 @@ QByteArray ansiRecord(const QStringList& fields)
     return out;
 }
 
-class ExchangeTest : public ContactaTest {
+class ExchangeTest : public ContactaTest
+{
 protected:
     void SetUp() override
     {
@@ -63,35 +64,42 @@ protected:
 };
 
 const QStringList kAnke = {"Anke de Vries", "anke@example.nl", "+31 6 1234 5678", "Keizersgracht 12",
-                           "Amsterdam", "1015 CS", "1985-04-12"};
-const QStringList kEmile = {"Émile Müller-Lüdenscheidt", "emile@example.ch", "+41 22 555 12 12",
-                            "Suite 4, Rue de l'Église 3, Bâtiment B", "Genève", "1204", "No Birthday"};
+                           "Amsterdam",     "1015 CS",         "1985-04-12"};
+const QStringList kEmile = {"Émile Müller-Lüdenscheidt",
+                            "emile@example.ch",
+                            "+41 22 555 12 12",
+                            "Suite 4, Rue de l'Église 3, Bâtiment B",
+                            "Genève",
+                            "1204",
+                            "No Birthday"};
 const QStringList kBjorn = {"Björn Östberg", "bjorn@example.se", "+468123456", "Storgatan 1, Lägenhet 3",
-                            "Göteborg", "411 01", "1990-01-01"};
-const QStringList kJose = {"José García", "No E-mail", "+34 91 555 0000", "No Address", "No Town Name",
-                           "No Postal Code", "No Birthday"};
-const QStringList kSipho = {"Sipho Dlamini", "sipho@example.co.za", "082 555 0199", "12 Long Street, Gardens",
-                            "Cape Town", "8001", "1988-07-23"};
-const QStringList kMary = {"Mary O'Neil", "mary@example.ie", "01 555 1234", "No Address", "Dublin", "D02 X285",
-                           "--05-09"};
-const QStringList kAcme = {"Acme Ltd", "No E-mail", "011 555 0000", "No Address", "Johannesburg",
-                           "No Postal Code", "No Birthday"};
-const QStringList kZoe = {"Zoë Anne Brontë", "zoe@example.com", "+44 7700 900123", "1 Haworth Road", "Keighley",
-                          "BD22 8DR", "1979-11-30"};
-const QStringList kNikolai = {"Nikolai Ørsted", "No E-mail", "+45 33 12 34 56", "No Address", "No Town Name",
-                              "No Postal Code", "--03-14"};
+                            "Göteborg",      "411 01",           "1990-01-01"};
+const QStringList kJose = {"José García",  "No E-mail",      "+34 91 555 0000", "No Address",
+                           "No Town Name", "No Postal Code", "No Birthday"};
+const QStringList kSipho = {
+    "Sipho Dlamini", "sipho@example.co.za", "082 555 0199", "12 Long Street, Gardens", "Cape Town",
+    "8001",          "1988-07-23"};
+const QStringList kMary = {"Mary O'Neil", "mary@example.ie", "01 555 1234", "No Address",
+                           "Dublin",      "D02 X285",        "--05-09"};
+const QStringList kAcme = {"Acme Ltd",     "No E-mail",      "011 555 0000", "No Address",
+                           "Johannesburg", "No Postal Code", "No Birthday"};
+const QStringList kZoe = {"Zoë Anne Brontë", "zoe@example.com", "+44 7700 900123", "1 Haworth Road",
+                          "Keighley",        "BD22 8DR",        "1979-11-30"};
+const QStringList kNikolai = {"Nikolai Ørsted", "No E-mail",      "+45 33 12 34 56", "No Address",
+                              "No Town Name",   "No Postal Code", "--03-14"};
 
-struct FixtureCase {
+struct FixtureCase
+{
     const char* file;
     std::vector<QStringList> records;
-    QStringList report;  // lines the report must hold
+    QStringList report; // lines the report must hold
 };
 
 const FixtureCase kFixtures[] = {
     {"kaddressbook.vcf",
      {kAnke, kEmile},
-     {"2 contacts were imported from \"kaddressbook.vcf\".", "2 skipped:",
-      "the card on line 35: it holds no name, e-mail, telephone, address or birthday",
+     {"2 contacts were imported from \"kaddressbook.vcf\".",
+      "2 skipped:", "the card on line 35: it holds no name, e-mail, telephone, address or birthday",
       "Władysław Ąrtur: the address book cannot store \"ł\", \"Ą\""}},
     {"phone.vcf",
      {kBjorn, kJose},
@@ -100,8 +108,8 @@ const FixtureCase kFixtures[] = {
     {"thunderbird.csv", {kSipho, kMary, kAcme}, {"3 contacts were imported from \"thunderbird.csv\"."}},
     {"google.csv",
      {kZoe, kNikolai},
-     {"2 contacts were imported from \"google.csv\".", "1 skipped:",
-      "Ωmega Σigma: the address book cannot store \"Ω\", \"Σ\""}},
+     {"2 contacts were imported from \"google.csv\".",
+      "1 skipped:", "Ωmega Σigma: the address book cannot store \"Ω\", \"Σ\""}},
 };
 
 // Each file appends its usable contacts after those already stored, with the
@@ -152,8 +160,9 @@ TEST_F(ExchangeTest, ExportedFilesImportToTheSameContacts)
 
 TEST_F(ExchangeTest, ExportWritesVCard4AndCsvAsOtherProgramsReadThem)
 {
-    start(ansiRecord(kEmile) + ansiRecord({"Plain", "No E-mail", "No Telephone/Cell/Fax", "No Address",
-                                           "No Town Name", "No Postal Code", "some day; maybe"}));
+    start(ansiRecord(kEmile)
+          + ansiRecord({"Plain", "No E-mail", "No Telephone/Cell/Fax", "No Address", "No Town Name", "No Postal Code",
+                        "some day; maybe"}));
     exportTo(dir.filePath("c.vcf"));
     EXPECT_EQ(read(dir.filePath("c.vcf")),
               QString("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Émile Müller-Lüdenscheidt\r\n"
@@ -165,11 +174,12 @@ TEST_F(ExchangeTest, ExportWritesVCard4AndCsvAsOtherProgramsReadThem)
                   .toUtf8());
     exportTo(dir.filePath("c.csv"));
     EXPECT_EQ(read(dir.filePath("c.csv")),
-              "\xEF\xBB\xBF" + QString("Name,E-mail Address,Primary Phone,Home Street,Home City,Home Postal Code,Birthday\r\n"
-                      "Émile Müller-Lüdenscheidt,emile@example.ch,+41 22 555 12 12,"
-                      "\"Suite 4, Rue de l'Église 3, Bâtiment B\",Genève,1204,\r\n"
-                      "Plain,,,,,,\"some day; maybe\"\r\n")
-                  .toUtf8());
+              "\xEF\xBB\xBF"
+                  + QString("Name,E-mail Address,Primary Phone,Home Street,Home City,Home Postal Code,Birthday\r\n"
+                            "Émile Müller-Lüdenscheidt,emile@example.ch,+41 22 555 12 12,"
+                            "\"Suite 4, Rue de l'Église 3, Bâtiment B\",Genève,1204,\r\n"
+                            "Plain,,,,,,\"some day; maybe\"\r\n")
+                        .toUtf8());
 }
 
 // Long lines are folded at 75 octets without cutting a character in two.
@@ -180,7 +190,7 @@ TEST_F(ExchangeTest, ExportFoldsLongLines)
     exportTo(dir.filePath("long.vcf"));
     const QByteArray out = read(dir.filePath("long.vcf"));
     for (const QByteArray& line : out.split('\n'))
-        EXPECT_LE(line.size(), 76);  // with its CR
+        EXPECT_LE(line.size(), 76); // with its CR
     EXPECT_FALSE(QString::fromUtf8(out).contains(QChar(0xFFFD)));
     start(ansiRecord({"Long", "l@x", "1", street, "t", "c", "b"}));
     const QByteArray before = fileBytes();
@@ -192,7 +202,8 @@ TEST_F(ExchangeTest, ExportFoldsLongLines)
 // a message saying where and why; the contact file stays as it was.
 TEST_F(ExchangeTest, MalformedOrHugeFilesChangeNothing)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray content;
         const char* message;

@@ -14,7 +14,8 @@ namespace {
 const QByteArray kAlice = record({"Alice", "alice@example.com", "555 1234", "1 Long St", "Cape Town", "8001", "1 May"});
 const QByteArray kBob = record({"Bob", "No E-mail", "021", "2 Short St", "Paarl", "7646", "2 June"});
 
-class ContactaFileTargetTest : public ContactaTest {
+class ContactaFileTargetTest : public ContactaTest
+{
 protected:
     QStringList leftovers() const
     {
@@ -44,7 +45,8 @@ TEST_F(ContactaFileTargetTest, AReadOnlyFileIsNeitherAppendedToNorRewritten)
     EXPECT_EQ(shownTexts(), QStringList({"No Selection Made for Deletion!"}));
 
     EXPECT_EQ(fileBytes(), kAlice + kBob);
-    struct stat st {};
+    struct stat st
+    {};
     ::stat(QFile::encodeName(dataPath).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
     EXPECT_TRUE(leftovers().isEmpty());
@@ -74,8 +76,8 @@ TEST_F(ContactaFileTargetTest, ALinkIsWrittenThroughToItsTarget)
     EXPECT_TRUE(QFileInfo(dataPath).isSymLink());
     QFile f(real);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray eve = record({"Eve", "No E-mail", "No Telephone/Cell/Fax", "No Address", "No Town Name",
-                                   "No Postal Code", "No Birthday"});
+    const QByteArray eve = record(
+        {"Eve", "No E-mail", "No Telephone/Cell/Fax", "No Address", "No Town Name", "No Postal Code", "No Birthday"});
     EXPECT_EQ(f.readAll(), eve + kBob);
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"contacts.dat"});

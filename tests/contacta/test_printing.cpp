@@ -11,9 +11,9 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,27 +21,18 @@
 
 #include <ostream>
 
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
 const QStringList kStartTexts = {
-    "Address Information",
-    "*******************",
-    "Name   : Insert Name Here",
-    "E-mail : E-mail Address",
-    "Tel/Fax: Telephone Number",
-    "Address: Street      :Street Address",
-    "         Town/City   :Town",
-    "         Postal Code :Code",
-    "BirthDay:Birthday",
+    "Address Information",        "*******************",        "Name   : Insert Name Here",
+    "E-mail : E-mail Address",    "Tel/Fax: Telephone Number",  "Address: Street      :Street Address",
+    "         Town/City   :Town", "         Postal Code :Code", "BirthDay:Birthday",
 };
 
 // The lines of a band as pdftotext shows them, for one stored contact.
-QStringList band(const QStringList &f)
+QStringList band(const QStringList& f)
 {
     return {"Address Information",
             "*******************",
@@ -54,23 +45,24 @@ QStringList band(const QStringList &f)
             "BirthDay:" + f[6]};
 }
 
-QStringList contact(const QString &name)
+QStringList contact(const QString& name)
 {
     return {name, name.toLower() + "@example.com", "021 555", "1 Long Road", "Cape Town", "8001", "1 May"};
 }
 
-class PrintingTest : public ContactaTest {
+class PrintingTest : public ContactaTest
+{
 protected:
     void SetUp() override
     {
         ContactaTest::SetUp();
         ASSERT_TRUE(out.isValid());
         platform::installFontSubstitutes();
-        platform::TPrinter &printer = platform::Printer();
+        platform::TPrinter& printer = platform::Printer();
         printer.setPrinterIndex(printer.pdfPrinterIndex());
         printer.setOutputFileName(pdfPath());
         printer.setPdfResolution(600);
-        platform::setPrintDialogSeam([this](platform::TPrinter &) {
+        platform::setPrintDialogSeam([this](platform::TPrinter&) {
             ++dialogs;
             return platform::PrintDialogAnswer{accept, -1, QString()};
         });
@@ -85,7 +77,7 @@ protected:
     QList<QStringList> printed() const
     {
         QList<QStringList> pages;
-        for (const auto &words : testing_pdf::pdfWords(pdfPath()))
+        for (const auto& words : testing_pdf::pdfWords(pdfPath()))
             pages << testing_pdf::lineTexts(testing_pdf::spacedLines(words, spaceWidth(), leftEdge()));
         return pages;
     }
@@ -140,7 +132,8 @@ TEST_F(PrintingTest, PrintShowsTheBoxesAndWrapsALongStreetLine)
     }
     EXPECT_GE(next - at, 2) << "the street line did not wrap";
     EXPECT_EQ(joined.simplified(), ("Address: Street      :" + street).simplified());
-    EXPECT_EQ(lines.mid(next), (QStringList{"         Town/City   :Cape Town", "         Postal Code :", "BirthDay:1 May"}));
+    EXPECT_EQ(lines.mid(next),
+              (QStringList{"         Town/City   :Cape Town", "         Postal Code :", "BirthDay:1 May"}));
     EXPECT_EQ(lines.mid(0, 5), (QStringList{"Address Information", "*******************", "Name   : Ann",
                                             "E-mail : ann@example.com", "Tel/Fax: 021 555"}));
     EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
@@ -150,8 +143,8 @@ TEST_F(PrintingTest, PrintShowsTheBoxesAndWrapsALongStreetLine)
 TEST_F(PrintingTest, PrintAllPrintsEveryContactInFileOrderAsStored)
 {
     const QStringList zed = contact("Zed");
-    const QStringList amy = {"Amy", "No E-mail", "No Telephone/Cell/Fax", "No Address", "No Town Name",
-                             "No Postal Code", "No Birthday"};
+    const QStringList amy = {
+        "Amy", "No E-mail", "No Telephone/Cell/Fax", "No Address", "No Town Name", "No Postal Code", "No Birthday"};
     const QStringList max = contact("Max");
     start(record(zed) + record(amy) + record(max));
     form->btnPrintAll->click();
@@ -174,7 +167,7 @@ TEST_F(PrintingTest, PrintAllStartsANewPageWhenTheNextBandWouldNotFit)
     }
     start(file);
     const std::pair<int, int> perPage[] = {{72, 3}, {300, 5}, {600, 5}, {1200, 5}};
-    for (const auto &[dpi, bands] : perPage) {
+    for (const auto& [dpi, bands] : perPage) {
         SCOPED_TRACE(dpi);
         platform::Printer().setPdfResolution(dpi);
         form->btnPrintAll->click();
@@ -183,7 +176,7 @@ TEST_F(PrintingTest, PrintAllStartsANewPageWhenTheNextBandWouldNotFit)
             expected[i / bands] += band(contact(names[i]));
         EXPECT_EQ(printed(), expected);
         // Each text stands below the one before it, clear of it.
-        for (const auto &words : testing_pdf::pdfWords(pdfPath())) {
+        for (const auto& words : testing_pdf::pdfWords(pdfPath())) {
             const auto lines = testing_pdf::spacedLines(words, spaceWidth());
             for (qsizetype i = 1; i < lines.size(); ++i)
                 EXPECT_GE(lines[i].box.top(), lines[i - 1].box.bottom() - 0.5) << lines[i].text.toStdString();
@@ -220,8 +213,8 @@ TEST_F(PrintingTest, AFailedJobIsReportedAndLeavesNothingHeld)
     start(record(contact("Ann")));
     const QString unwritable = out.filePath("no such folder/contacts.pdf");
     platform::Printer().setOutputFileName(unwritable);
-    for (QAbstractButton *command : {static_cast<QAbstractButton *>(form->btnPrint),
-                                     static_cast<QAbstractButton *>(form->btnPrintAll)}) {
+    for (QAbstractButton* command :
+         {static_cast<QAbstractButton*>(form->btnPrint), static_cast<QAbstractButton*>(form->btnPrintAll)}) {
         shown.clear();
         form->edtTown->setFocus();
         command->click();
@@ -230,8 +223,8 @@ TEST_F(PrintingTest, AFailedJobIsReportedAndLeavesNothingHeld)
         EXPECT_FALSE(form->FDataFile.isOpen());
         EXPECT_FALSE(form->commandsHeld());
         EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
-        EXPECT_EQ(form->focusWidget(), command == form->btnPrint ? static_cast<QWidget *>(form->ListBox1)
-                                                                 : static_cast<QWidget *>(form->edtTown));
+        EXPECT_EQ(form->focusWidget(), command == form->btnPrint ? static_cast<QWidget*>(form->ListBox1)
+                                                                 : static_cast<QWidget*>(form->edtTown));
     }
     EXPECT_TRUE(form->btnPrint->isEnabled());
     EXPECT_TRUE(form->CopyAddress1->isEnabled());
@@ -243,7 +236,7 @@ TEST_F(PrintingTest, CancellingAPrintDialogChangesNothing)
     start(file);
     accept = false;
     form->edtTown->setFocus();
-    QWidget *focus = form->focusWidget();
+    QWidget* focus = form->focusWidget();
     form->btnPrint->click();
     form->btnPrintAll->click();
     EXPECT_EQ(dialogs, 2);
@@ -259,7 +252,8 @@ TEST_F(PrintingTest, CopyAddressPutsStreetTownAndCodeOnTheClipboard)
 {
     start(record(contact("Ann")));
     const QString longStreet = QString("Very Long Street Name ").repeated(6).trimmed();
-    struct Case {
+    struct Case
+    {
         QString street, town, code, expected;
     };
     const Case cases[] = {
@@ -269,7 +263,7 @@ TEST_F(PrintingTest, CopyAddressPutsStreetTownAndCodeOnTheClipboard)
         // The buffer's wrapping shows on screen only; the text keeps its lines.
         {longStreet, "  ", "7646", longStreet + "\r\n  \r\n7646\r\n"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         platform::setClipboardText("old");
         form->edtStreet->setText(c.street);
         form->edtTown->setText(c.town);
@@ -280,7 +274,8 @@ TEST_F(PrintingTest, CopyAddressPutsStreetTownAndCodeOnTheClipboard)
     }
 }
 
-class SendMailTest : public PrintingTest {
+class SendMailTest : public PrintingTest
+{
 protected:
     void SetUp() override
     {
@@ -299,7 +294,9 @@ protected:
         QFile script(bin.filePath("MyPostilla.exe"));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QString("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '%1.tmp'\n"
-                             "mv '%1.tmp' '%1'\n").arg(recordPath()).toUtf8());
+                             "mv '%1.tmp' '%1'\n")
+                         .arg(recordPath())
+                         .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -323,8 +320,8 @@ protected:
 TEST_F(SendMailTest, TheAddressReachesTheMailProgramAsOneArgument)
 {
     installMailProgram();
-    start(record({"Amy", "No E-mail", "No Telephone/Cell/Fax", "No Address", "No Town Name", "No Postal Code",
-                  "No Birthday"}));
+    start(record(
+        {"Amy", "No E-mail", "No Telephone/Cell/Fax", "No Address", "No Town Name", "No Postal Code", "No Birthday"}));
     select("Amy, No E-mail, No Telephone/Cell/Fax");
     form->btnDisplayAdd->click();
     ASSERT_TRUE(form->btnSendMail->isEnabled());

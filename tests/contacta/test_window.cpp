@@ -16,22 +16,32 @@ const QByteArray kBob = record({"Bob", "b@x", "2", "s", "t", "c", "b"});
 // Edit, Save, Delete, Cancel, Print, Print All, Exit, Send Mail, pop-up Edit.
 QString states(const TMainForm& f)
 {
-    const bool on[] = {f.ListBox1->isVisible(), f.btnDisplayAdd->isEnabled(), f.btnNewAdd->isEnabled(),
-                       f.btnEdit->isEnabled(),  f.btnSave->isEnabled(),       f.btnDelete->isEnabled(),
-                       f.btnCancel->isEnabled(), f.btnPrint->isEnabled(),     f.btnPrintAll->isEnabled(),
-                       f.btnExit->isEnabled(),  f.btnSendMail->isEnabled(),   f.Edit1->isEnabled()};
+    const bool on[] = {f.ListBox1->isVisible(),  f.btnDisplayAdd->isEnabled(), f.btnNewAdd->isEnabled(),
+                       f.btnEdit->isEnabled(),   f.btnSave->isEnabled(),       f.btnDelete->isEnabled(),
+                       f.btnCancel->isEnabled(), f.btnPrint->isEnabled(),      f.btnPrintAll->isEnabled(),
+                       f.btnExit->isEnabled(),   f.btnSendMail->isEnabled(),   f.Edit1->isEnabled()};
     QString s;
     for (bool b : on)
         s += b ? u'1' : u'0';
     return s;
 }
 
-enum class Step { Display, New, Edit, SaveYes, SaveNo, Cancel, Delete };
+enum class Step
+{
+    Display,
+    New,
+    Edit,
+    SaveYes,
+    SaveNo,
+    Cancel,
+    Delete
+};
 
-struct Scenario {
+struct Scenario
+{
     const char* name;
     QByteArray file;
-    std::vector<std::pair<Step, const char*>> steps;  // each step and the states after it
+    std::vector<std::pair<Step, const char*>> steps; // each step and the states after it
     const char* atStart;
 };
 
@@ -41,15 +51,22 @@ void run(ContactaTest& t, TMainForm& f, Step step, std::deque<platform::MsgButto
     case Step::Display: f.btnDisplayAdd->click(); break;
     case Step::New: f.btnNewAdd->click(); break;
     case Step::Edit: f.btnEdit->click(); break;
-    case Step::SaveYes: answers.push_back(platform::MsgButton::Yes); f.btnSave->click(); break;
-    case Step::SaveNo: answers.push_back(platform::MsgButton::No); f.btnSave->click(); break;
+    case Step::SaveYes:
+        answers.push_back(platform::MsgButton::Yes);
+        f.btnSave->click();
+        break;
+    case Step::SaveNo:
+        answers.push_back(platform::MsgButton::No);
+        f.btnSave->click();
+        break;
     case Step::Cancel: f.btnCancel->click(); break;
     case Step::Delete: f.btnDelete->click(); break;
     }
     (void)t;
 }
 
-class WindowStates : public ContactaTest {
+class WindowStates : public ContactaTest
+{
 public:
     void check(const Scenario& s)
     {
@@ -78,10 +95,7 @@ TEST_F(WindowStates, EnabledStatesAfterEachStep)
          "",
          {{Step::Cancel, "111101111101"}, {Step::New, "000010100001"}, {Step::Cancel, "111101111101"}},
          "111000111101"},
-        {"deleting the last contact",
-         kAlice,
-         {{Step::Delete, "111000111101"}},
-         "111001111101"},
+        {"deleting the last contact", kAlice, {{Step::Delete, "111000111101"}}, "111001111101"},
     };
     for (const Scenario& s : scenarios)
         check(s);
@@ -143,7 +157,7 @@ TEST_F(ContactaTest, HeldCommandsShowDisabledAndDoNothing)
         EXPECT_FALSE(form->Print1->isEnabled());
         EXPECT_FALSE(form->CopyAddress1->isEnabled());
         EXPECT_TRUE(form->btnNewAdd->isEnabled());
-        form->btnDisplayAddClick(form->ListBox1);  // a double-click on the list
+        form->btnDisplayAddClick(form->ListBox1); // a double-click on the list
         form->btnDeleteClick();
         EXPECT_EQ(boxes().first(), "Insert Name Here");
         EXPECT_EQ(fileBytes(), kAlice);
@@ -171,7 +185,8 @@ TEST_F(ContactaTest, ExitClosesWithoutWritingTheEntry)
 // manager first put it, and Qt's idea of its place would be wrong.
 TEST_F(ContactaTest, WindowIsCentredBeforeItIsShown)
 {
-    struct PositionAtShow : QObject {
+    struct PositionAtShow : QObject
+    {
         QPoint pos{-1, -1};
         bool eventFilter(QObject* o, QEvent* e) override
         {
@@ -197,14 +212,14 @@ TEST_F(ContactaTest, TypingSelectsTheFirstMatchingLine)
     for (const char* n : {"Bob", "alice", "Albert", "Zed", "Carl"})
         file += record({n, "x", "1", "", "", "", ""});
     start(file);
-    ASSERT_EQ(form->ListBox1->currentRow(), 0);  // "Albert"
+    ASSERT_EQ(form->ListBox1->currentRow(), 0); // "Albert"
     const std::pair<const char*, const char*> cases[] = {
-        {"al", "Albert"}, {"ali", "alice"}, {"AL", "Albert"}, {"aa", "alice"}, {"aaa", "Albert"},
-        {"b", "Bob"},     {"q", "Bob"},      {"zed", "Zed"},
+        {"al", "Albert"},  {"ali", "alice"}, {"AL", "Albert"}, {"aa", "alice"},
+        {"aaa", "Albert"}, {"b", "Bob"},     {"q", "Bob"},     {"zed", "Zed"},
     };
     form->ListBox1->setFocus();
     for (const auto& [typed, name] : cases) {
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search
+        QTest::qWait(QApplication::keyboardInputInterval() + 50); // a new search
         QTest::keyClicks(form->ListBox1, typed);
         ASSERT_NE(form->ListBox1->currentItem(), nullptr) << typed;
         EXPECT_EQ(form->ListBox1->currentItem()->text(), QString(name) + ", x, 1") << typed;

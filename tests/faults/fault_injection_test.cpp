@@ -47,7 +47,8 @@ QByteArray contacts(int count)
 {
     QByteArray out;
     for (int i = 0; i < count; ++i)
-        out += QStringLiteral("Contact %1\r\nc%1@example.com\r\n021 555 %1\r\n%1 Long Street\r\nCape Town\r\n8001\r\n1 May\r\n")
+        out += QStringLiteral(
+                   "Contact %1\r\nc%1@example.com\r\n021 555 %1\r\n%1 Long Street\r\nCape Town\r\n8001\r\n1 May\r\n")
                    .arg(i, 5, 10, QChar(u'0'))
                    .toLatin1();
     return out;
@@ -66,19 +67,17 @@ QByteArray table(int rows, int seed)
 
 // One writer: the file it saves, what that file holds before, and the
 // program and arguments of one save to a target path.
-struct Writer {
+struct Writer
+{
     const char* name;
     const char* file;
     std::function<QByteArray(const QString& inputs)> old;
     std::function<QStringList(const QString& inputs, const QString& target)> command;
-    bool readsTarget = false;  // reads the file before writing it: no FIFO
+    bool readsTarget = false; // reads the file before writing it: no FIFO
 };
 
 // Names the writer in the test's name instead of its bytes.
-void PrintTo(const Writer& writer, std::ostream* os)
-{
-    *os << writer.name;
-}
+void PrintTo(const Writer& writer, std::ostream* os) { *os << writer.name; }
 
 QStringList convert(const QString& inputs, const QString& target)
 {
@@ -106,14 +105,23 @@ const Writer kWriters[] = {
     {"csv", "book.csv", [](const QString& in) { return oldWorkbook(in, "csv"); }, convert},
     {"tab_text", "book.txt", [](const QString& in) { return oldWorkbook(in, "txt"); }, convert},
     {"contacta_save", "Address.dat", [](const QString&) { return contacts(3000); },
-     [](const QString&, const QString& t) { return driver({"contacta-save", t, "Eve"}); }, true},
+     [](const QString&, const QString& t) {
+         return driver({"contacta-save", t, "Eve"});
+     },
+     true},
     {"contacta_delete", "Address.dat", [](const QString&) { return contacts(3000); },
-     [](const QString&, const QString& t) { return driver({"contacta-delete", t}); }, true},
+     [](const QString&, const QString& t) {
+         return driver({"contacta-delete", t});
+     },
+     true},
     {"history", "CalList.dat", [](const QString&) { return QByteArray("/w/a.vwb\r\n/w/b.vwb\r\n"); },
-     [](const QString&, const QString& t) { return driver({"history", t, "1000"}); }},
+     [](const QString&, const QString& t) {
+         return driver({"history", t, "1000"});
+     }},
 };
 
-struct Outcome {
+struct Outcome
+{
     bool crashed = false;
     int exitCode = 0;
     QByteArray stderrText;
@@ -153,7 +161,8 @@ QStringList temporaries(const QString& folder)
 
 // Inputs shared by every case, and each writer's new content, made once by
 // a save that nothing disturbs.
-class Faults : public ::testing::TestWithParam<Writer> {
+class Faults : public ::testing::TestWithParam<Writer>
+{
 protected:
     static inline QTemporaryDir* inputs = nullptr;
 
@@ -200,7 +209,8 @@ protected:
 
 TEST_P(Faults, EachStepKilledOrFailedLeavesTheOldFileOrTheNew)
 {
-    const struct {
+    const struct
+    {
         const char* step;
         const char* expected;
     } steps[] = {{"create", "old"}, {"write", "old"}, {"sync", "old"}, {"rename", "old"}, {"syncfolder", "new"}};
@@ -219,7 +229,10 @@ TEST_P(Faults, EachStepKilledOrFailedLeavesTheOldFileOrTheNew)
     // Kills leave their temporaries; once they are stale the next save
     // removes them.
     for (const QString& t : temporaries(dir.path())) {
-        const struct utimbuf old{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+        const struct utimbuf old
+        {
+            ::time(nullptr) - 3600, ::time(nullptr) - 3600
+        };
         ::utime(QFile::encodeName(dir.filePath(t)).constData(), &old);
     }
     resetTarget();
@@ -230,9 +243,8 @@ TEST_P(Faults, EachStepKilledOrFailedLeavesTheOldFileOrTheNew)
 
 TEST_P(Faults, KilledAtRandomMomentsLeavesTheOldFileOrTheNew)
 {
-    const int trials = qEnvironmentVariableIsSet("VELMORA_FAULT_TRIALS")
-                           ? qEnvironmentVariableIntValue("VELMORA_FAULT_TRIALS")
-                           : 8;
+    const int trials =
+        qEnvironmentVariableIsSet("VELMORA_FAULT_TRIALS") ? qEnvironmentVariableIntValue("VELMORA_FAULT_TRIALS") : 8;
     resetTarget();
     const qint64 cleanUs = run(command(target())).elapsedUs;
     int olds = 0, news = 0, left = 0;
@@ -246,8 +258,8 @@ TEST_P(Faults, KilledAtRandomMomentsLeavesTheOldFileOrTheNew)
         (now == "old" ? olds : news) += 1;
         left = int(temporaries(dir.path()).size());
     }
-    std::printf("random kills of %s: %d trials within %lld us, %d old, %d new, %d temporaries left\n",
-                writer().name, trials, static_cast<long long>(cleanUs * 12 / 10), olds, news, left);
+    std::printf("random kills of %s: %d trials within %lld us, %d old, %d new, %d temporaries left\n", writer().name,
+                trials, static_cast<long long>(cleanUs * 12 / 10), olds, news, left);
 }
 
 TEST_P(Faults, AReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
@@ -260,7 +272,8 @@ TEST_P(Faults, AReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
                 || r.stderrText.contains("No Selection Made for Deletion!"))
         << r.stderrText.toStdString();
     EXPECT_EQ(state(target()), "old");
-    struct stat st {};
+    struct stat st
+    {};
     ::stat(QFile::encodeName(target()).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
     EXPECT_TRUE(temporaries(dir.path()).isEmpty());
@@ -304,7 +317,8 @@ TEST_P(Faults, AFifoIsWrittenThroughAndStaysAFifo)
     reader.join();
     EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
     EXPECT_EQ(received, newBytes);
-    struct stat st {};
+    struct stat st
+    {};
     ::lstat(fifo.constData(), &st);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
@@ -316,7 +330,8 @@ TEST_P(Faults, AFullDiskLeavesTheOldFile)
     QTemporaryDir mountPoint;
     // Room for the old file and half of the new one, in whole pages.
     const auto pages = [](qsizetype bytes) { return (bytes + 4095) / 4096; };
-    const QByteArray options = "size=" + QByteArray::number((pages(oldBytes.size()) + pages(newBytes.size()) / 2 + 1) * 4096);
+    const QByteArray options =
+        "size=" + QByteArray::number((pages(oldBytes.size()) + pages(newBytes.size()) / 2 + 1) * 4096);
     if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, options.constData()) != 0)
         GTEST_SKIP() << "no tmpfs here; the injected ENOSPC above stands in";
     const QString path = mountPoint.filePath(QLatin1String(writer().file));

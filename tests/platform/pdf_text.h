@@ -17,7 +17,7 @@
 
 namespace testing_pdf {
 
-inline QString runTool(const QString &tool, const QStringList &arguments)
+inline QString runTool(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
     process.start(tool, arguments);
@@ -27,7 +27,7 @@ inline QString runTool(const QString &tool, const QStringList &arguments)
 }
 
 // The text of each page as pdftotext lays it out.
-inline QStringList pdfPages(const QString &path)
+inline QStringList pdfPages(const QString& path)
 {
     QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
                             .split(QLatin1Char('\f'));
@@ -37,7 +37,7 @@ inline QStringList pdfPages(const QString &path)
 }
 
 // The number of pages as pdfinfo counts them; -1 when it cannot read the file.
-inline int pdfPageCount(const QString &path)
+inline int pdfPageCount(const QString& path)
 {
     static const QRegularExpression re(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
     const auto m = re.match(runTool(QStringLiteral("pdfinfo"), {path}));
@@ -45,7 +45,7 @@ inline int pdfPageCount(const QString &path)
 }
 
 // The lines of one page's layout text with trailing blanks and empty lines removed.
-inline QStringList pageLines(const QString &page)
+inline QStringList pageLines(const QString& page)
 {
     QStringList lines;
     for (QString line : page.split(QLatin1Char('\n'))) {
@@ -57,18 +57,19 @@ inline QStringList pageLines(const QString &page)
     return lines;
 }
 
-struct Word {
+struct Word
+{
     QRectF box; // PDF points from the page's top-left corner
     QString text;
 };
 
 // The words of every page.
-inline QList<QList<Word>> pdfWords(const QString &path)
+inline QList<QList<Word>> pdfWords(const QString& path)
 {
     static const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"),
                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     const QString xml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     QList<QList<Word>> pages;
     for (auto p = page.globalMatch(xml); p.hasNext();) {
@@ -92,18 +93,19 @@ inline QList<QList<Word>> pdfWords(const QString &path)
 }
 
 // Boxes of the words on the first page equal to text.
-inline QList<QRectF> wordBoxes(const QString &path, const QString &text)
+inline QList<QRectF> wordBoxes(const QString& path, const QString& text)
 {
     QList<QRectF> boxes;
     const auto pages = pdfWords(path);
     if (!pages.isEmpty())
-        for (const Word &w : pages.first())
+        for (const Word& w : pages.first())
             if (w.text == text)
                 boxes << w.box;
     return boxes;
 }
 
-struct Line {
+struct Line
+{
     QString text;
     QRectF box;
 };
@@ -113,19 +115,19 @@ struct Line {
 // left edge is leftEdge, or the leftmost word of the page when it is negative.
 inline QList<Line> spacedLines(QList<Word> words, double spaceWidth, double leftEdge = -1)
 {
-    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
         if (std::abs(a.box.top() - b.box.top()) > 0.5)
             return a.box.top() < b.box.top();
         return a.box.left() < b.box.left();
     });
     if (leftEdge < 0 && !words.isEmpty())
-        leftEdge = std::min_element(words.begin(), words.end(), [](const Word &a, const Word &b) {
+        leftEdge = std::min_element(words.begin(), words.end(), [](const Word& a, const Word& b) {
                        return a.box.left() < b.box.left();
                    })->box.left();
     auto blanks = [&](double gap) { return QString(qMax(0, int(std::lround(gap / spaceWidth))), QLatin1Char(' ')); };
     QList<Line> lines;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        const Word &w = words[i];
+        const Word& w = words[i];
         if (i == 0 || std::abs(w.box.top() - words[i - 1].box.top()) > 0.5)
             lines << Line{blanks(w.box.left() - leftEdge) + w.text, w.box};
         else {
@@ -136,10 +138,10 @@ inline QList<Line> spacedLines(QList<Word> words, double spaceWidth, double left
     return lines;
 }
 
-inline QStringList lineTexts(const QList<Line> &lines)
+inline QStringList lineTexts(const QList<Line>& lines)
 {
     QStringList texts;
-    for (const Line &l : lines)
+    for (const Line& l : lines)
         texts << l.text;
     return texts;
 }

@@ -10,7 +10,8 @@ using namespace platform;
 
 namespace {
 
-struct Recorder {
+struct Recorder
+{
     std::vector<MessageRequest> shown;
     Recorder()
     {
@@ -58,7 +59,8 @@ TEST(ApplicationGuard, GuardedSlotsIgnoreSignalArgumentsTheyDoNotTake)
     EXPECT_EQ(rec.shown[0].text, "Checked.");
 }
 
-struct BoxCase {
+struct BoxCase
+{
     MsgKind kind;
     std::vector<MsgButton> buttons;
     const char* caption;

@@ -8,8 +8,8 @@ namespace {
 
 TEST(Clipboard, KeepsPlainTextExactly)
 {
-    for (const QString &text : {QStringLiteral("1 Main Road\r\nSpringfield\r\n0001\r\n"), QStringLiteral("\r\n\r\n\r\n"),
-                                QStringLiteral("Zo\u00eb \"quoted\"\ttab"),
+    for (const QString& text : {QStringLiteral("1 Main Road\r\nSpringfield\r\n0001\r\n"),
+                                QStringLiteral("\r\n\r\n\r\n"), QStringLiteral("Zo\u00eb \"quoted\"\ttab"),
                                 QStringLiteral("\U0001F600 \U0001D11E \U00020000 \U0001F1FF\U0001F1E6")}) {
         platform::setClipboardText(text);
         EXPECT_EQ(platform::clipboardText(), text);

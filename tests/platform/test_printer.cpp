@@ -21,13 +21,14 @@ using testing_pdf::pdfPages;
 
 namespace {
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class PdfPrinterTest : public ::testing::Test {
+class PdfPrinterTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -43,8 +44,8 @@ protected:
         printer().abort();
         resetDevMode();
     }
-    static TPrinter &printer() { return Printer(); }
-    static DEVMODEA *lockDevMode()
+    static TPrinter& printer() { return Printer(); }
+    static DEVMODEA* lockDevMode()
     {
         QString device, driver, port;
         HGLOBAL handle = 0;
@@ -60,7 +61,7 @@ protected:
     }
     static void resetDevMode()
     {
-        DEVMODEA *mode = lockDevMode();
+        DEVMODEA* mode = lockDevMode();
         mode->dmPaperSize = DMPAPER_A4;
         mode->dmOrientation = DMORIENT_PORTRAIT;
         unlockDevMode();
@@ -129,7 +130,7 @@ TEST_F(PdfPrinterTest, DeviceModeSetsPaperAndOrientation)
     EXPECT_FALSE(GlobalUnlock(first)) << "not locked yet";
 
     const int portraitWidth = printer().pageWidth();
-    DEVMODEA *mode = GlobalLock(first);
+    DEVMODEA* mode = GlobalLock(first);
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->dmPaperSize, DMPAPER_A4);
     mode->dmOrientation = DMORIENT_LANDSCAPE;
@@ -208,7 +209,7 @@ TEST_F(PdfPrinterTest, FailedOrAbortedJobsKeepTheOldFile)
     try {
         printer().beginDoc();
         FAIL() << "a job into a missing folder began";
-    } catch (const PrinterError &e) {
+    } catch (const PrinterError& e) {
         EXPECT_TRUE(e.text().contains("missing/out.pdf")) << e.text().toStdString();
     }
     EXPECT_FALSE(printer().printing());
@@ -235,7 +236,7 @@ TEST_F(PdfPrinterTest, PrintDialogChangesThePrinterOnlyWhenAccepted)
     const QString before = printer().outputFileName();
     int asked = 0;
     {
-        ScopedPrintDialogSeam seam([&](TPrinter &) {
+        ScopedPrintDialogSeam seam([&](TPrinter&) {
             ++asked;
             return PrintDialogAnswer{false, 0, dir.filePath("other.pdf")};
         });
@@ -245,7 +246,7 @@ TEST_F(PdfPrinterTest, PrintDialogChangesThePrinterOnlyWhenAccepted)
     EXPECT_EQ(printer().outputFileName(), before);
     EXPECT_EQ(printer().printerIndex(), printer().pdfPrinterIndex());
 
-    ScopedPrintDialogSeam seam([&](TPrinter &) {
+    ScopedPrintDialogSeam seam([&](TPrinter&) {
         return PrintDialogAnswer{true, printer().pdfPrinterIndex(), dir.filePath("other.pdf")};
     });
     EXPECT_TRUE(TPrintDialog().execute());
@@ -262,11 +263,11 @@ TEST_F(PdfPrinterTest, TheRealDialogTakesTheFileTypedIntoIt)
         bool answered = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || answered)
                 return;
             answered = true;
-            for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
                 if (edit->text().endsWith("out.pdf"))
                     edit->setText(typed);
             ok ? dialog->accept() : dialog->reject();
@@ -290,7 +291,7 @@ TEST_F(PdfPrinterTest, TheOfferedFileNameNeverOverwritesAnEarlierPrint)
     ASSERT_TRUE(QDir(dir.path()).mkpath("Documents"));
     printer().setOutputFileName(QString());
     printer().setTitle("Address Book");
-    const auto print = [&](const QString &text) {
+    const auto print = [&](const QString& text) {
         printer().beginDoc();
         printer().textOut(0, 0, text);
         printer().endDoc();
@@ -301,7 +302,7 @@ TEST_F(PdfPrinterTest, TheOfferedFileNameNeverOverwritesAnEarlierPrint)
     setPrintDialogSeam({});
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->accept();
     });
     poll.start(10);

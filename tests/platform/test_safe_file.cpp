@@ -23,7 +23,8 @@ using platform::WriteStep;
 
 namespace {
 
-class SafeFileTest : public ::testing::Test {
+class SafeFileTest : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     QString path(const QString& name = QStringLiteral("data.txt")) const { return dir.filePath(name); }
@@ -45,7 +46,8 @@ protected:
     }
     static mode_t modeOf(const QString& file)
     {
-        struct stat st {};
+        struct stat st
+        {};
         ::lstat(QFile::encodeName(file).constData(), &st);
         return st.st_mode;
     }
@@ -79,7 +81,8 @@ TEST_F(SafeFileTest, KeepsTheOwnerWhenTheSuperuserSaves)
     put(path(), "old");
     ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), 4321, 4321), 0);
     EXPECT_EQ(replace(path(), "new"), "");
-    struct stat st {};
+    struct stat st
+    {};
     ::stat(QFile::encodeName(path()).constData(), &st);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 4321u);
@@ -115,14 +118,13 @@ TEST_F(SafeFileTest, RefusesTargetsThatMayNotBeReplaced)
     QDir(dir.path()).mkdir("folder");
     ASSERT_EQ(::symlink("a", QFile::encodeName(path("b")).constData()), 0);
     ASSERT_EQ(::symlink("b", QFile::encodeName(path("a")).constData()), 0);
-    const struct {
+    const struct
+    {
         const char* name;
         const char* text;
     } cases[] = {
-        {"readonly.txt", "Access denied"},  // even for the superuser
-        {"to-readonly", "Access denied"},
-        {"folder", "Access denied"},
-        {"a", "I/O error 40"},  // a loop of links
+        {"readonly.txt", "Access denied"}, // even for the superuser
+        {"to-readonly", "Access denied"},       {"folder", "Access denied"}, {"a", "I/O error 40"}, // a loop of links
         {"missing/data.txt", "Path not found"},
     };
     for (const auto& c : cases) {
@@ -196,22 +198,26 @@ TEST_F(SafeFileTest, ASaveRemovesOnlyStaleTemporariesOfItsOwnTarget)
     put(path(), "old");
     const QString dead = QString::number(endedProcess());
     const QString live = QString::number(::getppid());
-    const struct {
+    const struct
+    {
         QString name;
         bool old;
         bool removed;
     } cases[] = {
         {".data.txt.velmora-tmp-" + dead + "-a1b2c3", true, true},
-        {".data.txt.velmora-tmp-" + dead + "-d4e5f6", false, false},  // maybe still written from elsewhere
+        {".data.txt.velmora-tmp-" + dead + "-d4e5f6", false, false}, // maybe still written from elsewhere
         {".data.txt.velmora-tmp-" + live + "-a1b2c3", true, false},
         {".other.txt.velmora-tmp-" + dead + "-a1b2c3", true, false},
-        {".data.txt.a1b2c3", true, false},                             // not our naming
+        {".data.txt.a1b2c3", true, false}, // not our naming
         {".data.txt.velmora-tmp-" + dead + "-a1b2c3d", true, false},
     };
     for (const auto& c : cases) {
         put(path(c.name), "left over");
         if (c.old) {
-            const struct utimbuf times{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+            const struct utimbuf times
+            {
+                ::time(nullptr) - 3600, ::time(nullptr) - 3600
+            };
             ::utime(QFile::encodeName(path(c.name)).constData(), &times);
         }
     }

@@ -18,8 +18,9 @@ using namespace platform;
 
 namespace {
 
-struct SplitCase {
-    const char *text;
+struct SplitCase
+{
+    const char* text;
     QStringList expected;
 };
 
@@ -49,16 +50,35 @@ TEST(CommandLineSplit, FollowsTheWindowsRules)
         {R"(""""" x)", {"\"", "x"}},
         {R"(a\\\\"b)", {R"(a\\b)"}},
     };
-    for (const SplitCase &c : cases)
+    for (const SplitCase& c : cases)
         EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.text)), c.expected) << "text: " << c.text;
 }
 
 TEST(CommandLineSplit, QuotedArgumentsComeBackUnchanged)
 {
-    QStringList nasty = {"",       " ",      "plain",         "a b",          "\"",          "\"\"",
-                         "\\",     "\\\\",   "a\\",           "a\\\\",        "\\\"",        "\"\\",
-                         "-rf /",  "--help", "tab\there",     "a\"b c\"d",    "x \\\" y",    "C:\\Dir Name\\",
-                         " lead",  "trail ", "\"quoted\"",    "$(touch x);|&", "Zo\u00eb <z@x>"};
+    QStringList nasty = {"",
+                         " ",
+                         "plain",
+                         "a b",
+                         "\"",
+                         "\"\"",
+                         "\\",
+                         "\\\\",
+                         "a\\",
+                         "a\\\\",
+                         "\\\"",
+                         "\"\\",
+                         "-rf /",
+                         "--help",
+                         "tab\there",
+                         "a\"b c\"d",
+                         "x \\\" y",
+                         "C:\\Dir Name\\",
+                         " lead",
+                         "trail ",
+                         "\"quoted\"",
+                         "$(touch x);|&",
+                         "Zo\u00eb <z@x>"};
     // And many strings made of the characters that matter.
     std::mt19937 random(20261224);
     const QString alphabet = QStringLiteral("a \"\\\t-");
@@ -68,14 +88,15 @@ TEST(CommandLineSplit, QuotedArgumentsComeBackUnchanged)
             s += alphabet[random() % alphabet.size()];
         nasty << s;
     }
-    for (const QString &argument : nasty) {
+    for (const QString& argument : nasty) {
         const QString text = "reply " + quoteArgument(argument);
         EXPECT_EQ(splitCommandLine(text), (QStringList{"reply", argument})) << "argument: " << argument.toStdString();
     }
     EXPECT_EQ(quoteArgument("ann@example.com"), "\"ann@example.com\"");
 }
 
-class ProgramLookupTest : public ::testing::Test {
+class ProgramLookupTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -85,11 +106,11 @@ protected:
     void TearDown() override
     {
         qputenv("PATH", oldPath);
-        for (const QString &file : std::as_const(placedBesideProgram))
+        for (const QString& file : std::as_const(placedBesideProgram))
             QFile::remove(file);
     }
-    static QString place(const QString &folder, const QString &name, bool executable = true,
-                         const QByteArray &content = "#!/bin/sh\nexit 0\n")
+    static QString place(const QString& folder, const QString& name, bool executable = true,
+                         const QByteArray& content = "#!/bin/sh\nexit 0\n")
     {
         const QString path = QDir(folder).filePath(name);
         QFile file(path);
@@ -102,7 +123,7 @@ protected:
         file.setPermissions(perms);
         return path;
     }
-    void setPath(const QStringList &folders) { qputenv("PATH", folders.join(':').toLocal8Bit()); }
+    void setPath(const QStringList& folders) { qputenv("PATH", folders.join(':').toLocal8Bit()); }
 
     QByteArray oldPath;
     QTemporaryDir first, second;
@@ -159,16 +180,19 @@ TEST_F(ProgramLookupTest, StartsWithAnArgumentListAndNoShell)
 {
     const QString record = first.filePath("args.txt");
     const QString marker = first.filePath("marker");
-    place(second.path(), "Recorder",
-          true, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '%1.tmp'\n"
-                               "mv '%1.tmp' '%1'\n").arg(record).toUtf8());
+    place(second.path(), "Recorder", true,
+          QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '%1.tmp'\n"
+                         "mv '%1.tmp' '%1'\n")
+              .arg(record)
+              .toUtf8());
     setPath({second.path(), "/usr/bin", "/bin"});
 
     EXPECT_EQ(ShellExecuteA(nullptr, "print", "Recorder.exe", "x", "", SW_SHOW), SE_ERR_NOASSOC);
     EXPECT_EQ(ShellExecuteA(nullptr, "open", "Absent.exe", "x", "", SW_SHOW), SE_ERR_FNF);
     EXPECT_EQ(ShellExecuteA(nullptr, "open", "Recorder.exe", "x", first.filePath("none"), SW_SHOW), SE_ERR_PNF);
 
-    const QString params = QStringLiteral("reply \"a b\" ; touch '%1' $(touch %1) `touch %1` \"\\\"q\\\"\"").arg(marker);
+    const QString params =
+        QStringLiteral("reply \"a b\" ; touch '%1' $(touch %1) `touch %1` \"\\\"q\\\"\"").arg(marker);
     ASSERT_EQ(ShellExecuteA(nullptr, "open", "Recorder.exe", params, "", SW_SHOW), SE_STARTED);
     QElapsedTimer waited;
     waited.start();
@@ -177,7 +201,8 @@ TEST_F(ProgramLookupTest, StartsWithAnArgumentListAndNoShell)
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the started program wrote nothing";
     const QString expected = QStringLiteral("[reply]\n[a b]\n[;]\n[touch]\n['%1']\n[$(touch]\n[%1)]\n[`touch]\n"
-                                            "[%1`]\n[\"q\"]\n").arg(marker);
+                                            "[%1`]\n[\"q\"]\n")
+                                 .arg(marker);
     EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
     EXPECT_FALSE(QFile::exists(marker));
 }

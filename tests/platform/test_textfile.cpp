@@ -16,7 +16,8 @@ using platform::TextFile;
 
 namespace {
 
-class TextFileTest : public ::testing::Test {
+class TextFileTest : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     QString path(const char* name = "data.txt") const { return dir.filePath(QString::fromLatin1(name)); }
@@ -46,7 +47,8 @@ protected:
     void TearDown() override { platform::SafeFileWriter::setFailureHook(nullptr); }
 };
 
-struct ReadCase {
+struct ReadCase
+{
     const char* name;
     QByteArray bytes;
     QStringList lines;
@@ -62,7 +64,10 @@ TEST_F(TextFileTest, ReadingRules)
         {"lone CR dropped", QByteArray("a\rb\r\nc\r\n"), {"ab", "c"}},
         {"CR before CR LF", QByteArray("a\r\r\n"), {"a"}},
         {"Ctrl-Z ends content", QByteArray("a\r\nb\x1a\r\nc\r\n"), {"a", "b"}},
-        {"Ctrl-Z first", QByteArray("\x1a" "a\r\n"), {}},
+        {"Ctrl-Z first",
+         QByteArray("\x1a"
+                    "a\r\n"),
+         {}},
         {"empty lines kept", QByteArray("\r\n\r\nx\r\n"), {"", "", "x"}},
         {"Windows-1252", QByteArray("caf\xe9 \x80\x96\x93\r\n"), {QString::fromUtf8("café €–“")}},
     };
@@ -192,7 +197,7 @@ TEST_F(TextFileTest, UnclosedWriterIsDroppedWhenTheSlotIsReused)
     f.assign(path());
     f.rewrite();
     f.writeLine("half");
-    f.reset();  // opened again before the write was closed
+    f.reset(); // opened again before the write was closed
     EXPECT_EQ(f.readLine(), "keep");
     f.close();
     EXPECT_EQ(read(), QByteArray("keep\r\n"));

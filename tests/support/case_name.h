@@ -29,7 +29,8 @@ inline std::string caseName(std::size_t index, std::string_view text)
 }
 
 // For rows GoogleTest can print: the printed value.
-struct PrintedName {
+struct PrintedName
+{
     template <class P>
     std::string operator()(const ::testing::TestParamInfo<P>& info) const
     {

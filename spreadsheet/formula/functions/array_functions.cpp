@@ -113,8 +113,8 @@ Operand fnSort(ArgList& a, EvalContext& ctx)
     std::iota(rows.begin(), rows.end(), 0);
     // Blank keys go last in their order; a whole column is mostly blanks,
     // so only the rest is sorted.
-    const auto blanks = std::stable_partition(rows.begin(), rows.end(),
-                                              [&](int r) { return !data.at(r, key).isEmpty(); });
+    const auto blanks =
+        std::stable_partition(rows.begin(), rows.end(), [&](int r) { return !data.at(r, key).isEmpty(); });
     std::stable_sort(rows.begin(), blanks, [&](int x, int y) {
         const Value& vx = data.at(x, key);
         const Value& vy = data.at(y, key);
@@ -256,8 +256,7 @@ Operand fnMmult(ArgList& a, EvalContext& ctx)
     const auto y = numericOf(a.operand(1), ctx, error);
     if (!y)
         return errorResult(error);
-    if (x->cols != y->rows || double(x->rows) * y->cols > kMaxCells
-        || double(x->rows) * y->cols * x->cols > 1e9)
+    if (x->cols != y->rows || double(x->rows) * y->cols > kMaxCells || double(x->rows) * y->cols * x->cols > 1e9)
         return errorResult(Error::Value);
     Matrix m;
     m.rows = x->rows;
@@ -287,8 +286,8 @@ Operand fnFrequency(ArgList& a, EvalContext& ctx)
     std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return bins[x] < bins[y]; });
     std::vector<double> counts(bins.size() + 1, 0);
     for (double d : data) {
-        const auto it = std::lower_bound(order.begin(), order.end(), d,
-                                         [&](std::size_t i, double v) { return bins[i] < v; });
+        const auto it =
+            std::lower_bound(order.begin(), order.end(), d, [&](std::size_t i, double v) { return bins[i] < v; });
         ++counts[it == order.end() ? bins.size() : *it];
     }
     Matrix m;
@@ -300,12 +299,8 @@ Operand fnFrequency(ArgList& a, EvalContext& ctx)
 }
 
 const FunctionDescriptor kTable[] = {
-    {"SEQUENCE", 1, 4, fnSequence},
-    {"MMULT", 2, 2, fnMmult},
-    {"FREQUENCY", 2, 2, fnFrequency},
-    {"SORT", 1, 4, fnSort},
-    {"UNIQUE", 1, 3, fnUnique},
-    {"FILTER", 2, 3, fnFilter},
+    {"SEQUENCE", 1, 4, fnSequence}, {"MMULT", 2, 2, fnMmult},   {"FREQUENCY", 2, 2, fnFrequency},
+    {"SORT", 1, 4, fnSort},         {"UNIQUE", 1, 3, fnUnique}, {"FILTER", 2, 3, fnFilter},
 };
 
 } // namespace

@@ -14,9 +14,15 @@ bool hasWildcards(QStringView pattern)
 
 namespace {
 
-struct PatternChar {
+struct PatternChar
+{
     QChar ch;
-    enum Kind { Literal, One, Any } kind = Literal;
+    enum Kind
+    {
+        Literal,
+        One,
+        Any
+    } kind = Literal;
 };
 
 std::vector<PatternChar> compilePattern(QStringView pattern)
@@ -53,8 +59,7 @@ bool wildcardMatch(QStringView pattern, QStringView text)
         if (pi < p.size() && p[pi].kind == PatternChar::Any) {
             starP = pi++;
             starT = ti;
-        } else if (pi < p.size()
-                   && (p[pi].kind == PatternChar::One || p[pi].ch == t[qsizetype(ti)])) {
+        } else if (pi < p.size() && (p[pi].kind == PatternChar::One || p[pi].ch == t[qsizetype(ti)])) {
             ++pi;
             ++ti;
         } else if (starP != std::string::npos) {
@@ -76,8 +81,11 @@ Criterion::Criterion(const Value& criterion)
         return;
     }
     QStringView t = criterion.asText();
-    static const struct { const char16_t* text; Op op; } kOps[] = {
-        {u"<=", Op::Le}, {u">=", Op::Ge}, {u"<>", Op::Ne}, {u"<", Op::Lt}, {u">", Op::Gt}, {u"=", Op::Eq}};
+    static const struct
+    {
+        const char16_t* text;
+        Op op;
+    } kOps[] = {{u"<=", Op::Le}, {u">=", Op::Ge}, {u"<>", Op::Ne}, {u"<", Op::Lt}, {u">", Op::Gt}, {u"=", Op::Eq}};
     for (const auto& o : kOps) {
         if (t.startsWith(QStringView(o.text))) {
             op_ = o.op;

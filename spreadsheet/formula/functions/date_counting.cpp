@@ -32,7 +32,7 @@ std::optional<WeekendMask> weekendArg(ArgList& a, std::size_t i)
             if (s[k] != u'0' && s[k] != u'1')
                 return std::nullopt;
             if (s[k] == u'1')
-                m |= 1u << ((k + 1) % 7);  // Monday is weekday 2
+                m |= 1u << ((k + 1) % 7); // Monday is weekday 2
         }
         return m;
     }
@@ -42,18 +42,15 @@ std::optional<WeekendMask> weekendArg(ArgList& a, std::size_t i)
     const int code = int(std::trunc(n.asNumber()));
     if (code >= 1 && code <= 7) {
         // 1: Saturday and Sunday, 2: Sunday and Monday, ... 7: Friday and Saturday.
-        const int first = (code + 5) % 7;  // Saturday's bit is 6
+        const int first = (code + 5) % 7; // Saturday's bit is 6
         return (1u << first) | (1u << ((first + 1) % 7));
     }
     if (code >= 11 && code <= 17)
-        return 1u << (code - 11);  // 11 Sunday only ... 17 Saturday only
+        return 1u << (code - 11); // 11 Sunday only ... 17 Saturday only
     return std::nullopt;
 }
 
-bool isWorkday(long serial, WeekendMask weekend)
-{
-    return !(weekend & (1u << (weekdaySunday1(serial) - 1)));
-}
+bool isWorkday(long serial, WeekendMask weekend) { return !(weekend & (1u << (weekdaySunday1(serial) - 1))); }
 
 // Sorted whole-day holidays; #VALUE! for texts that are not dates.
 std::optional<Error> holidaysArg(ArgList& a, EvalContext& ctx, std::size_t i, std::vector<long>& out)
@@ -138,10 +135,7 @@ Operand workday(ArgList& a, EvalContext& ctx, bool intl)
 Operand fnWorkday(ArgList& a, EvalContext& ctx) { return workday(a, ctx, false); }
 Operand fnWorkdayIntl(ArgList& a, EvalContext& ctx) { return workday(a, ctx, true); }
 
-bool isLastOfFebruary(const CivilDate& d)
-{
-    return d.month == 2 && d.day == daysInMonth(d.year, 2);
-}
+bool isLastOfFebruary(const CivilDate& d) { return d.month == 2 && d.day == daysInMonth(d.year, 2); }
 
 double days30360(CivilDate d1, CivilDate d2, bool european)
 {
@@ -170,8 +164,8 @@ double actualYearFraction(double s, double e, const CivilDate& d1, const CivilDa
     const double days = e - s;
     if (d1.year == d2.year)
         return days / daysInYear(d1.year);
-    const bool withinAYear = d2.year == d1.year + 1
-                             && (d1.month > d2.month || (d1.month == d2.month && d1.day >= d2.day));
+    const bool withinAYear =
+        d2.year == d1.year + 1 && (d1.month > d2.month || (d1.month == d2.month && d1.day >= d2.day));
     if (withinAYear) {
         const bool touchesLeapDay = (isLeapYear(d1.year) && (d1.month < 3))
                                     || (isLeapYear(d2.year) && (d2.month > 2 || (d2.month == 2 && d2.day == 29)));
@@ -211,10 +205,8 @@ Operand fnYearFrac(ArgList& a, EvalContext&)
 }
 
 const FunctionDescriptor kTable[] = {
-    {"NETWORKDAYS", 2, 3, fnNetworkDays},
-    {"NETWORKDAYS.INTL", 2, 4, fnNetworkDaysIntl},
-    {"WORKDAY", 2, 3, fnWorkday},
-    {"WORKDAY.INTL", 2, 4, fnWorkdayIntl},
+    {"NETWORKDAYS", 2, 3, fnNetworkDays}, {"NETWORKDAYS.INTL", 2, 4, fnNetworkDaysIntl},
+    {"WORKDAY", 2, 3, fnWorkday},         {"WORKDAY.INTL", 2, 4, fnWorkdayIntl},
     {"YEARFRAC", 2, 3, fnYearFrac},
 };
 

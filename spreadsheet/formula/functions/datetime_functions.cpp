@@ -29,7 +29,7 @@ Operand fnDate(ArgList& a, EvalContext&)
     if (year < 0 || year >= 10000)
         return errorResult(Error::Num);
     if (year < 1900)
-        year += 1900;  // DATE(99,1,1) is 1999
+        year += 1900; // DATE(99,1,1) is 1999
     const auto serial = serialFromDate(int(year), int(parts[1]), int(parts[2]));
     return serial ? numberResult(*serial) : errorResult(Error::Num);
 }
@@ -126,7 +126,7 @@ Operand fnWeekday(ArgList& a, EvalContext&)
     const int type = int(std::trunc(t.asNumber()));
     const int wd = weekdaySunday1(long(std::floor(s.asNumber())));
     if (type == 3)
-        return numberResult((wd + 5) % 7);  // Monday 0
+        return numberResult((wd + 5) % 7); // Monday 0
     const int start = weekStartFor(type);
     if (start == 0)
         return errorResult(Error::Num);
@@ -225,10 +225,7 @@ Operand fnDays(ArgList& a, EvalContext&)
     return numberResult(std::floor(end.asNumber()) - std::floor(start.asNumber()));
 }
 
-bool isLastOfMonth(const CivilDate& d)
-{
-    return d.day == daysInMonth(d.year, d.month);
-}
+bool isLastOfMonth(const CivilDate& d) { return d.day == daysInMonth(d.year, d.month); }
 
 Operand fnDays360(ArgList& a, EvalContext&)
 {
@@ -295,9 +292,7 @@ Operand fnDateDif(ArgList& a, EvalContext&)
     if (unit == u"YD") {
         // The start moved into the last year before the end.
         int year = d2.year;
-        auto moved = [&](int y) {
-            return *serialFromDate(y, d1.month, std::min(d1.day, daysInMonth(y, d1.month)));
-        };
+        auto moved = [&](int y) { return *serialFromDate(y, d1.month, std::min(d1.day, daysInMonth(y, d1.month))); };
         if (moved(year) > end)
             --year;
         return numberResult(end - moved(year));

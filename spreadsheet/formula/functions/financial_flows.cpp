@@ -235,7 +235,7 @@ Operand fnDdb(ArgList& a, EvalContext&)
     if (cost < 0 || salvage < 0 || life <= 0 || period <= 0 || period > life || factor <= 0)
         return errorResult(Error::Num);
     const double rate = std::min(1.0, factor / life);
-    const double before = cost * (1 - std::pow(1 - rate, period - 1));  // taken in earlier periods
+    const double before = cost * (1 - std::pow(1 - rate, period - 1)); // taken in earlier periods
     const double dep = std::min(cost * rate * std::pow(1 - rate, period - 1), cost - salvage - before);
     return numberResult(std::max(0.0, dep));
 }
@@ -270,15 +270,9 @@ Operand fnDb(ArgList& a, EvalContext&)
 }
 
 const FunctionDescriptor kTable[] = {
-    {"NPV", 2, kVariadic, fnNpv},
-    {"IRR", 1, 2, fnIrr},
-    {"MIRR", 3, 3, fnMirr},
-    {"XNPV", 3, 3, fnXnpv},
-    {"XIRR", 2, 3, fnXirr},
-    {"SLN", 3, 3, fnSln},
-    {"SYD", 4, 4, fnSyd},
-    {"DDB", 4, 5, fnDdb},
-    {"DB", 4, 5, fnDb},
+    {"NPV", 2, kVariadic, fnNpv}, {"IRR", 1, 2, fnIrr},   {"MIRR", 3, 3, fnMirr},
+    {"XNPV", 3, 3, fnXnpv},       {"XIRR", 2, 3, fnXirr}, {"SLN", 3, 3, fnSln},
+    {"SYD", 4, 4, fnSyd},         {"DDB", 4, 5, fnDdb},   {"DB", 4, 5, fnDb},
 };
 
 } // namespace

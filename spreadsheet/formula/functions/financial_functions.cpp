@@ -13,8 +13,7 @@ namespace {
 
 // Reads numeric arguments from 0 on; optional ones after required take
 // their defaults. Returns the first error met.
-std::optional<Value> readNumbers(ArgList& a, std::initializer_list<double> defaults, std::size_t required,
-                                 double* out)
+std::optional<Value> readNumbers(ArgList& a, std::initializer_list<double> defaults, std::size_t required, double* out)
 {
     std::size_t i = 0;
     for (double d : defaults) {
@@ -194,8 +193,8 @@ Operand cumulative(ArgList& a, bool isInterest)
     double interest = 0;
     if (first <= to) {
         const double k = first - 1, m = to - first + 1, l = std::log1p(r);
-        const double tail = m * l < 700 ? std::exp((k - n) * l) * std::expm1(m * l)
-                                        : std::exp((k + m - n) * l) - std::exp((k - n) * l);
+        const double tail =
+            m * l < 700 ? std::exp((k - n) * l) * std::expm1(m * l) : std::exp((k + m - n) * l) - std::exp((k - n) * l);
         interest = -pv * r * (m - tail / r) / -std::expm1(-n * l) / (type != 0 ? 1 + r : 1);
     }
     return numberResult(isInterest ? interest : pmt * (to - from + 1) - interest);
@@ -227,17 +226,10 @@ Operand fnNominal(ArgList& a, EvalContext&)
 }
 
 const FunctionDescriptor kTable[] = {
-    {"PMT", 3, 5, fnPmt},
-    {"PV", 3, 5, fnPv},
-    {"FV", 3, 5, fnFv},
-    {"NPER", 3, 5, fnNper},
-    {"RATE", 3, 6, fnRate},
-    {"IPMT", 4, 6, fnIpmt},
-    {"PPMT", 4, 6, fnPpmt},
-    {"CUMIPMT", 6, 6, fnCumIpmt},
-    {"CUMPRINC", 6, 6, fnCumPrinc},
-    {"EFFECT", 2, 2, fnEffect},
-    {"NOMINAL", 2, 2, fnNominal},
+    {"PMT", 3, 5, fnPmt},       {"PV", 3, 5, fnPv},           {"FV", 3, 5, fnFv},
+    {"NPER", 3, 5, fnNper},     {"RATE", 3, 6, fnRate},       {"IPMT", 4, 6, fnIpmt},
+    {"PPMT", 4, 6, fnPpmt},     {"CUMIPMT", 6, 6, fnCumIpmt}, {"CUMPRINC", 6, 6, fnCumPrinc},
+    {"EFFECT", 2, 2, fnEffect}, {"NOMINAL", 2, 2, fnNominal},
 };
 
 } // namespace

@@ -17,25 +17,13 @@ Operand numberResult(double d)
     return Value::number(d == 0 ? 0.0 : d);
 }
 
-Value numberArg(ArgList& args, std::size_t i)
-{
-    return toNumber(args.value(i));
-}
+Value numberArg(ArgList& args, std::size_t i) { return toNumber(args.value(i)); }
 
-Value textArg(ArgList& args, std::size_t i)
-{
-    return toText(args.value(i));
-}
+Value textArg(ArgList& args, std::size_t i) { return toText(args.value(i)); }
 
-Value boolArg(ArgList& args, std::size_t i)
-{
-    return toBoolean(args.value(i));
-}
+Value boolArg(ArgList& args, std::size_t i) { return toBoolean(args.value(i)); }
 
-bool hasArg(ArgList& args, std::size_t i)
-{
-    return i < args.size() && !args.isOmitted(i);
-}
+bool hasArg(ArgList& args, std::size_t i) { return i < args.size() && !args.isOmitted(i); }
 
 Value numberArgOr(ArgList& args, std::size_t i, double fallback)
 {
@@ -87,9 +75,7 @@ void Block::forEach(const std::function<bool(int, int, const Value&)>& visit) co
 {
     if (range_) {
         const RangeAddress r = *range_;
-        ctx_.forEachCell(r, [&](int row, int col, const Value& v) {
-            return visit(row - r.row1, col - r.col1, v);
-        });
+        ctx_.forEachCell(r, [&](int row, int col, const Value& v) { return visit(row - r.row1, col - r.col1, v); });
         return;
     }
     for (int r = 0; r < rows_; ++r)
@@ -117,8 +103,7 @@ namespace {
 
 // Applies the rules to one value of a reference or array; returns false when
 // an error must end the collection.
-bool collectIndirect(const Value& v, const CollectRules& rules, std::vector<double>& out,
-                     std::optional<Error>& error)
+bool collectIndirect(const Value& v, const CollectRules& rules, std::vector<double>& out, std::optional<Error>& error)
 {
     switch (v.type()) {
     case Value::Type::Number: out.push_back(v.asNumber()); break;
@@ -171,8 +156,7 @@ std::optional<Error> collectNumbers(ArgList& args, EvalContext& ctx, std::vector
     return std::nullopt;
 }
 
-void forEachArgValue(ArgList& args, EvalContext& ctx,
-                     const std::function<bool(const Value&, bool)>& visit)
+void forEachArgValue(ArgList& args, EvalContext& ctx, const std::function<bool(const Value&, bool)>& visit)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Operand op = args.operand(i);

@@ -42,7 +42,8 @@ bool toInt(double d, int& out);
 
 // Random access to a rectangle of values, whether it is a reference, an
 // array or one value (a 1x1 block).
-class Block {
+class Block
+{
 public:
     Block(const Operand& op, EvalContext& ctx);
     int rows() const { return rows_; }
@@ -57,7 +58,7 @@ public:
 private:
     EvalContext& ctx_;
     std::optional<RangeAddress> range_;
-    Matrix own_;  // arrays and single values
+    Matrix own_; // arrays and single values
     int rows_ = 1;
     int cols_ = 1;
 };
@@ -69,10 +70,11 @@ Operand resizedTo(const Operand& op, int rows, int cols);
 // How a function treats the values it collects. Direct arguments are always
 // converted (text parsed, TRUE as 1); these flags govern values that come
 // from references and arrays.
-struct CollectRules {
-    bool textAsZero = false;     // AVERAGEA and friends count texts as 0
-    bool booleans = false;       // ... and TRUE as 1, FALSE as 0
-    bool errorsStop = true;      // an error value ends the call with it
+struct CollectRules
+{
+    bool textAsZero = false; // AVERAGEA and friends count texts as 0
+    bool booleans = false;   // ... and TRUE as 1, FALSE as 0
+    bool errorsStop = true;  // an error value ends the call with it
 };
 
 // Collects the numbers of every argument under SUM's rules: numbers in
@@ -92,14 +94,23 @@ void forEachArgValue(ArgList& args, EvalContext& ctx,
 // ---- criteria ------------------------------------------------------------
 
 // A condition as COUNTIF takes it: 5, ">=5", "<>x", "a*", "", "=".
-class Criterion {
+class Criterion
+{
 public:
     explicit Criterion(const Value& criterion);
     bool matches(const Value& cell) const;
     bool matchesEmpty() const { return matches(Value()); }
 
 private:
-    enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+    enum class Op
+    {
+        Eq,
+        Ne,
+        Lt,
+        Le,
+        Gt,
+        Ge
+    };
     Op op_ = Op::Eq;
     Value operand_;
     bool wildcard_ = false;
@@ -108,7 +119,8 @@ private:
 // The conditions of COUNTIFS and SUMIFS: ranges of one shape, each with its
 // criterion. Works from the cells that hold something, so whole columns cost
 // what they hold.
-class ConditionSet {
+class ConditionSet
+{
 public:
     // False when the range's shape differs from the ranges added before.
     bool add(const Operand& range, const Value& criterion, EvalContext& ctx);

@@ -17,12 +17,30 @@ Operand isKind(ArgList& a, Test test)
     return boolResult(test(a.value(0)));
 }
 
-Operand fnIsBlank(ArgList& a, EvalContext&) { return isKind(a, [](const Value& v) { return v.isEmpty(); }); }
-Operand fnIsNumber(ArgList& a, EvalContext&) { return isKind(a, [](const Value& v) { return v.isNumber(); }); }
-Operand fnIsText(ArgList& a, EvalContext&) { return isKind(a, [](const Value& v) { return v.isText(); }); }
-Operand fnIsNonText(ArgList& a, EvalContext&) { return isKind(a, [](const Value& v) { return !v.isText(); }); }
-Operand fnIsLogical(ArgList& a, EvalContext&) { return isKind(a, [](const Value& v) { return v.isBoolean(); }); }
-Operand fnIsError(ArgList& a, EvalContext&) { return isKind(a, [](const Value& v) { return v.isError(); }); }
+Operand fnIsBlank(ArgList& a, EvalContext&)
+{
+    return isKind(a, [](const Value& v) { return v.isEmpty(); });
+}
+Operand fnIsNumber(ArgList& a, EvalContext&)
+{
+    return isKind(a, [](const Value& v) { return v.isNumber(); });
+}
+Operand fnIsText(ArgList& a, EvalContext&)
+{
+    return isKind(a, [](const Value& v) { return v.isText(); });
+}
+Operand fnIsNonText(ArgList& a, EvalContext&)
+{
+    return isKind(a, [](const Value& v) { return !v.isText(); });
+}
+Operand fnIsLogical(ArgList& a, EvalContext&)
+{
+    return isKind(a, [](const Value& v) { return v.isBoolean(); });
+}
+Operand fnIsError(ArgList& a, EvalContext&)
+{
+    return isKind(a, [](const Value& v) { return v.isError(); });
+}
 
 Operand fnIsErr(ArgList& a, EvalContext&)
 {
@@ -49,10 +67,7 @@ Operand parity(ArgList& a, bool even)
 Operand fnIsEven(ArgList& a, EvalContext&) { return parity(a, true); }
 Operand fnIsOdd(ArgList& a, EvalContext&) { return parity(a, false); }
 
-Operand fnIsRef(ArgList& a, EvalContext&)
-{
-    return boolResult(std::holds_alternative<RangeAddress>(a.operand(0)));
-}
+Operand fnIsRef(ArgList& a, EvalContext&) { return boolResult(std::holds_alternative<RangeAddress>(a.operand(0))); }
 
 // CELL's info types: "address", "col" and "row" read where the reference
 // is; "contents" and "type" what its top-left cell holds.

@@ -41,7 +41,13 @@ bool lookupEquals(const Value& cell, const Value& x, bool wildcards)
     return equalValues(cell, x);
 }
 
-enum class Match { Exact, Wildcard, LargestBelow, SmallestAbove };
+enum class Match
+{
+    Exact,
+    Wildcard,
+    LargestBelow,
+    SmallestAbove
+};
 
 // Binary search of a sorted line for the last value not above x (ascending)
 // or not below x (descending). A probe that lands on a blank or on a value
@@ -64,7 +70,7 @@ std::optional<int> binarySearch(const Block& line, const Value& x, bool ascendin
             v = at(--m);
         if (!sameKind(v, x)) {
             if (m == lo)
-                lo = mid + 1;  // nothing comparable from lo to mid
+                lo = mid + 1; // nothing comparable from lo to mid
             else
                 hi = m - 1;
             continue;
@@ -91,7 +97,7 @@ std::optional<int> searchLine(const Operand& line, EvalContext& ctx, const Value
     std::optional<int> found;
     b.forEach([&](int r, int c, const Value& v) {
         if (lookupEquals(v, x, how == Match::Wildcard)) {
-            found = r + c;  // one of them is 0
+            found = r + c; // one of them is 0
             return false;
         }
         return true;
@@ -120,8 +126,8 @@ Operand tableLookup(ArgList& a, EvalContext& ctx, bool vertical)
         return errorResult(Error::Ref);
     if (x.isEmpty())
         return errorResult(Error::NA);
-    const auto pos = searchLine(lineOf(table, b, vertical, 0), ctx, x,
-                                approx.asBoolean() ? Match::LargestBelow : Match::Wildcard);
+    const auto pos =
+        searchLine(lineOf(table, b, vertical, 0), ctx, x, approx.asBoolean() ? Match::LargestBelow : Match::Wildcard);
     if (!pos)
         return errorResult(Error::NA);
     return vertical ? b.at(*pos, k - 1) : b.at(k - 1, *pos);
@@ -257,12 +263,8 @@ Operand fnXmatch(ArgList& a, EvalContext& ctx)
 }
 
 const FunctionDescriptor kTable[] = {
-    {"VLOOKUP", 3, 4, fnVlookup},
-    {"HLOOKUP", 3, 4, fnHlookup},
-    {"MATCH", 2, 3, fnMatch},
-    {"LOOKUP", 2, 3, fnLookup},
-    {"XLOOKUP", 3, 6, fnXlookup},
-    {"XMATCH", 2, 4, fnXmatch},
+    {"VLOOKUP", 3, 4, fnVlookup}, {"HLOOKUP", 3, 4, fnHlookup}, {"MATCH", 2, 3, fnMatch},
+    {"LOOKUP", 2, 3, fnLookup},   {"XLOOKUP", 3, 6, fnXlookup}, {"XMATCH", 2, 4, fnXmatch},
 };
 
 } // namespace

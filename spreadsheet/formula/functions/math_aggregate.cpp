@@ -207,16 +207,11 @@ Operand fnLcm(ArgList& a, EvalContext& ctx)
 }
 
 const FunctionDescriptor kTable[] = {
-    {"SUM", 1, kVariadic, fnSum},
-    {"PRODUCT", 1, kVariadic, fnProduct},
-    {"SUMSQ", 1, kVariadic, fnSumSq},
-    {"SUMPRODUCT", 1, kVariadic, fnSumProduct},
-    {"SUMIF", 2, 3, fnSumIf},
-    {"SUMIFS", 3, kVariadic, fnSumIfs},
-    {"FACT", 1, 1, fnFact},
-    {"COMBIN", 2, 2, fnCombin},
-    {"PERMUT", 2, 2, fnPermut},
-    {"GCD", 1, kVariadic, fnGcd},
+    {"SUM", 1, kVariadic, fnSum},     {"PRODUCT", 1, kVariadic, fnProduct},
+    {"SUMSQ", 1, kVariadic, fnSumSq}, {"SUMPRODUCT", 1, kVariadic, fnSumProduct},
+    {"SUMIF", 2, 3, fnSumIf},         {"SUMIFS", 3, kVariadic, fnSumIfs},
+    {"FACT", 1, 1, fnFact},           {"COMBIN", 2, 2, fnCombin},
+    {"PERMUT", 2, 2, fnPermut},       {"GCD", 1, kVariadic, fnGcd},
     {"LCM", 1, kVariadic, fnLcm},
 };
 

@@ -3,11 +3,11 @@
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <iterator>
 #include <numbers>
 
@@ -50,7 +50,12 @@ double toPrecision(double x)
     return back;
 }
 
-enum class RoundMode { Nearest, Up, Down };
+enum class RoundMode
+{
+    Nearest,
+    Up,
+    Down
+};
 
 double roundTo(double x, double digits, RoundMode mode)
 {
@@ -66,7 +71,7 @@ double roundTo(double x, double digits, RoundMode mode)
     if (!std::isfinite(scaled))
         return x;
     switch (mode) {
-    case RoundMode::Nearest: scaled = std::round(scaled); break;  // halves away from zero
+    case RoundMode::Nearest: scaled = std::round(scaled); break; // halves away from zero
     case RoundMode::Up: scaled = scaled < 0 ? std::floor(scaled) : std::ceil(scaled); break;
     case RoundMode::Down: scaled = std::trunc(scaled); break;
     }
@@ -205,7 +210,10 @@ Operand fnQuotient(ArgList& a, EvalContext&)
     });
 }
 
-Operand fnAbs(ArgList& a, EvalContext&) { return unary(a, [](double x) { return numberResult(std::abs(x)); }); }
+Operand fnAbs(ArgList& a, EvalContext&)
+{
+    return unary(a, [](double x) { return numberResult(std::abs(x)); });
+}
 
 Operand fnSign(ArgList& a, EvalContext&)
 {
@@ -219,9 +227,8 @@ Operand fnSqrt(ArgList& a, EvalContext&)
 
 Operand fnSqrtPi(ArgList& a, EvalContext&)
 {
-    return unary(a, [](double x) {
-        return x < 0 ? errorResult(Error::Num) : numberResult(std::sqrt(x * std::numbers::pi));
-    });
+    return unary(
+        a, [](double x) { return x < 0 ? errorResult(Error::Num) : numberResult(std::sqrt(x * std::numbers::pi)); });
 }
 
 Operand fnPower(ArgList& a, EvalContext&)
@@ -237,7 +244,10 @@ Operand fnPower(ArgList& a, EvalContext&)
     });
 }
 
-Operand fnExp(ArgList& a, EvalContext&) { return unary(a, [](double x) { return numberResult(std::exp(x)); }); }
+Operand fnExp(ArgList& a, EvalContext&)
+{
+    return unary(a, [](double x) { return numberResult(std::exp(x)); });
+}
 
 Operand fnLn(ArgList& a, EvalContext&)
 {
@@ -285,16 +295,12 @@ double radiansD(double x) { return x * std::numbers::pi / 180; }
 
 Operand fnAsin(ArgList& a, EvalContext&)
 {
-    return unary(a, [](double x) {
-        return std::abs(x) > 1 ? errorResult(Error::Num) : numberResult(std::asin(x));
-    });
+    return unary(a, [](double x) { return std::abs(x) > 1 ? errorResult(Error::Num) : numberResult(std::asin(x)); });
 }
 
 Operand fnAcos(ArgList& a, EvalContext&)
 {
-    return unary(a, [](double x) {
-        return std::abs(x) > 1 ? errorResult(Error::Num) : numberResult(std::acos(x));
-    });
+    return unary(a, [](double x) { return std::abs(x) > 1 ? errorResult(Error::Num) : numberResult(std::acos(x)); });
 }
 
 Operand fnAtan2(ArgList& a, EvalContext&)

@@ -28,9 +28,12 @@ Operand fnRoman(ArgList& a, EvalContext&)
     const double x = std::trunc(n.asNumber());
     if (x < 0 || x > 3999)
         return errorResult(Error::Value);
-    static const struct { int value; const char* text; } kParts[] = {
-        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-        {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}};
+    static const struct
+    {
+        int value;
+        const char* text;
+    } kParts[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+                  {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
     int left = int(x);
     QString out;
     for (const auto& p : kParts)
@@ -184,15 +187,9 @@ Operand fnOct2Dec(ArgList& a, EvalContext&) { return toDecimal(a, 8); }
 Operand fnHex2Dec(ArgList& a, EvalContext&) { return toDecimal(a, 16); }
 
 const FunctionDescriptor kTable[] = {
-    {"ROMAN", 1, 2, fnRoman},
-    {"ARABIC", 1, 1, fnArabic},
-    {"BASE", 2, 3, fnBase},
-    {"DECIMAL", 2, 2, fnDecimal},
-    {"DEC2BIN", 1, 2, fnDec2Bin},
-    {"DEC2OCT", 1, 2, fnDec2Oct},
-    {"DEC2HEX", 1, 2, fnDec2Hex},
-    {"BIN2DEC", 1, 1, fnBin2Dec},
-    {"OCT2DEC", 1, 1, fnOct2Dec},
+    {"ROMAN", 1, 2, fnRoman},     {"ARABIC", 1, 1, fnArabic},   {"BASE", 2, 3, fnBase},
+    {"DECIMAL", 2, 2, fnDecimal}, {"DEC2BIN", 1, 2, fnDec2Bin}, {"DEC2OCT", 1, 2, fnDec2Oct},
+    {"DEC2HEX", 1, 2, fnDec2Hex}, {"BIN2DEC", 1, 1, fnBin2Dec}, {"OCT2DEC", 1, 1, fnOct2Dec},
     {"HEX2DEC", 1, 1, fnHex2Dec},
 };
 

@@ -147,10 +147,7 @@ Operand fnOffset(ArgList& a, EvalContext&)
 
 // OFFSET reads where its base is, then the cells it moves to (which,
 // being volatile, it reads afresh on every recalculation).
-bool baseIsPositionOnly(std::size_t arg, const QString*)
-{
-    return arg == 0;
-}
+bool baseIsPositionOnly(std::size_t arg, const QString*) { return arg == 0; }
 
 QString quotedSheetName(const QString& name)
 {
@@ -186,8 +183,8 @@ Operand fnAddress(ArgList& a, EvalContext&)
     const bool absRow = kind == 1 || kind == 2, absCol = kind == 1 || kind == 3;
     QString out;
     if (a1.asBoolean()) {
-        out = (absCol ? QStringLiteral("$") : QString()) + columnName(col - 1) + (absRow ? QStringLiteral("$") : QString())
-              + QString::number(row);
+        out = (absCol ? QStringLiteral("$") : QString()) + columnName(col - 1)
+              + (absRow ? QStringLiteral("$") : QString()) + QString::number(row);
     } else {
         out = absRow ? QStringLiteral("R%1").arg(row) : QStringLiteral("R[%1]").arg(row);
         out += absCol ? QStringLiteral("C%1").arg(col) : QStringLiteral("C[%1]").arg(col);

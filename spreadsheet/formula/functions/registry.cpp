@@ -11,19 +11,32 @@ namespace sheet {
 
 namespace {
 
-struct Registry {
+struct Registry
+{
     std::vector<FunctionDescriptor> all;
     QHash<QString, const FunctionDescriptor*> byName;
 
     Registry()
     {
-        const std::span<const FunctionDescriptor> tables[] = {
-            fn::mathFunctions(), fn::mathAggregateFunctions(), fn::numberConversionFunctions(),
-            fn::logicFunctions(), fn::statisticsFunctions(), fn::statisticsCountingFunctions(),
-            fn::statisticsDistributionFunctions(), fn::statisticsRegressionFunctions(), fn::textFunctions(), fn::textCodeFunctions(), fn::textSplitFunctions(),
-            fn::lookupFunctions(), fn::referenceFunctions(), fn::arrayFunctions(), fn::dateTimeFunctions(),
-            fn::dateCountingFunctions(), fn::financialFunctions(), fn::financialFlowFunctions(),
-            fn::informationFunctions()};
+        const std::span<const FunctionDescriptor> tables[] = {fn::mathFunctions(),
+                                                              fn::mathAggregateFunctions(),
+                                                              fn::numberConversionFunctions(),
+                                                              fn::logicFunctions(),
+                                                              fn::statisticsFunctions(),
+                                                              fn::statisticsCountingFunctions(),
+                                                              fn::statisticsDistributionFunctions(),
+                                                              fn::statisticsRegressionFunctions(),
+                                                              fn::textFunctions(),
+                                                              fn::textCodeFunctions(),
+                                                              fn::textSplitFunctions(),
+                                                              fn::lookupFunctions(),
+                                                              fn::referenceFunctions(),
+                                                              fn::arrayFunctions(),
+                                                              fn::dateTimeFunctions(),
+                                                              fn::dateCountingFunctions(),
+                                                              fn::financialFunctions(),
+                                                              fn::financialFlowFunctions(),
+                                                              fn::informationFunctions()};
         for (auto table : tables)
             all.insert(all.end(), table.begin(), table.end());
         byName.reserve(qsizetype(all.size()));
@@ -40,10 +53,7 @@ const Registry& registry()
 
 } // namespace
 
-std::span<const FunctionDescriptor> builtinFunctions()
-{
-    return registry().all;
-}
+std::span<const FunctionDescriptor> builtinFunctions() { return registry().all; }
 
 const FunctionDescriptor* findFunction(QStringView name)
 {

@@ -94,7 +94,12 @@ std::optional<Error> matchedNumbers(const Block& values, const ConditionSet& con
     return error;
 }
 
-enum class Aggregate { Average, Max, Min };
+enum class Aggregate
+{
+    Average,
+    Max,
+    Min
+};
 
 Operand aggregate(const std::vector<double>& xs, Aggregate how)
 {
@@ -140,7 +145,8 @@ Operand fnAggregateIfs(ArgList& a, EvalContext& ctx)
 }
 
 // The arguments of SUBTOTAL after its function number.
-class ShiftedArgs : public ArgList {
+class ShiftedArgs : public ArgList
+{
 public:
     explicit ShiftedArgs(ArgList& inner) : inner_(inner) {}
     std::size_t size() const override { return inner_.size() - 1; }
@@ -154,8 +160,8 @@ private:
 
 Operand fnSubtotal(ArgList& a, EvalContext& ctx)
 {
-    static const char* const kNames[] = {"AVERAGE", "COUNT", "COUNTA", "MAX", "MIN", "PRODUCT",
-                                         "STDEV", "STDEVP", "SUM", "VAR", "VARP"};
+    static const char* const kNames[] = {"AVERAGE", "COUNT",  "COUNTA", "MAX", "MIN", "PRODUCT",
+                                         "STDEV",   "STDEVP", "SUM",    "VAR", "VARP"};
     const Value code = numberArg(a, 0);
     if (code.isError())
         return code;

@@ -11,26 +11,20 @@ namespace sheet::fn {
 
 namespace {
 
-double standardCdf(double z)
-{
-    return 0.5 * std::erfc(-z / std::numbers::sqrt2);
-}
+double standardCdf(double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); }
 
-double standardPdf(double z)
-{
-    return std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi);
-}
+double standardPdf(double z) { return std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi); }
 
 // The inverse of the standard normal distribution: Acklam's rational
 // approximation, polished by one Halley step to full double precision.
 double standardInverse(double p)
 {
-    static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
-                               1.383577518672690e+02, -3.066479806614716e+01, 2.506628277459239e+00};
+    static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
+                               1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
     static const double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
                                6.680131188771972e+01, -1.328068155288572e+01};
     static const double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
-                               -2.549732539343734e+00, 4.374664141464968e+00, 2.938163982698783e+00};
+                               -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
     static const double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
                                3.754408661907416e+00};
     const double low = 0.02425;
@@ -157,16 +151,11 @@ Operand fnPercentileExc(ArgList& a, EvalContext& ctx) { return exclusivePercenti
 Operand fnQuartileExc(ArgList& a, EvalContext& ctx) { return exclusivePercentile(a, ctx, true); }
 
 const FunctionDescriptor kTable[] = {
-    {"NORM.DIST", 4, 4, fnNormDist},
-    {"NORMDIST", 4, 4, fnNormDist},
-    {"NORM.S.DIST", 2, 2, fnNormSDist},
-    {"NORMSDIST", 1, 1, fnNormSDist},
-    {"NORM.INV", 3, 3, fnNormInv},
-    {"NORMINV", 3, 3, fnNormInv},
-    {"NORM.S.INV", 1, 1, fnNormSInv},
-    {"NORMSINV", 1, 1, fnNormSInv},
-    {"STANDARDIZE", 3, 3, fnStandardize},
-    {"PERCENTILE.EXC", 2, 2, fnPercentileExc},
+    {"NORM.DIST", 4, 4, fnNormDist},       {"NORMDIST", 4, 4, fnNormDist},
+    {"NORM.S.DIST", 2, 2, fnNormSDist},    {"NORMSDIST", 1, 1, fnNormSDist},
+    {"NORM.INV", 3, 3, fnNormInv},         {"NORMINV", 3, 3, fnNormInv},
+    {"NORM.S.INV", 1, 1, fnNormSInv},      {"NORMSINV", 1, 1, fnNormSInv},
+    {"STANDARDIZE", 3, 3, fnStandardize},  {"PERCENTILE.EXC", 2, 2, fnPercentileExc},
     {"QUARTILE.EXC", 2, 2, fnQuartileExc},
 };
 

@@ -93,9 +93,8 @@ Operand spread(ArgList& a, EvalContext& ctx)
 
 Operand fnDevSq(ArgList& a, EvalContext& ctx)
 {
-    return overNumbers(a, ctx, kPlain, [](const auto& xs) {
-        return xs.empty() ? errorResult(Error::Num) : numberResult(devSq(xs));
-    });
+    return overNumbers(a, ctx, kPlain,
+                       [](const auto& xs) { return xs.empty() ? errorResult(Error::Num) : numberResult(devSq(xs)); });
 }
 
 Operand fnAveDev(ArgList& a, EvalContext& ctx)

@@ -36,7 +36,8 @@ std::optional<Error> pairs(ArgList& a, EvalContext& ctx, std::size_t first, std:
 }
 
 // Sums of squares and products about the means, in two passes for accuracy.
-struct Fit {
+struct Fit
+{
     double n = 0, sxx = 0, syy = 0, sxy = 0, mx = 0, my = 0;
 };
 
@@ -58,7 +59,16 @@ Fit fit(const std::vector<double>& ys, const std::vector<double>& xs)
     return f;
 }
 
-enum class Measure { Correl, Rsq, Slope, Intercept, Steyx, CovarP, CovarS };
+enum class Measure
+{
+    Correl,
+    Rsq,
+    Slope,
+    Intercept,
+    Steyx,
+    CovarP,
+    CovarS
+};
 
 Operand measure(const Fit& f, Measure what)
 {

@@ -66,11 +66,8 @@ Operand fnT(ArgList& a, EvalContext&)
 }
 
 const FunctionDescriptor kTable[] = {
-    {"CHAR", 1, 1, fnChar},
-    {"CODE", 1, 1, fnCode},
-    {"UNICHAR", 1, 1, fnUnichar},
-    {"UNICODE", 1, 1, fnUnicode},
-    {"T", 1, 1, fnT},
+    {"CHAR", 1, 1, fnChar},       {"CODE", 1, 1, fnCode}, {"UNICHAR", 1, 1, fnUnichar},
+    {"UNICODE", 1, 1, fnUnicode}, {"T", 1, 1, fnT},
 };
 
 } // namespace

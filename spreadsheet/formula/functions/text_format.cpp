@@ -12,12 +12,14 @@ namespace {
 
 const NumberFormat& parsed(QStringView code, int maxDecimals)
 {
-    struct Key {
+    struct Key
+    {
         QString code;
         int maxDecimals;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
+    struct KeyHash
+    {
         std::size_t operator()(const Key& k) const { return qHash(k.code, std::size_t(k.maxDecimals)); }
     };
     thread_local std::unordered_map<Key, NumberFormat, KeyHash> cache;

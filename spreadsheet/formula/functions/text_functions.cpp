@@ -168,8 +168,14 @@ Operand mapText(ArgList& a, F f)
     return t.isError() ? Operand(t) : cappedText(f(t.asText()));
 }
 
-Operand fnUpper(ArgList& a, EvalContext&) { return mapText(a, [](const QString& s) { return s.toUpper(); }); }
-Operand fnLower(ArgList& a, EvalContext&) { return mapText(a, [](const QString& s) { return s.toLower(); }); }
+Operand fnUpper(ArgList& a, EvalContext&)
+{
+    return mapText(a, [](const QString& s) { return s.toUpper(); });
+}
+Operand fnLower(ArgList& a, EvalContext&)
+{
+    return mapText(a, [](const QString& s) { return s.toLower(); });
+}
 
 Operand fnProper(ArgList& a, EvalContext&)
 {

@@ -22,10 +22,11 @@ std::optional<std::pair<qsizetype, qsizetype>> findDelimiter(const QString& s, c
         return std::pair(at, at);
     }
     std::optional<std::pair<qsizetype, qsizetype>> found;
-    qsizetype from = 0, end = s.size();  // forwards from, backwards before end
+    qsizetype from = 0, end = s.size(); // forwards from, backwards before end
     for (int k = 0; k < std::abs(n); ++k) {
-        const qsizetype at = n > 0 ? s.indexOf(delim, from, cs)
-                             : end < delim.size() ? -1 : s.lastIndexOf(delim, end - delim.size(), cs);
+        const qsizetype at = n > 0                ? s.indexOf(delim, from, cs)
+                             : end < delim.size() ? -1
+                                                  : s.lastIndexOf(delim, end - delim.size(), cs);
         if (at < 0) {
             if (atEnds && k == std::abs(n) - 1)
                 return n > 0 ? std::pair(s.size(), s.size()) : std::pair(qsizetype(0), qsizetype(0));

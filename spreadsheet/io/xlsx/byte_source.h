@@ -10,7 +10,8 @@
 
 namespace sheet::xlsx {
 
-class ByteSource {
+class ByteSource
+{
 public:
     virtual ~ByteSource() = default;
     // Copies up to capacity next bytes into buffer; 0 only at the end (or
@@ -26,7 +27,8 @@ public:
 
 // Bytes in memory, given out at most chunk bytes a call, so that tests can
 // cut a document at every place a stream could.
-class MemorySource final : public ByteSource {
+class MemorySource final : public ByteSource
+{
 public:
     explicit MemorySource(QByteArrayView bytes, qsizetype chunk = qsizetype(1) << 20);
     qsizetype read(char* buffer, qsizetype capacity) override;

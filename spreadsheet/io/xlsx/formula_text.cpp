@@ -12,38 +12,92 @@ namespace {
 const QSet<QString>& newerFunctions()
 {
     static const QSet<QString> names = {
-        QStringLiteral("ACOT"), QStringLiteral("ACOTH"), QStringLiteral("AGGREGATE"), QStringLiteral("ARABIC"),
-        QStringLiteral("BASE"), QStringLiteral("BINOM.DIST"), QStringLiteral("BITAND"), QStringLiteral("BITOR"),
-        QStringLiteral("BITXOR"), QStringLiteral("CEILING.MATH"), QStringLiteral("CEILING.PRECISE"),
-        QStringLiteral("CHISQ.DIST"), QStringLiteral("COMBINA"), QStringLiteral("CONCAT"),
-        QStringLiteral("CONFIDENCE.NORM"), QStringLiteral("COT"), QStringLiteral("COTH"),
-        QStringLiteral("COVARIANCE.P"), QStringLiteral("COVARIANCE.S"), QStringLiteral("CSC"), QStringLiteral("CSCH"),
-        QStringLiteral("DAYS"), QStringLiteral("DECIMAL"), QStringLiteral("ERF.PRECISE"), QStringLiteral("EXPON.DIST"),
-        QStringLiteral("F.DIST"), QStringLiteral("FILTER"), QStringLiteral("FLOOR.MATH"),
-        QStringLiteral("FLOOR.PRECISE"), QStringLiteral("FORECAST.LINEAR"), QStringLiteral("FORMULATEXT"),
-        QStringLiteral("GAMMA"), QStringLiteral("GAMMA.DIST"), QStringLiteral("IFNA"), QStringLiteral("IFS"),
-        QStringLiteral("ISFORMULA"), QStringLiteral("ISOWEEKNUM"), QStringLiteral("LET"),
-        QStringLiteral("LOGNORM.DIST"), QStringLiteral("MAXIFS"), QStringLiteral("MINIFS"),
-        QStringLiteral("MODE.MULT"), QStringLiteral("MODE.SNGL"), QStringLiteral("NETWORKDAYS.INTL"),
-        QStringLiteral("NORM.DIST"), QStringLiteral("NORM.INV"), QStringLiteral("NORM.S.DIST"),
-        QStringLiteral("NORM.S.INV"), QStringLiteral("NUMBERVALUE"), QStringLiteral("PERCENTILE.EXC"),
-        QStringLiteral("PERCENTILE.INC"), QStringLiteral("PERCENTRANK.INC"), QStringLiteral("POISSON.DIST"),
-        QStringLiteral("QUARTILE.EXC"), QStringLiteral("QUARTILE.INC"), QStringLiteral("RANDARRAY"),
-        QStringLiteral("RANK.AVG"), QStringLiteral("RANK.EQ"), QStringLiteral("SEC"), QStringLiteral("SECH"),
-        QStringLiteral("SEQUENCE"), QStringLiteral("SHEET"), QStringLiteral("SHEETS"), QStringLiteral("SORT"),
-        QStringLiteral("SORTBY"), QStringLiteral("STDEV.P"), QStringLiteral("STDEV.S"), QStringLiteral("SWITCH"),
-        QStringLiteral("T.DIST"), QStringLiteral("T.INV"), QStringLiteral("TEXTJOIN"), QStringLiteral("UNICHAR"),
-        QStringLiteral("UNICODE"), QStringLiteral("UNIQUE"), QStringLiteral("VAR.P"), QStringLiteral("VAR.S"),
-        QStringLiteral("WEIBULL.DIST"), QStringLiteral("WORKDAY.INTL"), QStringLiteral("XLOOKUP"),
-        QStringLiteral("XMATCH"), QStringLiteral("XOR"),
+        QStringLiteral("ACOT"),
+        QStringLiteral("ACOTH"),
+        QStringLiteral("AGGREGATE"),
+        QStringLiteral("ARABIC"),
+        QStringLiteral("BASE"),
+        QStringLiteral("BINOM.DIST"),
+        QStringLiteral("BITAND"),
+        QStringLiteral("BITOR"),
+        QStringLiteral("BITXOR"),
+        QStringLiteral("CEILING.MATH"),
+        QStringLiteral("CEILING.PRECISE"),
+        QStringLiteral("CHISQ.DIST"),
+        QStringLiteral("COMBINA"),
+        QStringLiteral("CONCAT"),
+        QStringLiteral("CONFIDENCE.NORM"),
+        QStringLiteral("COT"),
+        QStringLiteral("COTH"),
+        QStringLiteral("COVARIANCE.P"),
+        QStringLiteral("COVARIANCE.S"),
+        QStringLiteral("CSC"),
+        QStringLiteral("CSCH"),
+        QStringLiteral("DAYS"),
+        QStringLiteral("DECIMAL"),
+        QStringLiteral("ERF.PRECISE"),
+        QStringLiteral("EXPON.DIST"),
+        QStringLiteral("F.DIST"),
+        QStringLiteral("FILTER"),
+        QStringLiteral("FLOOR.MATH"),
+        QStringLiteral("FLOOR.PRECISE"),
+        QStringLiteral("FORECAST.LINEAR"),
+        QStringLiteral("FORMULATEXT"),
+        QStringLiteral("GAMMA"),
+        QStringLiteral("GAMMA.DIST"),
+        QStringLiteral("IFNA"),
+        QStringLiteral("IFS"),
+        QStringLiteral("ISFORMULA"),
+        QStringLiteral("ISOWEEKNUM"),
+        QStringLiteral("LET"),
+        QStringLiteral("LOGNORM.DIST"),
+        QStringLiteral("MAXIFS"),
+        QStringLiteral("MINIFS"),
+        QStringLiteral("MODE.MULT"),
+        QStringLiteral("MODE.SNGL"),
+        QStringLiteral("NETWORKDAYS.INTL"),
+        QStringLiteral("NORM.DIST"),
+        QStringLiteral("NORM.INV"),
+        QStringLiteral("NORM.S.DIST"),
+        QStringLiteral("NORM.S.INV"),
+        QStringLiteral("NUMBERVALUE"),
+        QStringLiteral("PERCENTILE.EXC"),
+        QStringLiteral("PERCENTILE.INC"),
+        QStringLiteral("PERCENTRANK.INC"),
+        QStringLiteral("POISSON.DIST"),
+        QStringLiteral("QUARTILE.EXC"),
+        QStringLiteral("QUARTILE.INC"),
+        QStringLiteral("RANDARRAY"),
+        QStringLiteral("RANK.AVG"),
+        QStringLiteral("RANK.EQ"),
+        QStringLiteral("SEC"),
+        QStringLiteral("SECH"),
+        QStringLiteral("SEQUENCE"),
+        QStringLiteral("SHEET"),
+        QStringLiteral("SHEETS"),
+        QStringLiteral("SORT"),
+        QStringLiteral("SORTBY"),
+        QStringLiteral("STDEV.P"),
+        QStringLiteral("STDEV.S"),
+        QStringLiteral("SWITCH"),
+        QStringLiteral("T.DIST"),
+        QStringLiteral("T.INV"),
+        QStringLiteral("TEXTJOIN"),
+        QStringLiteral("UNICHAR"),
+        QStringLiteral("UNICODE"),
+        QStringLiteral("UNIQUE"),
+        QStringLiteral("VAR.P"),
+        QStringLiteral("VAR.S"),
+        QStringLiteral("WEIBULL.DIST"),
+        QStringLiteral("WORKDAY.INTL"),
+        QStringLiteral("XLOOKUP"),
+        QStringLiteral("XMATCH"),
+        QStringLiteral("XOR"),
     };
     return names;
 }
 
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'.';
-}
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
 
 // Calls visit(start, end) for every name outside literals that is followed
 // by "(", and copies everything to out with what visit returns in its place.
@@ -83,15 +137,9 @@ QString mapFunctionNames(QStringView text, Visit visit)
 
 namespace {
 
-char16_t codeOf(QChar c)
-{
-    return c.unicode();
-}
+char16_t codeOf(QChar c) { return c.unicode(); }
 
-char16_t codeOf(char c)
-{
-    return char16_t(quint8(c));
-}
+char16_t codeOf(char c) { return char16_t(quint8(c)); }
 
 template <typename View>
 bool parseReference(View text, int& row, int& col)
@@ -122,15 +170,9 @@ bool parseReference(View text, int& row, int& col)
 
 } // namespace
 
-bool parseCellReference(QStringView text, int& row, int& col)
-{
-    return parseReference(text, row, col);
-}
+bool parseCellReference(QStringView text, int& row, int& col) { return parseReference(text, row, col); }
 
-bool parseCellReference(QByteArrayView text, int& row, int& col)
-{
-    return parseReference(text, row, col);
-}
+bool parseCellReference(QByteArrayView text, int& row, int& col) { return parseReference(text, row, col); }
 
 QString formulaFromFile(QStringView text)
 {

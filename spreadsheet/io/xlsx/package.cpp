@@ -41,10 +41,7 @@ QString relationshipsPart(const QString& part)
     return folder + QStringLiteral("_rels/") + part.mid(folder.size()) + QStringLiteral(".rels");
 }
 
-QString Package::open(QByteArrayView bytes)
-{
-    return zip_.open(bytes);
-}
+QString Package::open(QByteArrayView bytes) { return zip_.open(bytes); }
 
 std::unique_ptr<ByteSource> Package::stream(const QString& part, QString* error)
 {

@@ -14,7 +14,8 @@
 
 namespace sheet::xlsx {
 
-struct Relationship {
+struct Relationship
+{
     QString id;
     QString type;   // the last segment of the type URI, "worksheet"
     QString target; // resolved part name without a leading "/"
@@ -29,7 +30,8 @@ QString resolveTarget(const QString& base, const QString& target);
 // "_rels/.rels" for "", "xl/_rels/workbook.xml.rels" for "xl/workbook.xml".
 QString relationshipsPart(const QString& part);
 
-class Package {
+class Package
+{
 public:
     // Empty on success, else what is wrong.
     QString open(QByteArrayView bytes);

@@ -11,8 +11,7 @@
 namespace sheet::xlsx {
 
 PrefetchSource::PrefetchSource(std::unique_ptr<ByteSource> inner, qsizetype chunkBytes, int chunks)
-    : inner_(std::move(inner)),
-      size_(inner_->size()),
+    : inner_(std::move(inner)), size_(inner_->size()),
       // A small part needs no chunk larger than itself.
       chunkBytes_(qsizetype(std::clamp<qint64>(size_, 1, std::max<qsizetype>(1, chunkBytes)))),
       ring_(size_t(std::max(1, chunks)))

@@ -18,7 +18,8 @@
 
 namespace sheet::xlsx {
 
-class PrefetchSource final : public ByteSource {
+class PrefetchSource final : public ByteSource
+{
 public:
     explicit PrefetchSource(std::unique_ptr<ByteSource> inner, qsizetype chunkBytes = qsizetype(256) << 10,
                             int chunks = 4);
@@ -31,7 +32,8 @@ public:
     qint64 size() const override { return size_; }
 
 private:
-    struct Chunk {
+    struct Chunk
+    {
         std::unique_ptr<char[]> bytes;
         qsizetype length = 0;
     };
@@ -45,7 +47,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    size_t head_ = 0;  // the chunk the reader takes from
+    size_t head_ = 0;   // the chunk the reader takes from
     size_t filled_ = 0; // chunks ready, the one being read included
     bool finished_ = false;
     bool stopping_ = false;

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "io/read_limits.h"
-#include "io/xlsx/byte_source.h"
 #include "io/transfer_observer.h"
+#include "io/xlsx/byte_source.h"
 #include "model/workbook.h"
 
 #include <QSet>
@@ -16,13 +16,15 @@
 
 namespace sheet::xlsx {
 
-struct ReadFailure {
+struct ReadFailure
+{
     QString message;
     // A cap refused the file: the message is a whole sentence of its own.
     bool sentence = false;
 };
 
-struct ReadContext {
+struct ReadContext
+{
     ReadContext(Workbook& into, io::TransferObserver& watcher) : workbook(into), observer(watcher) {}
 
     Workbook& workbook;

@@ -17,7 +17,8 @@
 
 namespace sheet::xlsx {
 
-class SheetFormats {
+class SheetFormats
+{
 public:
     SheetFormats(const Sheet& sheet, StyleWriter& styles);
 

@@ -17,15 +17,28 @@ namespace sheet::xlsx {
 namespace {
 
 // At most n bytes of outside text, for a message.
-QString shown(QByteArrayView bytes, qsizetype n)
-{
-    return QString::fromUtf8(bytes.first(std::min(n, bytes.size())));
-}
+QString shown(QByteArrayView bytes, qsizetype n) { return QString::fromUtf8(bytes.first(std::min(n, bytes.size()))); }
 
-enum class CellType { Number, Shared, String, Inline, Boolean, Error, Date };
+enum class CellType
+{
+    Number,
+    Shared,
+    String,
+    Inline,
+    Boolean,
+    Error,
+    Date
+};
 
 // The t attribute of a formula; None when the cell has none.
-enum class FormulaKind { None, Normal, Shared, Array, DataTable };
+enum class FormulaKind
+{
+    None,
+    Normal,
+    Shared,
+    Array,
+    DataTable
+};
 
 FormulaKind formulaKind(QByteArrayView t)
 {
@@ -41,17 +54,16 @@ FormulaKind formulaKind(QByteArrayView t)
 // Column widths are counted in widths of the digit "0" of the default font,
 // 7 pixels for Calibri 11 and its metric twins, plus 5 pixels of padding; a
 // pixel is 15 twips at 96 dpi.
-int widthToTwips(double characters)
-{
-    return int(std::lround(characters * 7 + 5)) * 15;
-}
+int widthToTwips(double characters) { return int(std::lround(characters * 7 + 5)) * 15; }
 
-struct SharedFormula {
+struct SharedFormula
+{
     CellAddress master;
     bool usable = false;
 };
 
-class SheetReader {
+class SheetReader
+{
 public:
     SheetReader(ReadContext& context, ByteSource& source, const QString& part, int sheet)
         : c_(context), in_(source, part), sheet_(sheet), wb_(context.workbook)
@@ -74,7 +86,7 @@ private:
     XmlInput in_;
     int sheet_;
     Workbook& wb_;
-    bool rowsHidden_ = false;   // rows without an element are hidden
+    bool rowsHidden_ = false; // rows without an element are hidden
     QHash<int, SharedFormula> shared_;
     std::vector<std::pair<CellAddress, int>> sharedUses_;
     QByteArray value_;
@@ -143,7 +155,8 @@ void SheetReader::readSheetViews()
 void SheetReader::readRowDefaults()
 {
     Sheet& sheet = wb_.sheet(sheet_);
-    if (const auto points = in_.number("defaultRowHeight"); points && in_.flag("customHeight") && *points > 0 && *points < 3277)
+    if (const auto points = in_.number("defaultRowHeight");
+        points && in_.flag("customHeight") && *points > 0 && *points < 3277)
         sheet.setRowHeights(0, kMaxRows - 1, int(std::lround(*points * 20)));
     rowsHidden_ = in_.flag("zeroHeight");
     if (rowsHidden_)
@@ -243,8 +256,7 @@ void SheetReader::readCell(int row, int& nextCol)
     int col = nextCol;
     const QByteArrayView ref = in_.rawAttribute("r");
     if (!ref.isEmpty() && !parseCellReference(ref, r, col))
-        throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" that is not on a sheet")
-                              .arg(shown(ref, 20))};
+        throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" that is not on a sheet").arg(shown(ref, 20))};
     if (r != row)
         throw ReadFailure{QStringLiteral("a worksheet has a cell \"%1\" outside its row").arg(QString::fromUtf8(ref))};
     if (col >= kMaxCols)
@@ -312,8 +324,9 @@ void SheetReader::readCell(int row, int& nextCol)
         c_.leftOut(QStringLiteral("formulas longer than %1 characters (kept as their values)").arg(kMaxFormulaLength));
     } else if (kind != FormulaKind::None && kind != FormulaKind::DataTable && !formula_.isEmpty()) {
         const bool prefixed = formula_.contains("_xl");
-        const QString refused = prefixed ? c_.loader->setFormula(at, formulaFromFile(QString::fromUtf8(formula_)))
-                                         : c_.loader->setFormula(at, QUtf8StringView(formula_.constData(), formula_.size()));
+        const QString refused = prefixed
+                                    ? c_.loader->setFormula(at, formulaFromFile(QString::fromUtf8(formula_)))
+                                    : c_.loader->setFormula(at, QUtf8StringView(formula_.constData(), formula_.size()));
         if (!refused.isEmpty()) {
             // Kept as the file wrote it, prefixes and all, to be written back so.
             if (prefixed)
@@ -346,8 +359,8 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
         double d = 0;
         const auto r = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), d);
         if (r.ec != std::errc() || r.ptr != trimmed.data() + trimmed.size() || !std::isfinite(d))
-            throw ReadFailure{QStringLiteral("a worksheet has a number that cannot be read (\"%1\")")
-                                  .arg(shown(trimmed, 40))};
+            throw ReadFailure{
+                QStringLiteral("a worksheet has a number that cannot be read (\"%1\")").arg(shown(trimmed, 40))};
         c_.loader->setNumber(at, d);
         break;
     }
@@ -372,8 +385,8 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
     case CellType::Date: {
         const QDateTime when = QDateTime::fromString(QString::fromUtf8(trimmed), Qt::ISODateWithMs);
         if (!when.isValid())
-            throw ReadFailure{QStringLiteral("a worksheet has a date that cannot be read (\"%1\")")
-                                  .arg(shown(trimmed, 40))};
+            throw ReadFailure{
+                QStringLiteral("a worksheet has a date that cannot be read (\"%1\")").arg(shown(trimmed, 40))};
         const double days = double(QDate(1899, 12, 30).daysTo(when.date()));
         c_.loader->setNumber(at, days + when.time().msecsSinceStartOfDay() / 86400000.0);
         break;

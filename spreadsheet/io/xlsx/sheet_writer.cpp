@@ -7,10 +7,10 @@
 #include "io/xlsx/sheet_formats.h"
 #include "io/xlsx/xml_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -87,10 +87,7 @@ void escape(QByteArray& out, QStringView text, bool cellText)
 
 } // namespace
 
-void appendEscaped(QByteArray& out, QStringView text)
-{
-    escape(out, text, false);
-}
+void appendEscaped(QByteArray& out, QStringView text) { escape(out, text, false); }
 
 void appendCellText(QByteArray& out, QStringView text)
 {
@@ -218,7 +215,8 @@ void appendCell(QByteArray& out, const Workbook& wb, int sheet, int row, int col
     }
 }
 
-struct ColumnLook {
+struct ColumnLook
+{
     int twips = kDefaultColumnWidth;
     bool hidden = false;
     int xf = 0;
@@ -276,15 +274,13 @@ void appendColumns(QByteArray& out, const Sheet& s, const std::vector<std::tuple
 // The height and hidden flag of rows that have no element of their own:
 // those of the last row, so that rows hidden or sized to the end of the
 // sheet need no element each.
-struct RowLook {
+struct RowLook
+{
     int twips = kDefaultRowHeight;
     bool hidden = false;
 };
 
-RowLook defaultRowLook(const Sheet& s)
-{
-    return {s.rowHeight(kMaxRows - 1), s.isRowHidden(kMaxRows - 1)};
-}
+RowLook defaultRowLook(const Sheet& s) { return {s.rowHeight(kMaxRows - 1), s.isRowHidden(kMaxRows - 1)}; }
 
 void appendEmptyCell(QByteArray& out, int row, int col, int xf);
 void appendRowStart(QByteArray& out, const Sheet& s, const RowLook& look, int row, int xf, bool empty);
@@ -293,7 +289,8 @@ void appendRowStart(QByteArray& out, const Sheet& s, const RowLook& look, int ro
 // with content, rows with only formatted empty cells, and rows with a size,
 // a hidden flag or a format unlike the default look but no cells, which
 // still need an element of their own.
-class RowEmitter {
+class RowEmitter
+{
 public:
     RowEmitter(QByteArray& out, const Sheet& s, const SheetFormats& formats)
         : out_(out), s_(s), look_(defaultRowLook(s)), empties_(formats.emptyCells()), rowXf_(formats.rowXf())

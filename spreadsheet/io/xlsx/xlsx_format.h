@@ -8,14 +8,15 @@
 // recalculate. Newer functions carry the "_xlfn." prefix in the file.
 #pragma once
 
-#include "io/workbook_format.h"
 #include "io/transfer_observer.h"
+#include "io/workbook_format.h"
 
 namespace sheet::io {
 
 inline constexpr FileType kXlsxFileType = 8;
 
-class XlsxFormat : public WorkbookFormat {
+class XlsxFormat : public WorkbookFormat
+{
 public:
     FileType fileType() const override { return kXlsxFileType; }
     QString name() const override { return QStringLiteral("Excel Workbook"); }

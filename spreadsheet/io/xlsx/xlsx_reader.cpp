@@ -17,19 +17,22 @@
 namespace sheet::xlsx {
 namespace {
 
-struct SheetEntry {
+struct SheetEntry
+{
     QString name;
     QString relationId;
     bool hidden = false;
 };
 
-struct NameEntry {
+struct NameEntry
+{
     QString name;
     QString formula;
     int localSheet = -1;
 };
 
-struct WorkbookPart {
+struct WorkbookPart
+{
     std::vector<SheetEntry> sheets;
     std::vector<NameEntry> names;
     int activeTab = 0;
@@ -88,8 +91,7 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
                 SheetEntry s;
                 s.name = in.attribute("name");
                 s.relationId = in.attribute("r:id");
-                s.hidden = !in.rawAttribute("state").isEmpty()
-                           && in.rawAttribute("state") != "visible";
+                s.hidden = !in.rawAttribute("state").isEmpty() && in.rawAttribute("state") != "visible";
                 wb.sheets.push_back(std::move(s));
             }
         } else if (name == "definedNames") {
@@ -356,7 +358,8 @@ void ReadContext::noteKeptFormulas()
     QString cells = keptCells.join(QStringLiteral(", "));
     if (keptCount > kKeptCellsNamed)
         cells += QStringLiteral(" and %1 more").arg(keptCount - kKeptCellsNamed);
-    leftOut(QStringLiteral("formulas this program cannot compute, kept as written and shown as #NAME? (%1)").arg(cells));
+    leftOut(
+        QStringLiteral("formulas this program cannot compute, kept as written and shown as #NAME? (%1)").arg(cells));
 }
 
 } // namespace sheet::xlsx

@@ -13,24 +13,49 @@
 namespace sheet::xlsx {
 namespace {
 
-struct BuiltinFormat {
+struct BuiltinFormat
+{
     int id;
     const char* code;
 };
 
 const BuiltinFormat kBuiltinFormats[] = {
-    {0, "General"},     {1, "0"},           {2, "0.00"},          {3, "#,##0"},        {4, "#,##0.00"},
-    {9, "0%"},          {10, "0.00%"},      {11, "0.00E+00"},     {12, "# ?/?"},       {13, "# ?" "?/?" "?"},
-    {14, "m/d/yy"},     {15, "d-mmm-yy"},   {16, "d-mmm"},        {17, "mmm-yy"},      {18, "h:mm AM/PM"},
-    {19, "h:mm:ss AM/PM"}, {20, "h:mm"},    {21, "h:mm:ss"},      {22, "m/d/yy h:mm"}, {37, "#,##0 ;(#,##0)"},
-    {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"}, {40, "#,##0.00;[Red](#,##0.00)"},
-    {45, "mm:ss"},      {46, "[h]:mm:ss"},  {47, "mmss.0"},       {48, "##0.0E+0"},    {49, "@"},
+    {0, "General"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13, "# ?"
+         "?/?"
+         "?"},
+    {14, "m/d/yy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "m/d/yy h:mm"},
+    {37, "#,##0 ;(#,##0)"},
+    {38, "#,##0 ;[Red](#,##0)"},
+    {39, "#,##0.00;(#,##0.00)"},
+    {40, "#,##0.00;[Red](#,##0.00)"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mmss.0"},
+    {48, "##0.0E+0"},
+    {49, "@"},
 };
 
-const char* const kPatterns[] = {"none",        "solid",          "mediumGray",    "darkGray",   "lightGray",
-                                 "darkHorizontal", "darkVertical", "darkDown",      "darkUp",     "darkGrid",
-                                 "darkTrellis", "lightHorizontal", "lightVertical", "lightDown",  "lightUp",
-                                 "lightGrid",   "lightTrellis",   "gray125",       "gray0625"};
+const char* const kPatterns[] = {"none",           "solid",           "mediumGray",    "darkGray",  "lightGray",
+                                 "darkHorizontal", "darkVertical",    "darkDown",      "darkUp",    "darkGrid",
+                                 "darkTrellis",    "lightHorizontal", "lightVertical", "lightDown", "lightUp",
+                                 "lightGrid",      "lightTrellis",    "gray125",       "gray0625"};
 
 const char* const kBorderLines[] = {"", "thin", "medium", "dashed", "dotted", "thick", "double", "hair"};
 const char* const kBorderSides[] = {"left", "right", "top", "bottom"};
@@ -39,7 +64,7 @@ const char* const kVertical[] = {"", "top", "center", "bottom"};
 
 // Default Office theme: lt1, dk1, lt2, dk2, accents 1 to 6, links.
 constexpr std::array<std::uint32_t, 12> kTheme = {0xFFFFFF, 0x000000, 0xEEECE1, 0x1F497D, 0x4F81BD, 0xC0504D,
-                                                   0x9BBB59, 0x8064A2, 0x4BACC6, 0xF79646, 0x0000FF, 0x800080};
+                                                  0x9BBB59, 0x8064A2, 0x4BACC6, 0xF79646, 0x0000FF, 0x800080};
 // The palette of indexed colours 0 to 63 (0 to 7 repeat 8 to 15).
 constexpr std::array<std::uint32_t, 56> kPalette = {
     0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
@@ -49,10 +74,7 @@ constexpr std::array<std::uint32_t, 56> kPalette = {
     0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
     0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
-std::uint32_t fromRgb(std::uint32_t rgb)
-{
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
+std::uint32_t fromRgb(std::uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
 // The colour of a <color>-like element, or fallback.
 std::uint32_t readColor(const XmlInput& in, std::uint32_t fallback)
@@ -145,8 +167,8 @@ std::array<CellBorder, 4> readBorder(XmlInput& in)
         int line = indexOfName(kBorderLines, style, -1);
         if (line < 0) // the dash-dot kinds and their medium forms
             line = style.isEmpty() || style == "none" ? kBorderNone
-                   : style.startsWith("medium")     ? kBorderMedium
-                                                    : kBorderDashed;
+                   : style.startsWith("medium")       ? kBorderMedium
+                                                      : kBorderDashed;
         b[size_t(side)].line = std::uint8_t(line);
         while (in.nextChild(4))
             if (in.name() == "color")
@@ -156,7 +178,8 @@ std::array<CellBorder, 4> readBorder(XmlInput& in)
 }
 
 // What the entries of cellXfs point into.
-struct StyleParts {
+struct StyleParts
+{
     QHash<int, QString> formats; // custom number formats by id
     std::vector<CellFont> fonts;
     std::vector<CellFill> fills;
@@ -394,7 +417,8 @@ QByteArray StyleWriter::part() const
             formatId = 164;
             for (const auto& [id, c] : customFormats)
                 formatId = c == code ? id : std::max(formatId, id + 1);
-            if (std::none_of(customFormats.begin(), customFormats.end(), [&](const auto& f) { return f.second == code; }))
+            if (std::none_of(customFormats.begin(), customFormats.end(),
+                             [&](const auto& f) { return f.second == code; }))
                 customFormats.emplace_back(formatId, code);
         }
         xfs += "<xf numFmtId=\"" + QByteArray::number(formatId) + "\" fontId=\"" + QByteArray::number(font)
@@ -433,7 +457,8 @@ QByteArray StyleWriter::part() const
     for (const auto& b : borders)
         appendBorder(out, b);
     out += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-           "</cellStyleXfs><cellXfs count=\"" + QByteArray::number(qsizetype(styles_.size())) + "\">";
+           "</cellStyleXfs><cellXfs count=\""
+           + QByteArray::number(qsizetype(styles_.size())) + "\">";
     out += xfs;
     out += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
            "</styleSheet>";

@@ -27,7 +27,8 @@ int builtinNumberFormatId(const QString& code);
 // becomes the default record) and returns the style index per cellXfs entry.
 std::vector<std::uint32_t> readStyles(ReadContext& context, const QByteArray& xml, const QString& part);
 
-class StyleWriter {
+class StyleWriter
+{
 public:
     explicit StyleWriter(const Workbook& workbook) : wb_(workbook) { xfOf(0); }
     // The cellXfs entry for a style index of the workbook.

@@ -42,14 +42,15 @@ QByteArray contentTypes(int sheets)
 QByteArray packageRelationships()
 {
     QByteArray out = kXmlHead;
-    out += QByteArray("<Relationships xmlns=\"") + kPackageRelNs + "\">"
-           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-           "officeDocument\" Target=\"xl/workbook.xml\"/>"
-           "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-           "core-properties\" Target=\"docProps/core.xml\"/>"
-           "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-           "extended-properties\" Target=\"docProps/app.xml\"/>"
-           "</Relationships>";
+    out += QByteArray("<Relationships xmlns=\"") + kPackageRelNs
+           + "\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "officeDocument\" Target=\"xl/workbook.xml\"/>"
+             "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+             "core-properties\" Target=\"docProps/core.xml\"/>"
+             "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "extended-properties\" Target=\"docProps/app.xml\"/>"
+             "</Relationships>";
     return out;
 }
 

@@ -138,10 +138,7 @@ QByteArrayView XmlInput::textBytes()
     }
 }
 
-QString XmlInput::text()
-{
-    return QString::fromUtf8(textBytes());
-}
+QString XmlInput::text() { return QString::fromUtf8(textBytes()); }
 
 // Called a few times for each of a million cells with names of a letter
 // or two: compared in place, without measuring the wanted name first.
@@ -176,10 +173,7 @@ QString XmlInput::attribute(const char* name) const
     return QString::fromUtf8(out);
 }
 
-bool XmlInput::hasAttribute(const char* name) const
-{
-    return findAttribute(name) != nullptr;
-}
+bool XmlInput::hasAttribute(const char* name) const { return findAttribute(name) != nullptr; }
 
 bool XmlInput::flag(const char* name, bool fallback) const
 {

@@ -15,15 +15,9 @@
 namespace sheet::xlsx {
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool isNameEnd(char c)
-{
-    return isSpace(c) || c == '>' || c == '/' || c == '=';
-}
+bool isNameEnd(char c) { return isSpace(c) || c == '>' || c == '/' || c == '='; }
 
 // The tokens of a worksheet are a few bytes each, so short runs are
 // searched by hand, where a library call per run costs more than the
@@ -86,10 +80,7 @@ qint64 countLines(QByteArrayView bytes)
     return lines;
 }
 
-bool isUtf16(QByteArrayView bytes)
-{
-    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-}
+bool isUtf16(QByteArrayView bytes) { return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"); }
 
 // One character of UTF-8 from p (not ASCII) as XML allows it: the shortest
 // form, no surrogate, nothing past U+10FFFF, and not U+FFFE or U+FFFF. Its
@@ -159,18 +150,11 @@ bool isXmlText(QByteArrayView bytes)
 
 } // namespace
 
-XmlInput::XmlInput(const QByteArray& bytes, QString part) : part_(std::move(part))
-{
-    takeWhole(bytes);
-}
+XmlInput::XmlInput(const QByteArray& bytes, QString part) : part_(std::move(part)) { takeWhole(bytes); }
 
 XmlInput::XmlInput(ByteSource& source, QString part, qsizetype window)
-    : storage_(std::max<qsizetype>(1, window), Qt::Uninitialized),
-      data_(storage_.constData(), 0),
-      source_(&source),
-      sourceDone_(false),
-      total_(source.size()),
-      part_(std::move(part))
+    : storage_(std::max<qsizetype>(1, window), Qt::Uninitialized), data_(storage_.constData(), 0), source_(&source),
+      sourceDone_(false), total_(source.size()), part_(std::move(part))
 {
     // Enough for a byte-order mark, however small the window.
     while (data_.size() < 3 && refill()) {
@@ -549,9 +533,7 @@ XmlInput::Token XmlInput::scanToken()
     switch (appendDecoded(text_, decoded_)) {
     case Decoding::Ok: return Token::Text;
     case Decoding::BadReference: return fail("has a bad character reference"), Token::Failed;
-    case Decoding::Entity:
-        refused_ = true;
-        return fail("refers to an entity, which is not allowed"), Token::Failed;
+    case Decoding::Entity: refused_ = true; return fail("refers to an entity, which is not allowed"), Token::Failed;
     }
     return Token::Failed;
 }

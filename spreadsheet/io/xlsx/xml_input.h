@@ -24,7 +24,8 @@
 
 namespace sheet::xlsx {
 
-class XmlInput {
+class XmlInput
+{
 public:
     // Shares bytes (QByteArray is implicitly shared, so this copies
     // nothing), so that a temporary buffer handed in stays valid.
@@ -71,8 +72,18 @@ public:
 
 private:
     // More: the token runs past the window and the source has more.
-    enum class Token { Start, End, Text, Skip, Done, Failed, More };
-    struct Attribute {
+    enum class Token
+    {
+        Start,
+        End,
+        Text,
+        Skip,
+        Done,
+        Failed,
+        More
+    };
+    struct Attribute
+    {
         QByteArrayView name;
         QByteArrayView value;
     };
@@ -102,8 +113,8 @@ private:
     qsizetype pos_ = 0;
     ByteSource* source_ = nullptr;
     bool sourceDone_ = true;
-    qint64 base_ = 0;  // where data_ starts within the part
-    qint64 total_ = 0; // the part's size, for position()
+    qint64 base_ = 0;        // where data_ starts within the part
+    qint64 total_ = 0;       // the part's size, for position()
     qint64 linesBefore_ = 0; // newlines in the bytes already dropped
     QString sourceError_;
     QString part_;

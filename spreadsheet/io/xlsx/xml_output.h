@@ -23,7 +23,8 @@ void appendNumber(QByteArray& out, double d);
 
 // The shared-string table the sheets fill as they are written: pool id to
 // table index, and the table in order.
-struct SharedStrings {
+struct SharedStrings
+{
     std::vector<int> indexOfPoolId;
     std::vector<std::uint32_t> poolIds;
     int uses = 0;

@@ -8,7 +8,12 @@
 
 namespace sheet::xlsx {
 
-enum class Decoding { Ok, BadReference, Entity };
+enum class Decoding
+{
+    Ok,
+    BadReference,
+    Entity
+};
 
 // Appends raw with its references decoded.
 Decoding appendDecoded(QByteArrayView raw, QByteArray& out);

@@ -20,15 +20,9 @@ constexpr qint64 kEndRecordSize = 22;
 constexpr qint64 kCentralRecordSize = 46;
 constexpr qint64 kLocalRecordSize = 30;
 
-quint16 u16(QByteArrayView b, qint64 at)
-{
-    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
-}
+quint16 u16(QByteArrayView b, qint64 at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
 
-quint32 u32(QByteArrayView b, qint64 at)
-{
-    return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
-}
+quint32 u32(QByteArrayView b, qint64 at) { return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16; }
 
 void put16(QByteArray& out, quint16 v)
 {
@@ -50,7 +44,8 @@ QString normalName(const QString& name)
 
 // One entry's bytes as they inflate. Output is capped at the declared
 // size: once that much is out, the deflate stream must end right there.
-class EntrySource final : public ByteSource {
+class EntrySource final : public ByteSource
+{
 public:
     EntrySource(QString name, QByteArrayView packed, quint16 method, qint64 size, quint32 crc)
         : name_(std::move(name)), packed_(packed), method_(method), size_(size), expectedCrc_(crc)
@@ -245,10 +240,7 @@ QString ZipReader::readDirectory(qint64 dirOffset, qint64 dirSize, int count)
     return {};
 }
 
-bool ZipReader::contains(const QString& name) const
-{
-    return byName_.contains(normalName(name));
-}
+bool ZipReader::contains(const QString& name) const { return byName_.contains(normalName(name)); }
 
 QStringList ZipReader::names() const
 {

@@ -24,7 +24,8 @@
 
 namespace sheet::xlsx {
 
-struct ZipLimits {
+struct ZipLimits
+{
     qint64 maxEntryBytes = qint64(512) << 20;
     qint64 maxTotalBytes = qint64(1) << 30;
     int maxEntries = 10000;
@@ -34,7 +35,8 @@ struct ZipLimits {
     qint64 ratioFloorBytes = qint64(1) << 20;
 };
 
-class ZipReader {
+class ZipReader
+{
 public:
     explicit ZipReader(ZipLimits limits = {}) : limits_(limits) {}
 
@@ -54,7 +56,8 @@ public:
     std::unique_ptr<ByteSource> stream(const QString& name, QString* error);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QString name;
         quint16 method = 0;
         quint32 crc = 0;
@@ -73,7 +76,8 @@ private:
     qint64 inflatedSoFar_ = 0;
 };
 
-class ZipWriter {
+class ZipWriter
+{
 public:
     // Entries are deflated unless they are tiny.
     void add(const QString& name, QByteArrayView data);
@@ -81,7 +85,8 @@ public:
     QByteArray finish();
 
 private:
-    struct Written {
+    struct Written
+    {
         QByteArray name;
         quint16 method;
         quint32 crc;

@@ -16,7 +16,8 @@ using sheet::dispatch::ErrorCode;
 TEST_F(FormatTest, FillColourMakesASolidFillAndKeepsTheSecondColour)
 {
     const TColor chosen = TColor::rgb(255, 255, 0);
-    const struct {
+    const struct
+    {
         const char* sender;
         std::int16_t pattern;
         std::int32_t first, second;
@@ -63,7 +64,8 @@ TEST_F(FormatTest, BothColourCommandsShareOneDialog)
 
 TEST_F(FormatTest, CenterAcrossChangesOnlyTheHorizontalCode)
 {
-    const struct {
+    const struct
+    {
         std::int16_t horizontal;
         std::int16_t wrap;
         std::int16_t vertical, orientation;
@@ -89,11 +91,12 @@ TEST_F(FormatTest, CenterAcrossChangesOnlyTheHorizontalCode)
 // Every component of the commands that are one call of the control.
 TEST_F(FormatTest, OneCallCommandsMakeTheirCallFromEveryComponent)
 {
-    const struct {
+    const struct
+    {
         const char* component;
         const char* call;
     } cases[] = {
-        {"ToolButton35", "ShowFontDialog"},       {"Text1", "ShowFontDialog"},
+        {"ToolButton35", "ShowFontDialog"},        {"Text1", "ShowFontDialog"},
         {"DefaultFont1", "ShowDefaultFontDialog"}, {"ToolButton12", "ShowAlignmentDialog"},
         {"Alignment2", "ShowAlignmentDialog"},     {"Alignment1", "ShowAlignmentDialog"},
         {"ToolButton11", "ShowBorderDialog"},      {"Border1", "ShowBorderDialog"},
@@ -123,7 +126,8 @@ TEST_F(FormatTest, ACancelledDialogIsQuietAndAFailureIsReported)
     trigger("Border1");
     EXPECT_TRUE(shown.empty());
 
-    const struct {
+    const struct
+    {
         const char* component;
         sheet::dispatch::DispId id;
         const char* text;
@@ -147,7 +151,8 @@ TEST_F(FormatTest, ACancelledDialogIsQuietAndAFailureIsReported)
 TEST_F(FormatTest, ComponentsCarryTheirHintsAndShortcuts)
 {
     start();
-    const struct {
+    const struct
+    {
         const char* name;
         const char* text;
         const char* toolTip;

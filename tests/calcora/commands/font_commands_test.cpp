@@ -18,7 +18,8 @@ TEST_F(FormatTest, ReadingTheSelectionFontKeepsWholePointsAndEveryValue)
 {
     start();
     // Twentieths of a point become whole points, truncated toward zero.
-    const struct {
+    const struct
+    {
         std::int16_t twentieths;
         std::int16_t points;
     } sizes[] = {{210, 10}, {200, 10}, {219, 10}, {220, 11}, {19, 0}, {-210, -10}, {10000, 500}, {32767, 1638}};
@@ -59,7 +60,8 @@ TEST_F(FormatTest, AFreshWindowStartsWithAnEmptyCache)
 
 // Which toggle, the selection's flag as read, the button's state before, and
 // which component sent the command.
-struct ToggleCase {
+struct ToggleCase
+{
     const char* sender;
     const char* button;
     std::int16_t FontRecord::*flag;
@@ -138,7 +140,8 @@ TEST_F(FormatTest, ShortcutsRunEachToggleOnce)
     QApplication::setActiveWindow(form.get());
     QWidget* grid = qobject_cast<QWidget*>(book->object());
     grid->setFocus();
-    const struct {
+    const struct
+    {
         Qt::Key key;
         std::int16_t FontRecord::*flag;
     } cases[] = {{Qt::Key_B, &FontRecord::bold}, {Qt::Key_I, &FontRecord::italic}, {Qt::Key_U, &FontRecord::underline}};
@@ -186,7 +189,8 @@ TEST_F(FormatTest, SizeBoxAfterAFontDialogKeepsWhatTheDialogChose)
     book->clearLog();
 
     // Steps of 2 from the value shown, held to 6 and 500.
-    const struct {
+    const struct
+    {
         int shown;
         int steps;
         int value;
@@ -258,15 +262,13 @@ TEST_F(FormatTest, TextColourOpensOnTheDialogsLastColour)
     const FontRecord red{"Arial", 200, 0, 0, 0, 0, 0x0000ff};
     selectionFont(red);
 
-    const struct {
+    const struct
+    {
         std::optional<TColor> answer;
         std::uint32_t opensOn;
     } cases[] = {
         {std::nullopt, 0}, // black before any colour command, and Cancel
-        {blue, 0},
-        {std::nullopt, blue.value},
-        {green, blue.value},
-        {green, green.value},
+        {blue, 0},         {std::nullopt, blue.value}, {green, blue.value}, {green, green.value},
     };
     for (const auto& c : cases) {
         book->clearLog();

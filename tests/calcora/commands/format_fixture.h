@@ -13,7 +13,8 @@
 namespace did = sheet::dispatch::id;
 
 // A font record in the control's order.
-struct FontRecord {
+struct FontRecord
+{
     const char* name = "Arial";
     std::int16_t size = 0;
     std::int16_t bold = 0, italic = 0, underline = 0, flag6 = 0;
@@ -21,7 +22,8 @@ struct FontRecord {
     std::int16_t flag8 = 0, flag9 = 0;
 };
 
-class FormatTest : public CalcoraWindowTest {
+class FormatTest : public CalcoraWindowTest
+{
 protected:
     std::deque<std::optional<TColor>> colorAnswers;
     std::vector<TColor> colorShown;

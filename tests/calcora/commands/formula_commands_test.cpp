@@ -29,7 +29,8 @@ QString moveCall(int row, int col)
 
 TEST_F(FormatTest, AutoSumTotalsTheFirstRangeBelowItsLastCell)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         const char* sender;
         int r1, c1, r2, c2;
@@ -38,20 +39,44 @@ TEST_F(FormatTest, AutoSumTotalsTheFirstRangeBelowItsLastCell)
         QStringList tail;    // the calls after the two references
         bool reported;
     } cases[] = {
-        {"a column", "ToolButton21", 2, 2, 6, 2, "B2", "B6", nullptr,
-         {moveCall(7, 2), formulaPut("SUM(B2:B6)")}, false},
-        {"a row", "Summation1", 2, 2, 2, 4, "B2", "D2", nullptr,
-         {moveCall(3, 4), formulaPut("SUM(B2:D2)")}, false},
-        {"a block", "ToolButton21", 2, 2, 6, 4, "B2", "D6", nullptr,
-         {moveCall(7, 4), formulaPut("SUM(B2:D6)")}, false},
-        {"one cell", "Summation1", 4, 3, 4, 3, "C4", "C4", nullptr,
-         {moveCall(5, 3), formulaPut("SUM(C4:C4)")}, false},
+        {"a column",
+         "ToolButton21",
+         2,
+         2,
+         6,
+         2,
+         "B2",
+         "B6",
+         nullptr,
+         {moveCall(7, 2), formulaPut("SUM(B2:B6)")},
+         false},
+        {"a row", "Summation1", 2, 2, 2, 4, "B2", "D2", nullptr, {moveCall(3, 4), formulaPut("SUM(B2:D2)")}, false},
+        {"a block", "ToolButton21", 2, 2, 6, 4, "B2", "D6", nullptr, {moveCall(7, 4), formulaPut("SUM(B2:D6)")}, false},
+        {"one cell", "Summation1", 4, 3, 4, 3, "C4", "C4", nullptr, {moveCall(5, 3), formulaPut("SUM(C4:C4)")}, false},
         // No row below the range: the move fails and nothing is written.
-        {"the last row", "ToolButton21", 1048570, 1, 1048576, 1, "A1048570", "A1048576", "SetActiveCell",
-         {moveCall(1048577, 1)}, true},
+        {"the last row",
+         "ToolButton21",
+         1048570,
+         1,
+         1048576,
+         1,
+         "A1048570",
+         "A1048576",
+         "SetActiveCell",
+         {moveCall(1048577, 1)},
+         true},
         // A formula the control refuses after the move: the move stays.
-        {"a refused formula", "Summation1", 2, 2, 6, 2, "B2", "B6", "Formula",
-         {moveCall(7, 2), formulaPut("SUM(B2:B6)")}, true},
+        {"a refused formula",
+         "Summation1",
+         2,
+         2,
+         6,
+         2,
+         "B2",
+         "B6",
+         "Formula",
+         {moveCall(7, 2), formulaPut("SUM(B2:B6)")},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,13 +12,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class FormattingOnTheRealControl : public ::testing::Test {
+class FormattingOnTheRealControl : public ::testing::Test
+{
 protected:
     QStringList shown;
     std::unique_ptr<TForm1> form;

@@ -13,7 +13,8 @@
 
 namespace {
 
-class RealControl : public ::testing::Test {
+class RealControl : public ::testing::Test
+{
 protected:
     QWidget window;
     std::unique_ptr<sheet::dispatch::Component> control = sheet::createSheetBookControl(&window);

@@ -13,13 +13,15 @@ using namespace sheet::dispatch;
 
 namespace {
 
-class BindingTest : public ::testing::Test {
+class BindingTest : public ::testing::Test
+{
 protected:
     RecordingSheetBook control;
     TSheetBook book{control};
 };
 
-struct CallCase {
+struct CallCase
+{
     const char* name;
     std::function<void(TSheetBook&)> call;
     const char* expected;
@@ -28,29 +30,67 @@ struct CallCase {
 TEST_F(BindingTest, TypedCallsCarryTheDeclaredKinds)
 {
     const std::vector<CallCase> cases = {
-        {"bool get", [](TSheetBook& b) { bool m = b.Modified; (void)m; }, "get Modified"},
+        {"bool get",
+         [](TSheetBook& b) {
+             bool m = b.Modified;
+             (void)m;
+         },
+         "get Modified"},
         {"bool put", [](TSheetBook& b) { b.ShowEditBar = true; }, "put ShowEditBar(WordBool -1)"},
         {"bool put false", [](TSheetBook& b) { b.Modified = false; }, "put Modified(WordBool 0)"},
         {"int16 put", [](TSheetBook& b) { b.ColWidthUnits = std::int16_t(1); }, "put ColWidthUnits(Smallint 1)"},
-        {"int32 get", [](TSheetBook& b) { int s = b.Sheet; (void)s; }, "get Sheet"},
-        {"string put", [](TSheetBook& b) { b.Formula = QStringLiteral("RAND()"); }, "put Formula(WideString \"RAND()\")"},
+        {"int32 get",
+         [](TSheetBook& b) {
+             int s = b.Sheet;
+             (void)s;
+         },
+         "get Sheet"},
+        {"string put", [](TSheetBook& b) { b.Formula = QStringLiteral("RAND()"); },
+         "put Formula(WideString \"RAND()\")"},
         {"colour put", [](TSheetBook& b) { b.BackColor = TColor::rgb(1, 2, 3); }, "put BackColor(Colour 0x30201)"},
-        {"double get", [](TSheetBook& b) { double d = b.PrintLeftMargin; (void)d; }, "get PrintLeftMargin"},
+        {"double get",
+         [](TSheetBook& b) {
+             double d = b.PrintLeftMargin;
+             (void)d;
+         },
+         "get PrintLeftMargin"},
         {"no arguments", [](TSheetBook& b) { b.NewWorkbook(); }, "call NewWorkbook"},
-        {"active cell", [](TSheetBook& b) { int r = 0, c = 0; b.GetActiveCell(r, c); },
+        {"active cell",
+         [](TSheetBook& b) {
+             int r = 0, c = 0;
+             b.GetActiveCell(r, c);
+         },
          "call GetActiveCell(&Integer 0, &Integer 0)"},
         {"set active cell", [](TSheetBook& b) { b.SetActiveCell(7, 4); }, "call SetActiveCell(Integer 7, Integer 4)"},
-        {"selection range", [](TSheetBook& b) { int r1 = 0, c1 = 0, r2 = 0, c2 = 0; b.GetSelectionRange(0, r1, c1, r2, c2); },
+        {"selection range",
+         [](TSheetBook& b) {
+             int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+             b.GetSelectionRange(0, r1, c1, r2, c2);
+         },
          "call GetSelectionRange(Smallint 0, &Integer 0, &Integer 0, &Integer 0, &Integer 0)"},
         {"cell reference", [](TSheetBook& b) { b.CellRefText(2, 3, false); },
          "call CellRefText(Integer 2, Integer 3, WordBool 0)"},
-        {"open dialog", [](TSheetBook& b) { QString p = "old.vwb"; b.ShowOpenDialog({}, 99, p); },
+        {"open dialog",
+         [](TSheetBook& b) {
+             QString p = "old.vwb";
+             b.ShowOpenDialog({}, 99, p);
+         },
          "call ShowOpenDialog(WideString \"\", Handle 99, &WideString \"old.vwb\")"},
-        {"read", [](TSheetBook& b) { std::int16_t t = 0; b.ReadWorkbook("a.vwb", t); },
+        {"read",
+         [](TSheetBook& b) {
+             std::int16_t t = 0;
+             b.ReadWorkbook("a.vwb", t);
+         },
          "call ReadWorkbook(WideString \"a.vwb\", &Smallint 0)"},
-        {"save-as dialog", [](TSheetBook& b) { QString p = "FBook1.vwb"; std::int16_t t = 3; b.ShowSaveAsDialog({}, p, t); },
+        {"save-as dialog",
+         [](TSheetBook& b) {
+             QString p = "FBook1.vwb";
+             std::int16_t t = 3;
+             b.ShowSaveAsDialog({}, p, t);
+         },
          "call ShowSaveAsDialog(WideString \"\", &WideString \"FBook1.vwb\", &Smallint 3)"},
-        {"write", [](TSheetBook& b) { b.WriteWorkbook("a.vwb", 1); }, "call WriteWorkbook(WideString \"a.vwb\", Smallint 1)"},
+        {"write", [](TSheetBook& b) { b.WriteWorkbook("a.vwb", 1); },
+         "call WriteWorkbook(WideString \"a.vwb\", Smallint 1)"},
         {"insert sheets", [](TSheetBook& b) { b.InsertSheets(4, 1); }, "call InsertSheets(Integer 4, Integer 1)"},
         {"clear", [](TSheetBook& b) { b.ClearSelection(1); }, "call ClearSelection(Smallint 1)"},
         {"hide row", [](TSheetBook& b) { b.HiddenRow(3, true); }, "put HiddenRow(Integer 3, WordBool -1)"},
@@ -58,12 +98,26 @@ TEST_F(BindingTest, TypedCallsCarryTheDeclaredKinds)
         {"font", [](TSheetBook& b) { b.SetCellFont("Arial", 12, true, false, false, false, 255, false, false); },
          "call SetCellFont(WideString \"Arial\", Smallint 12, WordBool -1, WordBool 0, WordBool 0, WordBool 0, "
          "Integer 255, WordBool 0, WordBool 0)"},
-        {"chart", [](TSheetBook& b) { int id = 0; b.AddChartObject(5, 1.5f, 2, 3, 4, id); },
+        {"chart",
+         [](TSheetBook& b) {
+             int id = 0;
+             b.AddChartObject(5, 1.5f, 2, 3, 4, id);
+         },
          "call AddChartObject(Smallint 5, Single 1.5, Single 2, Single 3, Single 4, &Integer 0)"},
-        {"render", [](TSheetBook& b) { int r = 40, c = 6; b.RenderToDC(7, 0, 0, 300, 200, 41, 1, r, c, 1, 1, 0, 0); },
+        {"render",
+         [](TSheetBook& b) {
+             int r = 40, c = 6;
+             b.RenderToDC(7, 0, 0, 300, 200, 41, 1, r, c, 1, 1, 0, 0);
+         },
          "call RenderToDC(Handle 7, Integer 0, Integer 0, Integer 300, Integer 200, Integer 41, Integer 1, "
          "&Integer 40, &Integer 6, Integer 1, Integer 1, Integer 0, Integer 0)"},
-        {"query", [](TSheetBook& b) { QString q; bool t = true; std::int16_t r = 0; b.RunDatabaseQuery(q, 1, 1, true, t, t, t, t, r); },
+        {"query",
+         [](TSheetBook& b) {
+             QString q;
+             bool t = true;
+             std::int16_t r = 0;
+             b.RunDatabaseQuery(q, 1, 1, true, t, t, t, t, r);
+         },
          "call RunDatabaseQuery(&WideString \"\", Integer 1, Integer 1, WordBool -1, &WordBool -1, &WordBool -1, "
          "&WordBool -1, &WordBool -1, &Smallint 0)"},
     };
@@ -91,7 +145,10 @@ TEST_F(BindingTest, ByReferenceResultsFlowBack)
     EXPECT_EQ(path, "/tmp/b.csv");
     EXPECT_EQ(type, 2);
 
-    control.onCall(id::GetCellFont).fill(0, Variant::string("Arial")).fill(1, Variant::int16(200)).fill(2, Variant::rawBool(1));
+    control.onCall(id::GetCellFont)
+        .fill(0, Variant::string("Arial"))
+        .fill(1, Variant::int16(200))
+        .fill(2, Variant::rawBool(1));
     QString name;
     std::int16_t size = 0;
     bool bold = false, f = false;
@@ -109,7 +166,9 @@ TEST_F(BindingTest, ByReferenceResultsFlowBack)
 // arguments as they went in, before the control filled anything.
 TEST_F(BindingTest, RecordsASequenceInOrderWithTheArgumentsGoingIn)
 {
-    control.once(id::ShowSaveAsDialog, InvokeKind::Method).fill(1, Variant::string("/w/chosen.vwb")).fill(2, Variant::int16(1));
+    control.once(id::ShowSaveAsDialog, InvokeKind::Method)
+        .fill(1, Variant::string("/w/chosen.vwb"))
+        .fill(2, Variant::int16(1));
     QString path;
     std::int16_t type = 0;
     if (bool(book.Modified))

@@ -22,7 +22,8 @@ Script saveAsChooses(const char* path, std::int16_t type)
 }
 Script openChooses(const char* path)
 {
-    return [=](RecordingSheetBook& b) { b.onCall(did::ShowOpenDialog).fill(2, Variant::string(QString::fromUtf8(path))); };
+    return
+        [=](RecordingSheetBook& b) { b.onCall(did::ShowOpenDialog).fill(2, Variant::string(QString::fromUtf8(path))); };
 }
 Script readGives(std::int16_t type)
 {
@@ -30,20 +31,24 @@ Script readGives(std::int16_t type)
 }
 Script cancels(sheet::dispatch::DispId id)
 {
-    return [=](RecordingSheetBook& b) { b.onCall(id).fails(QStringLiteral("The dialog was cancelled"), ErrorCode::Cancelled); };
+    return [=](RecordingSheetBook& b) {
+        b.onCall(id).fails(QStringLiteral("The dialog was cancelled"), ErrorCode::Cancelled);
+    };
 }
 Script fails(sheet::dispatch::DispId id, const char* text)
 {
     return [=](RecordingSheetBook& b) { b.onCall(id).fails(QString::fromUtf8(text)); };
 }
 
-struct Start {
+struct Start
+{
     QString fileName;
     std::int16_t fileType = 0;
     bool modified = false;
 };
 
-struct Outcome {
+struct Outcome
+{
     QString caption;
     QString fileName;
     std::int16_t fileType;
@@ -52,7 +57,8 @@ struct Outcome {
     bool ended = false;
 };
 
-struct FileCase {
+struct FileCase
+{
     const char* name;
     Start start;
     std::vector<Script> scripts;
@@ -80,11 +86,14 @@ QString writeCall(const char* path, int type)
 }
 QString openCall(const char* pathIn)
 {
-    return QStringLiteral("call ShowOpenDialog(WideString \"\", Handle h, &WideString \"%1\")").arg(QString::fromUtf8(pathIn));
+    return QStringLiteral("call ShowOpenDialog(WideString \"\", Handle h, &WideString \"%1\")")
+        .arg(QString::fromUtf8(pathIn));
 }
 QString readCall(const char* path, int typeIn)
 {
-    return QStringLiteral("call ReadWorkbook(WideString \"%1\", &Smallint %2)").arg(QString::fromUtf8(path)).arg(typeIn);
+    return QStringLiteral("call ReadWorkbook(WideString \"%1\", &Smallint %2)")
+        .arg(QString::fromUtf8(path))
+        .arg(typeIn);
 }
 // What a successful open does after the read.
 QStringList openedAs(const char* tableName)
@@ -100,107 +109,254 @@ const std::vector<FileCase>& fileCases()
 {
     static const std::vector<FileCase> cases = {
         // New and Close.
-        {"new, not modified", {}, {}, "New1", {}, {}, QStringList{"get Modified"} + kNewDocument,
+        {"new, not modified",
+         {},
+         {},
+         "New1",
+         {},
+         {},
+         QStringList{"get Modified"} + kNewDocument,
          {kUntitled, "", 0, "", {kOlder}}},
-        {"new, modified untitled, No", {"", 0, true}, {}, "New1", {B::No}, {kSaveChanges},
-         QStringList{"get Modified"} + kNewDocument, {kUntitled, "", 0, "", {kOlder}}},
-        {"new, modified untitled, Yes", {"", 0, true}, {saveAsChooses("/w/new.vwb", 2)}, "ToolButton4", {B::Yes},
-         {kSaveChanges}, QStringList{"get Modified", saveAsCall("", 0), writeCall("/w/new.vwb", 2)} + kNewDocument,
+        {"new, modified untitled, No",
+         {"", 0, true},
+         {},
+         "New1",
+         {B::No},
+         {kSaveChanges},
+         QStringList{"get Modified"} + kNewDocument,
+         {kUntitled, "", 0, "", {kOlder}}},
+        {"new, modified untitled, Yes",
+         {"", 0, true},
+         {saveAsChooses("/w/new.vwb", 2)},
+         "ToolButton4",
+         {B::Yes},
+         {kSaveChanges},
+         QStringList{"get Modified", saveAsCall("", 0), writeCall("/w/new.vwb", 2)} + kNewDocument,
          {kUntitled, "", 2, "", {kOlder}}},
-        {"close, modified named, Yes", {"/w/a.vwb", 1, true}, {}, "Close1", {B::Yes}, {kSaveChanges},
-         QStringList{"get Modified", writeCall("/w/a.vwb", 1)} + kNewDocument, {kUntitled, "", 1, "", {kOlder}}},
-        {"new, save dialog cancelled", {"", 0, true}, {cancels(did::ShowSaveAsDialog)}, "New1", {B::Yes},
-         {kSaveChanges}, {"get Modified", saveAsCall("", 0)}, {"Calcora One", "", 0, "Modified", {kOlder}}},
-        {"new, write fails", {"/w/a.vwb", 1, true}, {fails(did::WriteWorkbook, "Disk full")}, "New1", {B::Yes},
-         {kSaveChanges, "Calcora One: Disk full."}, {"get Modified", writeCall("/w/a.vwb", 1)},
+        {"close, modified named, Yes",
+         {"/w/a.vwb", 1, true},
+         {},
+         "Close1",
+         {B::Yes},
+         {kSaveChanges},
+         QStringList{"get Modified", writeCall("/w/a.vwb", 1)} + kNewDocument,
+         {kUntitled, "", 1, "", {kOlder}}},
+        {"new, save dialog cancelled",
+         {"", 0, true},
+         {cancels(did::ShowSaveAsDialog)},
+         "New1",
+         {B::Yes},
+         {kSaveChanges},
+         {"get Modified", saveAsCall("", 0)},
+         {"Calcora One", "", 0, "Modified", {kOlder}}},
+        {"new, write fails",
+         {"/w/a.vwb", 1, true},
+         {fails(did::WriteWorkbook, "Disk full")},
+         "New1",
+         {B::Yes},
+         {kSaveChanges, "Calcora One: Disk full."},
+         {"get Modified", writeCall("/w/a.vwb", 1)},
          {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}}},
 
         // Open.
-        {"open, not modified", {}, {openChooses("/w/a.vwb"), readGives(3)}, "Open1", {}, {},
+        {"open, not modified",
+         {},
+         {openChooses("/w/a.vwb"), readGives(3)},
+         "Open1",
+         {},
+         {},
          QStringList{"get Modified", openCall(""), readCall("/w/a.vwb", 0)} + openedAs("a.vwb"),
          {"Calcora One  /w/a.vwb", "/w/a.vwb", 3, "", {"/w/a.vwb", kOlder}}},
-        {"open, modified untitled, Cancel", {"", 0, true}, {}, "ToolButton6", {B::Cancel},
-         {"Confirm: Save changes to FBook1.vwb?"}, {"get Modified"}, {kUntitled, "", 0, "Modified", {kOlder}}},
-        {"open, modified untitled, Yes", {"", 0, true},
-         {saveAsChooses("/w/saved.vwb", 2), openChooses("/w/b.csv"), readGives(3)}, "Open1", {B::Yes},
+        {"open, modified untitled, Cancel",
+         {"", 0, true},
+         {},
+         "ToolButton6",
+         {B::Cancel},
+         {"Confirm: Save changes to FBook1.vwb?"},
+         {"get Modified"},
+         {kUntitled, "", 0, "Modified", {kOlder}}},
+        {"open, modified untitled, Yes",
+         {"", 0, true},
+         {saveAsChooses("/w/saved.vwb", 2), openChooses("/w/b.csv"), readGives(3)},
+         "Open1",
+         {B::Yes},
          {"Confirm: Save changes to FBook1.vwb?"},
          QStringList{"get Modified", "call PrepareForSave", saveAsCall("FBook1.vwb", 0), writeCall("/w/saved.vwb", 2),
                      openCall("/w/saved.vwb"), readCall("/w/b.csv", 2)}
              + openedAs("b.csv"),
          {"Calcora One  /w/b.csv", "/w/b.csv", 3, "", {"/w/b.csv", kOlder}}},
-        {"open, modified named, No", {"/w/old.vwb", 1, true}, {openChooses("C:\\data\\b.vwb"), readGives(1)},
-         "Open1", {B::No}, {"Confirm: Save changes to /w/old.vwb?"},
+        {"open, modified named, No",
+         {"/w/old.vwb", 1, true},
+         {openChooses("C:\\data\\b.vwb"), readGives(1)},
+         "Open1",
+         {B::No},
+         {"Confirm: Save changes to /w/old.vwb?"},
          QStringList{"get Modified", openCall("/w/old.vwb"), readCall("C:\\data\\b.vwb", 1)} + openedAs("b.vwb"),
          {"Calcora One  C:\\data\\b.vwb", "C:\\data\\b.vwb", 1, "", {"C:\\data\\b.vwb", kOlder}}},
-        {"open dialog cancelled", {"/w/old.vwb", 1, false}, {cancels(did::ShowOpenDialog)}, "Open1", {}, {},
-         {"get Modified", openCall("/w/old.vwb")}, {"Calcora One  /w/old.vwb", "/w/old.vwb", 1, "", {kOlder}}},
-        {"open, read fails", {"/w/old.vwb", 1, false},
-         {openChooses("/w/bad.vwb"), fails(did::ReadWorkbook, "/w/bad.vwb cannot be read: damaged")}, "Open1", {},
-         {"Calcora One: /w/bad.vwb cannot be read: damaged."}, {"get Modified", openCall("/w/old.vwb"), readCall("/w/bad.vwb", 1)},
+        {"open dialog cancelled",
+         {"/w/old.vwb", 1, false},
+         {cancels(did::ShowOpenDialog)},
+         "Open1",
+         {},
+         {},
+         {"get Modified", openCall("/w/old.vwb")},
+         {"Calcora One  /w/old.vwb", "/w/old.vwb", 1, "", {kOlder}}},
+        {"open, read fails",
+         {"/w/old.vwb", 1, false},
+         {openChooses("/w/bad.vwb"), fails(did::ReadWorkbook, "/w/bad.vwb cannot be read: damaged")},
+         "Open1",
+         {},
+         {"Calcora One: /w/bad.vwb cannot be read: damaged."},
+         {"get Modified", openCall("/w/old.vwb"), readCall("/w/bad.vwb", 1)},
          {"Calcora One  /w/old.vwb", "/w/old.vwb", 1, "", {kOlder}}},
 
         // Save.
-        {"save, not modified untitled", {}, {}, "SaveFile1", {}, {"Information: There is nothing to save!"},
-         {"get Modified"}, {kUntitled, "", 0, "", {kOlder}}},
-        {"save, modified untitled", {"", 0, true}, {saveAsChooses("/w/new.vwb", 2)}, "ToolButton7", {}, {},
-         {"get Modified", "call PrepareForSave", saveAsCall("", 0), writeCall("/w/new.vwb", 2), "put Modified(WordBool 0)"},
+        {"save, not modified untitled",
+         {},
+         {},
+         "SaveFile1",
+         {},
+         {"Information: There is nothing to save!"},
+         {"get Modified"},
+         {kUntitled, "", 0, "", {kOlder}}},
+        {"save, modified untitled",
+         {"", 0, true},
+         {saveAsChooses("/w/new.vwb", 2)},
+         "ToolButton7",
+         {},
+         {},
+         {"get Modified", "call PrepareForSave", saveAsCall("", 0), writeCall("/w/new.vwb", 2),
+          "put Modified(WordBool 0)"},
          {"Calcora One  /w/new.vwb", "/w/new.vwb", 2, "", {"/w/new.vwb", kOlder}}},
-        {"save, modified named", {"/w/a.vwb", 1, true}, {}, "SaveFile1", {}, {},
+        {"save, modified named",
+         {"/w/a.vwb", 1, true},
+         {},
+         "SaveFile1",
+         {},
+         {},
          {"get Modified", "call PrepareForSave", writeCall("/w/a.vwb", 1), "put Modified(WordBool 0)"},
          {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "", {kOlder}}},
-        {"save, write fails after the dialog", {"", 0, true},
-         {saveAsChooses("/w/new.vwb", 2), fails(did::WriteWorkbook, "Disk full")}, "SaveFile1", {},
-         {"Calcora One: Disk full."}, {"get Modified", "call PrepareForSave", saveAsCall("", 0), writeCall("/w/new.vwb", 2)},
+        {"save, write fails after the dialog",
+         {"", 0, true},
+         {saveAsChooses("/w/new.vwb", 2), fails(did::WriteWorkbook, "Disk full")},
+         "SaveFile1",
+         {},
+         {"Calcora One: Disk full."},
+         {"get Modified", "call PrepareForSave", saveAsCall("", 0), writeCall("/w/new.vwb", 2)},
          {kUntitled, "/w/new.vwb", 2, "Modified", {kOlder}}},
-        {"save, dialog cancelled", {"", 0, true}, {cancels(did::ShowSaveAsDialog)}, "SaveFile1", {}, {},
-         {"get Modified", "call PrepareForSave", saveAsCall("", 0)}, {kUntitled, "", 0, "Modified", {kOlder}}},
+        {"save, dialog cancelled",
+         {"", 0, true},
+         {cancels(did::ShowSaveAsDialog)},
+         "SaveFile1",
+         {},
+         {},
+         {"get Modified", "call PrepareForSave", saveAsCall("", 0)},
+         {kUntitled, "", 0, "Modified", {kOlder}}},
 
         // Save As.
-        {"save as, not modified", {"/w/a.vwb", 1, false}, {saveAsChooses("/w/b.csv", 3)}, "SaveAs1", {}, {},
+        {"save as, not modified",
+         {"/w/a.vwb", 1, false},
+         {saveAsChooses("/w/b.csv", 3)},
+         "SaveAs1",
+         {},
+         {},
          QStringList{saveAsCall("/w/a.vwb", 1), writeCall("/w/b.csv", 3), "put Modified(WordBool 0)"} + kRefreshStatus,
          {"Calcora One  /w/b.csv", "/w/b.csv", 3, "", {kOlder}}},
-        {"save as, dialog cancelled", {"/w/a.vwb", 1, true}, {cancels(did::ShowSaveAsDialog)}, "SaveAs1", {}, {},
-         {saveAsCall("/w/a.vwb", 1)}, {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}}},
+        {"save as, dialog cancelled",
+         {"/w/a.vwb", 1, true},
+         {cancels(did::ShowSaveAsDialog)},
+         "SaveAs1",
+         {},
+         {},
+         {saveAsCall("/w/a.vwb", 1)},
+         {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}}},
 
         // Exit.
-        {"exit, modified named, Yes", {"/w/a.vwb", 1, true}, {saveAsChooses("/w/a.vwb", 1)}, "Exit1", {B::Yes},
-         {kSaveChanges}, {"get Modified", saveAsCall("/w/a.vwb", 1), writeCall("/w/a.vwb", 1), "call ReleaseWorkbook"},
+        {"exit, modified named, Yes",
+         {"/w/a.vwb", 1, true},
+         {saveAsChooses("/w/a.vwb", 1)},
+         "Exit1",
+         {B::Yes},
+         {kSaveChanges},
+         {"get Modified", saveAsCall("/w/a.vwb", 1), writeCall("/w/a.vwb", 1), "call ReleaseWorkbook"},
          {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}, true}},
-        {"exit, modified, No", {"/w/a.vwb", 1, true}, {}, "Exit1", {B::No}, {kSaveChanges},
-         {"get Modified", "call ReleaseWorkbook"}, {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}, true}},
-        {"exit, not modified, Yes", {}, {}, "Exit1", {B::Yes}, {"Confirm: Are you sure you want to Exit?"},
-         {"get Modified", "call ReleaseWorkbook"}, {kUntitled, "", 0, "", {kOlder}, true}},
-        {"exit, not modified, No", {}, {}, "Exit1", {B::No}, {"Confirm: Are you sure you want to Exit?"},
-         {"get Modified"}, {kUntitled, "", 0, "", {kOlder}, false}},
-        {"exit, write fails", {"/w/a.vwb", 1, true}, {saveAsChooses("/w/a.vwb", 1), fails(did::WriteWorkbook, "Disk full")},
-         "Exit1", {B::Yes}, {kSaveChanges, "Calcora One: Disk full."},
+        {"exit, modified, No",
+         {"/w/a.vwb", 1, true},
+         {},
+         "Exit1",
+         {B::No},
+         {kSaveChanges},
+         {"get Modified", "call ReleaseWorkbook"},
+         {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}, true}},
+        {"exit, not modified, Yes",
+         {},
+         {},
+         "Exit1",
+         {B::Yes},
+         {"Confirm: Are you sure you want to Exit?"},
+         {"get Modified", "call ReleaseWorkbook"},
+         {kUntitled, "", 0, "", {kOlder}, true}},
+        {"exit, not modified, No",
+         {},
+         {},
+         "Exit1",
+         {B::No},
+         {"Confirm: Are you sure you want to Exit?"},
+         {"get Modified"},
+         {kUntitled, "", 0, "", {kOlder}, false}},
+        {"exit, write fails",
+         {"/w/a.vwb", 1, true},
+         {saveAsChooses("/w/a.vwb", 1), fails(did::WriteWorkbook, "Disk full")},
+         "Exit1",
+         {B::Yes},
+         {kSaveChanges, "Calcora One: Disk full."},
          {"get Modified", saveAsCall("/w/a.vwb", 1), writeCall("/w/a.vwb", 1)},
          {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}, false}},
 
         // Closing the window.
-        {"close window, not modified", {"/w/a.vwb", 1, false}, {}, "close", {}, {}, {"get Modified"},
+        {"close window, not modified",
+         {"/w/a.vwb", 1, false},
+         {},
+         "close",
+         {},
+         {},
+         {"get Modified"},
          {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "", {kOlder}, true}},
-        {"close window, modified, No", {"/w/a.vwb", 1, true}, {}, "close", {B::No}, {kSaveChanges},
-         {"get Modified", "call ReleaseWorkbook"}, {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}, true}},
-        {"close window, modified named, Yes", {"/w/a.vwb", 1, true}, {saveAsChooses("/w/c.vwb", 1)}, "close", {B::Yes},
+        {"close window, modified, No",
+         {"/w/a.vwb", 1, true},
+         {},
+         "close",
+         {B::No},
          {kSaveChanges},
-         {"get Modified", "call PrepareForSave", saveAsCall("/w/a.vwb", 1), writeCall("/w/c.vwb", 1), "call ReleaseWorkbook"},
+         {"get Modified", "call ReleaseWorkbook"},
+         {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}, true}},
+        {"close window, modified named, Yes",
+         {"/w/a.vwb", 1, true},
+         {saveAsChooses("/w/c.vwb", 1)},
+         "close",
+         {B::Yes},
+         {kSaveChanges},
+         {"get Modified", "call PrepareForSave", saveAsCall("/w/a.vwb", 1), writeCall("/w/c.vwb", 1),
+          "call ReleaseWorkbook"},
          {"Calcora One  /w/a.vwb", "/w/c.vwb", 1, "Modified", {kOlder}, true}},
-        {"close window, write fails", {"/w/a.vwb", 1, true}, {saveAsChooses("/w/a.vwb", 1), fails(did::WriteWorkbook, "Access denied")},
-         "close", {B::Yes}, {kSaveChanges, "Calcora One: Access denied."},
+        {"close window, write fails",
+         {"/w/a.vwb", 1, true},
+         {saveAsChooses("/w/a.vwb", 1), fails(did::WriteWorkbook, "Access denied")},
+         "close",
+         {B::Yes},
+         {kSaveChanges, "Calcora One: Access denied."},
          {"get Modified", "call PrepareForSave", saveAsCall("/w/a.vwb", 1), writeCall("/w/a.vwb", 1)},
          {"Calcora One  /w/a.vwb", "/w/a.vwb", 1, "Modified", {kOlder}, false}},
     };
     return cases;
 }
 
-void PrintTo(const FileCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
-class FileCommandTest : public CalcoraWindowTest, public ::testing::WithParamInterface<FileCase> {};
-class FileCommandDetails : public CalcoraWindowTest {};
+class FileCommandTest : public CalcoraWindowTest, public ::testing::WithParamInterface<FileCase>
+{};
+class FileCommandDetails : public CalcoraWindowTest
+{};
 
 TEST_P(FileCommandTest, FollowsItsSteps)
 {
@@ -291,7 +447,8 @@ TEST_F(FileCommandDetails, FailedWriteKeepsTheChosenPathForTheNextSave)
 
 // The command line: an existing file is read under the path exactly as
 // written; anything else leaves the new workbook untitled.
-struct CommandLineCase {
+struct CommandLineCase
+{
     const char* name;
     QStringList arguments; // "%d" stands for the test's folder
     bool readFails;
@@ -301,12 +458,10 @@ struct CommandLineCase {
     bool read;
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
-class CommandLineTest : public CalcoraWindowTest, public ::testing::WithParamInterface<CommandLineCase> {};
+class CommandLineTest : public CalcoraWindowTest, public ::testing::WithParamInterface<CommandLineCase>
+{};
 
 TEST_P(CommandLineTest, OpensTheFirstArgument)
 {
@@ -352,8 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"missing", {"%d/none.vwb"}, false, {}, "", 0, false},
         CommandLineCase{"folder", {"%d"}, false, {}, "", 0, false},
         CommandLineCase{"none", {}, false, {}, "", 0, false},
-        CommandLineCase{"unreadable", {"book.vwb"}, true,
-                        {"Calcora One: book.vwb cannot be read: not a workbook."}, "", 0, false}),
+        CommandLineCase{
+            "unreadable", {"book.vwb"}, true, {"Calcora One: book.vwb cannot be read: not a workbook."}, "", 0, false}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(FileNamePart, CutsAfterEverySeparator)

@@ -12,15 +12,13 @@
 
 namespace {
 
-class HistoryKeepTest : public CalcoraWindowTest {
+class HistoryKeepTest : public CalcoraWindowTest
+{
 protected:
     // A list file that is there but cannot be read, even by the superuser
     // whom permissions do not stop: a link to the process's own memory,
     // whose first page is never mapped, so reading it fails.
-    void makeUnreadable()
-    {
-        ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(listPath).constData()), 0);
-    }
+    void makeUnreadable() { ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(listPath).constData()), 0); }
 };
 
 TEST_F(HistoryKeepTest, ALargeListIsReadWholeAndWrittenBackToItsLimit)

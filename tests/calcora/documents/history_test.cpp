@@ -14,7 +14,8 @@ using B = platform::MsgButton;
 
 namespace {
 
-struct ParseCase {
+struct ParseCase
+{
     const char* name;
     QByteArray bytes;
     QStringList entries;
@@ -45,7 +46,8 @@ TEST(HistoryFile, WritesEveryEntryWithCrLf)
               QByteArray("\r\nC:\\caf\xe9.vwb\r\n/w/b.csv\r\n"));
 }
 
-class HistoryTest : public CalcoraWindowTest {
+class HistoryTest : public CalcoraWindowTest
+{
 protected:
     void select(const std::vector<int>& rows)
     {
@@ -104,7 +106,8 @@ TEST_F(HistoryTest, UnwritableFolderShowsTheError)
         << shown[0].text.toStdString();
 }
 
-struct OpenCase {
+struct OpenCase
+{
     const char* name;
     bool modified;
     std::vector<B> answers;
@@ -127,12 +130,10 @@ QStringList afterRead(const QStringList& tableName)
     return tableName + QStringList{"put ShowEditBar(WordBool -1)", "put Modified(WordBool 0)"};
 }
 
-void PrintTo(const OpenCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
-class HistoryOpenTest : public HistoryTest, public ::testing::WithParamInterface<OpenCase> {};
+class HistoryOpenTest : public HistoryTest, public ::testing::WithParamInterface<OpenCase>
+{};
 
 TEST_P(HistoryOpenTest, OpensTheSelectedEntry)
 {
@@ -166,27 +167,68 @@ TEST_P(HistoryOpenTest, OpensTheSelectedEntry)
 INSTANTIATE_TEST_SUITE_P(
     Cases, HistoryOpenTest,
     ::testing::Values(
-        OpenCase{"second_entry", false, {}, {1}, false, {},
+        OpenCase{"second_entry",
+                 false,
+                 {},
+                 {1},
+                 false,
+                 {},
                  QStringList{"get Modified", "call ReadWorkbook(WideString \"C:\\Books\\b.vwb\", &Smallint 1)"}
                      + afterRead({"put TableName(WideString \"b.vwb\")"}),
-                 {kB, kA, kC}, kB, 5, true},
-        OpenCase{"read_fails", false, {}, {1}, true, {"Calcora One: Document not Found."},
+                 {kB, kA, kC},
+                 kB,
+                 5,
+                 true},
+        OpenCase{"read_fails",
+                 false,
+                 {},
+                 {1},
+                 true,
+                 {"Calcora One: Document not Found."},
                  QStringList{"get Modified", "call ReadWorkbook(WideString \"C:\\Books\\b.vwb\", &Smallint 1)"}
                      + afterRead({}),
-                 {kB, kA, kC}, "/w/old.vwb", 1, true},
-        OpenCase{"two_selected_opens_the_first", false, {}, {1, 2}, false, {},
+                 {kB, kA, kC},
+                 "/w/old.vwb",
+                 1,
+                 true},
+        OpenCase{"two_selected_opens_the_first",
+                 false,
+                 {},
+                 {1, 2},
+                 false,
+                 {},
                  QStringList{"get Modified", "call ReadWorkbook(WideString \"C:\\Books\\b.vwb\", &Smallint 1)"}
                      + afterRead({"put TableName(WideString \"b.vwb\")"}),
-                 {kB, kA, kC}, kB, 5, true},
+                 {kB, kA, kC},
+                 kB,
+                 5,
+                 true},
         OpenCase{"nothing_selected", false, {}, {}, false, {}, {"get Modified"}, {kA, kB, kC}, "/w/old.vwb", 1, false},
-        OpenCase{"modified_cancel", true, {B::Cancel}, {2}, false, {"Confirm: Save changes to /w/old.vwb?"},
-                 {"get Modified"}, {kA, kB, kC}, "/w/old.vwb", 1, false},
-        OpenCase{"modified_yes_saves_first", true, {B::Yes}, {2}, false, {"Confirm: Save changes to /w/old.vwb?"},
+        OpenCase{"modified_cancel",
+                 true,
+                 {B::Cancel},
+                 {2},
+                 false,
+                 {"Confirm: Save changes to /w/old.vwb?"},
+                 {"get Modified"},
+                 {kA, kB, kC},
+                 "/w/old.vwb",
+                 1,
+                 false},
+        OpenCase{"modified_yes_saves_first",
+                 true,
+                 {B::Yes},
+                 {2},
+                 false,
+                 {"Confirm: Save changes to /w/old.vwb?"},
                  QStringList{"get Modified", "call PrepareForSave",
                              "call WriteWorkbook(WideString \"/w/old.vwb\", Smallint 1)",
                              "call ReadWorkbook(WideString \"/w/c.vwb\", &Smallint 1)"}
                      + afterRead({"put TableName(WideString \"c.vwb\")"}),
-                 {kC, kA, kB}, kC, 5, true}),
+                 {kC, kA, kB},
+                 kC,
+                 5,
+                 true}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryTest, DoubleClickOpens)
@@ -201,7 +243,8 @@ TEST_F(HistoryTest, DoubleClickOpens)
 TEST_F(HistoryTest, RemoveAsksAndDropsOnlyTheSelection)
 {
     start(QByteArray("/w/a.vwb\r\nC:\\Books\\b.vwb\r\n/w/c.vwb\r\n"));
-    const struct {
+    const struct
+    {
         std::vector<int> selected;
         B answer;
         QStringList list;

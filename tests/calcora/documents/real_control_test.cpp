@@ -17,7 +17,8 @@
 
 namespace {
 
-class RealControlTest : public ::testing::Test {
+class RealControlTest : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     std::unique_ptr<TForm1> form;

@@ -20,12 +20,10 @@
 #include <memory>
 
 // Readable failure messages for Qt's strings.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class CalcoraWindowTest : public ::testing::Test {
+class CalcoraWindowTest : public ::testing::Test
+{
 protected:
     using MsgButton = platform::MsgButton;
     using Variant = sheet::dispatch::Variant;
@@ -106,7 +104,7 @@ protected:
 
 // The calls of the window's refresh routines, as the control sees them.
 inline const QStringList kViewChecks = {"get ShowFormulas", "get ShowTypeMarkers", "get ShowGridLines"};
-inline const QStringList kRefreshStatus = kViewChecks + QStringList{"call GetActiveCell(&Integer 0, &Integer 0)",
-                                                                    "get Modified"};
+inline const QStringList kRefreshStatus =
+    kViewChecks + QStringList{"call GetActiveCell(&Integer 0, &Integer 0)", "get Modified"};
 inline const QStringList kNewDocument =
     QStringList{"call NewWorkbook", "put ShowEditBar(WordBool -1)", "put Modified(WordBool 0)"} + kRefreshStatus;

@@ -21,7 +21,8 @@ using sheet::dispatch::Variant;
 
 namespace {
 
-class MainWindowTest : public CalcoraWindowTest {
+class MainWindowTest : public CalcoraWindowTest
+{
 protected:
     void activeCell(std::int32_t row, std::int32_t col)
     {
@@ -32,7 +33,8 @@ protected:
 TEST_F(MainWindowTest, StatusShowsTheActiveCellRightAligned)
 {
     start();
-    const struct {
+    const struct
+    {
         std::int32_t row, col;
         const char* text;
     } cases[] = {
@@ -66,7 +68,8 @@ TEST_F(MainWindowTest, RefreshStatusEmptiesTheModifiedMarkOnlyWhenTheControlIsUn
 TEST_F(MainWindowTest, ViewChecksFollowTheControl)
 {
     start();
-    const struct {
+    const struct
+    {
         std::int16_t formulas, markers, grid;
         bool formulaCheck, markerCheck, gridCheck;
         const char* gridCaption;
@@ -99,7 +102,8 @@ TEST_F(MainWindowTest, ControlEventsReachTheStatusBarAndTheFontDisplay)
     QObject::connect(form->sedtSize, &QSpinBox::valueChanged, [&] { ++sizeChanges; });
     // The control reports twentieths of a point; the box shows whole points
     // within its range.
-    const struct {
+    const struct
+    {
         std::int16_t twentieths;
         bool bold;
         int shown;
@@ -155,7 +159,8 @@ TEST_F(MainWindowTest, HintsTakeOverTheStatusBarWhileCurrent)
 
 TEST(HintParts, ShortPartIsTheToolTipAndLongPartTheStatusText)
 {
-    const struct {
+    const struct
+    {
         const char* hint;
         const char* shortPart;
         const char* longPart;
@@ -178,7 +183,8 @@ TEST_F(MainWindowTest, ActivationResetsTheControlsViewState)
     setModified(true);
     form->StatusBar1->setPanelText(1, QStringLiteral("Modified"));
     form->FormActivate();
-    const QStringList expected = QStringList{"put ShowEditBar(WordBool -1)", "put Modified(WordBool 0)"} + kRefreshStatus;
+    const QStringList expected =
+        QStringList{"put ShowEditBar(WordBool -1)", "put Modified(WordBool 0)"} + kRefreshStatus;
     EXPECT_EQ(calls(), expected);
     EXPECT_TRUE(form->Bottom1->isChecked());
     EXPECT_EQ(form->FViewScale, 100);
@@ -217,7 +223,8 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     const QMenu* file = form->menuBar()->actions().front()->menu();
     EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-",
                                             "Document History...", "-", "E&xit"}));
-    const struct {
+    const struct
+    {
         const char* name;
         const char* shortcut;
     } shortcuts[] = {{"New1", "Ctrl+N"}, {"Open1", "Ctrl+O"}, {"SaveFile1", "Ctrl+S"}, {"DocumentHistory1", "Ctrl+H"}};

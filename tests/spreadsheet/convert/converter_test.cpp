@@ -27,7 +27,8 @@ void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-struct Outcome {
+struct Outcome
+{
     int status;
     QString messages;
 };
@@ -47,9 +48,8 @@ Outcome run(const QStringList& arguments)
 TEST(Converter, ArgumentsInAnyOrder)
 {
     QString error;
-    const auto a = parseArguments({QStringLiteral("in.xlsx"), QStringLiteral("--to"), QStringLiteral("csv"),
-                                   QStringLiteral("out")},
-                                  &error);
+    const auto a = parseArguments(
+        {QStringLiteral("in.xlsx"), QStringLiteral("--to"), QStringLiteral("csv"), QStringLiteral("out")}, &error);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->input, QStringLiteral("in.xlsx"));
     EXPECT_EQ(a->output, QStringLiteral("out"));
@@ -99,19 +99,26 @@ TEST(Converter, RefusesWithAMessageAndStatus)
     QTemporaryDir dir;
     writeAll(dir.filePath(QStringLiteral("broken.xlsx")), "PK\x03\x04 not a zip");
     writeAll(dir.filePath(QStringLiteral("fine.csv")), "1,2\n");
-    const struct {
+    const struct
+    {
         QStringList arguments;
         int status;
         const char* message;
     } cases[] = {
         {{dir.filePath(QStringLiteral("broken.xlsx")), dir.filePath(QStringLiteral("o.csv"))}, Failed, "cannot read"},
-        {{dir.filePath(QStringLiteral("missing.xlsx")), dir.filePath(QStringLiteral("o.csv"))}, Failed, "does not exist"},
+        {{dir.filePath(QStringLiteral("missing.xlsx")), dir.filePath(QStringLiteral("o.csv"))},
+         Failed,
+         "does not exist"},
         {{dir.filePath(QStringLiteral("fine.csv")), dir.filePath(QStringLiteral("o.pdf"))}, Usage, "--to"},
         {{dir.filePath(QStringLiteral("fine.csv")), dir.filePath(QStringLiteral("o")), QStringLiteral("--to"),
           QStringLiteral("pdf")},
-         Usage, "no format pdf"},
-        {{dir.filePath(QStringLiteral("fine.csv")), dir.filePath(QStringLiteral("fine.csv"))}, Usage, "replace the input"},
-        {{dir.filePath(QStringLiteral("fine.csv")), dir.filePath(QStringLiteral("no/such/folder/o.xlsx"))}, Failed,
+         Usage,
+         "no format pdf"},
+        {{dir.filePath(QStringLiteral("fine.csv")), dir.filePath(QStringLiteral("fine.csv"))},
+         Usage,
+         "replace the input"},
+        {{dir.filePath(QStringLiteral("fine.csv")), dir.filePath(QStringLiteral("no/such/folder/o.xlsx"))},
+         Failed,
          "cannot write"},
     };
     for (const auto& c : cases) {
@@ -127,7 +134,8 @@ TEST(Converter, ProgramExitsWithTheStatus)
 {
     QTemporaryDir dir;
     writeAll(dir.filePath(QStringLiteral("bad.xlsx")), "not a workbook");
-    const struct {
+    const struct
+    {
         QStringList arguments;
         int status;
     } cases[] = {

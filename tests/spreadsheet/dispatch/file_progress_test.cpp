@@ -22,7 +22,8 @@ using sheet::dispatch::testing::Invoker;
 
 namespace {
 
-class RecordingProgress : public io::TransferObserver {
+class RecordingProgress : public io::TransferObserver
+{
 public:
     int begins = 0, ends = 0, advances = 0;
     int cancelAt = -1; // the advance that answers Cancel
@@ -45,7 +46,8 @@ QByteArray bigXlsx()
     return io::XlsxFormat().encode(wb).bytes;
 }
 
-class FileProgressTest : public ::testing::Test {
+class FileProgressTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -9,7 +9,8 @@
 
 namespace sheet::dispatch::testing {
 
-struct Invoker {
+struct Invoker
+{
     Component& c;
 
     Variant get(DispId id, std::vector<Arg> args = {}) { return c.invoke(id, InvokeKind::PropertyGet, args); }

@@ -13,8 +13,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <functional>
-#include <initializer_list>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 using namespace sheet;
 using namespace sheet::dispatch;
@@ -22,14 +22,16 @@ using sheet::dispatch::testing::Invoker;
 
 namespace {
 
-struct CountingSink : EventSink {
+struct CountingSink : EventSink
+{
     int modified = 0;
     void fire(DispId event) override { modified += event == event::OnModified; }
 };
 
 // The control in a window, with its events counted and the mouse and keys
 // going where a user's would.
-struct ControlOnScreen {
+struct ControlOnScreen
+{
     ControlOnScreen()
     {
         control.resize(800, 600);
@@ -74,38 +76,63 @@ QString sizes(const Workbook& b, int row, int col)
     return QStringLiteral("%1x%2").arg(b.sheet(0).columnWidth(col)).arg(b.sheet(0).rowHeight(row));
 }
 
-struct Case {
+struct Case
+{
     const char* name;
     std::function<void(Workbook&)> setup; // before the mark is cleared
     std::function<void(ControlOnScreen&)> change;
     std::function<QString(const Workbook&)> seen;
 };
 
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
-    {"Typing", {},
+    {"Typing",
+     {},
      [](ControlOnScreen& s) {
          QTest::keyClicks(s.area(), "42");
          QTest::keyClick(s.control.grid().cellEditor(), Qt::Key_Return);
      },
-     [](const Workbook& b) { return b.editText({0, 0, 0}); }},
-    {"ClearingWithDelete", [](Workbook& b) { b.setCellInput({0, 0, 0}, "kept"); },
+     [](const Workbook& b) {
+         return b.editText({0, 0, 0});
+     }},
+    {"ClearingWithDelete",
+     [](Workbook& b) {
+         b.setCellInput({0, 0, 0}, "kept");
+     },
      [](ControlOnScreen& s) { QTest::keyClick(s.area(), Qt::Key_Delete); },
-     [](const Workbook& b) { return b.editText({0, 0, 0}); }},
+     [](const Workbook& b) {
+         return b.editText({0, 0, 0});
+     }},
     // One undo step takes back the font and the row it grew.
-    {"FontThatGrowsTheRow", {}, [](ControlOnScreen& s) { s.callSetCellFont(24); },
-     [](const Workbook& b) { return QString::number(cellStyle(b, {0, 0, 0}).font.twips) + " " + sizes(b, 0, 0); }},
-    {"NumberFormat", {}, [](ControlOnScreen& s) { s.ctl.call(id::ApplyPercentFormat); },
-     [](const Workbook& b) { return QString::number(cellStyle(b, {0, 0, 0}).numberFormat); }},
-    {"ColumnWidthByMouse", {}, [](ControlOnScreen& s) { s.drag(s.columnBorder(1), {s.columnBorder(1) + QPoint(20, 0), s.columnBorder(1) + QPoint(40, 0)}); },
+    {"FontThatGrowsTheRow",
+     {},
+     [](ControlOnScreen& s) { s.callSetCellFont(24); },
+     [](const Workbook& b) {
+         return QString::number(cellStyle(b, {0, 0, 0}).font.twips) + " " + sizes(b, 0, 0);
+     }},
+    {"NumberFormat",
+     {},
+     [](ControlOnScreen& s) { s.ctl.call(id::ApplyPercentFormat); },
+     [](const Workbook& b) {
+         return QString::number(cellStyle(b, {0, 0, 0}).numberFormat);
+     }},
+    {"ColumnWidthByMouse",
+     {},
+     [](ControlOnScreen& s) {
+         s.drag(s.columnBorder(1), {s.columnBorder(1) + QPoint(20, 0), s.columnBorder(1) + QPoint(40, 0)});
+     },
      [](const Workbook& b) { return sizes(b, 0, 1); }},
-    {"RowHeightByMouse", {}, [](ControlOnScreen& s) { s.drag(s.rowBorder(2), {s.rowBorder(2) + QPoint(0, 8), s.rowBorder(2) + QPoint(0, 15)}); },
+    {"RowHeightByMouse",
+     {},
+     [](ControlOnScreen& s) {
+         s.drag(s.rowBorder(2), {s.rowBorder(2) + QPoint(0, 8), s.rowBorder(2) + QPoint(0, 15)});
+     },
      [](const Workbook& b) { return sizes(b, 2, 0); }},
-    {"ColumnAutoFit", [](Workbook& b) { b.setCellInput({0, 4, 1}, "a text wider than one column"); },
+    {"ColumnAutoFit",
+     [](Workbook& b) {
+         b.setCellInput({0, 4, 1}, "a text wider than one column");
+     },
      [](ControlOnScreen& s) { QTest::mouseDClick(s.area(), Qt::LeftButton, Qt::NoModifier, s.columnBorder(1)); },
      [](const Workbook& b) { return sizes(b, 0, 1); }},
     // A height read from a file, fitted back by a double-click.
@@ -114,7 +141,8 @@ const Case kCases[] = {
      [](const Workbook& b) { return sizes(b, 3, 0); }},
 };
 
-class EveryChange : public ::testing::TestWithParam<Case> {};
+class EveryChange : public ::testing::TestWithParam<Case>
+{};
 
 TEST_P(EveryChange, MarksModifiedRaisesTheEventAndUndoesInOneStep)
 {

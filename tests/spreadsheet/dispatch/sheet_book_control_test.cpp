@@ -87,7 +87,8 @@ TEST(ControlRegistry, ControlDestroyedBeforeItsWindowIsNoDoubleDelete)
     window.reset();
 }
 
-class ControlDialogs : public ::testing::Test {
+class ControlDialogs : public ::testing::Test
+{
 protected:
     SheetBookControl control;
     Invoker ctl{control};
@@ -103,7 +104,8 @@ TEST(ControlMembers, TheControlAnswersWhatTheTableMarksBuilt)
         for (InvokeKind kind : {InvokeKind::PropertyGet, InvokeKind::PropertyPut, InvokeKind::Method}) {
             if (method != (kind == InvokeKind::Method) || (kind == InvokeKind::PropertyPut && m.readOnly))
                 continue;
-            EXPECT_EQ(control.answers(m.id, kind), m.isBuilt(kind)) << m.name << " " << invokeKindName(kind).toStdString();
+            EXPECT_EQ(control.answers(m.id, kind), m.isBuilt(kind))
+                << m.name << " " << invokeKindName(kind).toStdString();
         }
     }
 }
@@ -114,7 +116,8 @@ TEST_F(ControlDialogs, OpenDialogReturnsTheChosenPathOrCancels)
     ctl.setFormula(1, 1, "1");
     ctl.call(id::WriteWorkbook, {Arg::in(Variant::string(file)), Arg::in(Variant::int16(1))});
 
-    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::in(Variant::handle(0)), Arg::ref(Variant::string(dir.filePath("x.vwb")))};
+    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::in(Variant::handle(0)),
+                          Arg::ref(Variant::string(dir.filePath("x.vwb")))};
     answerNextDialog(file);
     ctl.call(id::ShowOpenDialog, args);
     EXPECT_EQ(args[2].value, Variant::string(file));
@@ -132,7 +135,8 @@ TEST_F(ControlDialogs, SaveAsDialogReturnsPathAndType)
     ASSERT_GE(types.size(), 2u);
     const FileTypeInfo& second = types[1];
 
-    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::ref(Variant::string("FBook1.vwb")), Arg::ref(Variant::int16(0))};
+    std::vector<Arg> args{Arg::in(Variant::string({})), Arg::ref(Variant::string("FBook1.vwb")),
+                          Arg::ref(Variant::int16(0))};
     answerNextDialog(dir.filePath("book"), second.filter());
     ctl.call(id::ShowSaveAsDialog, args);
     EXPECT_EQ(args[2].value, Variant::int16(std::int16_t(second.type)));
@@ -179,7 +183,8 @@ TEST(ControlNotices, ASheetSavedAsTextIsNamedAsTheOnlyOneInTheFile)
     auto* box = qobject_cast<QMessageBox*>(control.userNotices().notice());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Information"));
-    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Only the sheet \"Sheet1\" was saved in plan.csv"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Only the sheet \"Sheet1\" was saved in plan.csv")))
+        << box->text().toStdString();
     EXPECT_NE(box->text().indexOf(QStringLiteral("Not in the file: Sheet2, Sheet3.")), -1) << box->text().toStdString();
     EXPECT_NE(box->text().indexOf(SheetBookCore::fileTypes().front().name), -1);
 }

@@ -4,8 +4,8 @@
 // and reopened.
 #include "dispatch/sheet_book_core.h"
 #include "invoker.h"
-#include "watchdog.h"
 #include "model/workbook.h"
+#include "watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,15 @@ namespace {
 Arg i32(int v) { return Arg::in(Variant::int32(v)); }
 Arg placeI32() { return Arg::ref(Variant::int32(0)); }
 
-struct CountingSink : EventSink {
+struct CountingSink : EventSink
+{
     std::vector<DispId> events;
     void fire(DispId e) override { events.push_back(e); }
     int count(DispId e) const { return int(std::count(events.begin(), events.end(), e)); }
 };
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public ::testing::Test
+{
 protected:
     CoreTest() { core.setEventSink(&sink); }
     double valueAt(int row, int col, int sheet = 0)
@@ -72,7 +74,8 @@ TEST_F(CoreTest, CallsTheTableDoesNotMarkBuiltFailWithTheirName)
             std::vector<Arg> args = zeroArgs(m, kind);
             QString text;
             EXPECT_EQ(errorOf([&] { core.invoke(m.id, kind, args); }, &text), ErrorCode::NotAvailable) << m.name;
-            EXPECT_EQ(text, m.displayName() + (m.isBuilt(kind) ? " needs the control's window" : " is not available yet"));
+            EXPECT_EQ(text,
+                      m.displayName() + (m.isBuilt(kind) ? " needs the control's window" : " is not available yet"));
         }
     }
 }
@@ -127,7 +130,8 @@ TEST_F(CoreTest, EveryContentChangeRaisesOnModifiedAndSetsModified)
 // from under that edit (the sanitizer build sees it if it does).
 TEST_F(CoreTest, AnEventHandlerMayReplaceTheWorkbook)
 {
-    struct Renewing : EventSink {
+    struct Renewing : EventSink
+    {
         Component* c = nullptr;
         void fire(DispId) override
         {
@@ -144,13 +148,18 @@ TEST_F(CoreTest, AnEventHandlerMayReplaceTheWorkbook)
 
 TEST_F(CoreTest, FormulaReadsAndWritesTheActiveCell)
 {
-    struct Case {
+    struct Case
+    {
         const char* put;
         const char* get;
     };
     const Case cases[] = {
-        {"SUM(A2:A3)", "SUM(A2:A3)"}, {"=SUM(A2:A3)", "SUM(A2:A3)"}, {"12.5", "12.5"},
-        {"\"Rent\"", "Rent"},         {"TRUE", "TRUE"},              {"RAND()", "RAND()"},
+        {"SUM(A2:A3)", "SUM(A2:A3)"},
+        {"=SUM(A2:A3)", "SUM(A2:A3)"},
+        {"12.5", "12.5"},
+        {"\"Rent\"", "Rent"},
+        {"TRUE", "TRUE"},
+        {"RAND()", "RAND()"},
     };
     for (const Case& c : cases) {
         ctl.setFormula(4, 2, QString::fromLatin1(c.put));
@@ -194,19 +203,23 @@ TEST_F(CoreTest, ActiveCellSelectionAndReferences)
     range[0].value = Variant::int16(2);
     EXPECT_EQ(errorOf([&] { ctl.call(id::GetSelectionRange, range); }), ErrorCode::Failed);
 
-    struct Ref {
+    struct Ref
+    {
         int row, col;
         bool absolute;
         const char* text;
     };
-    const Ref refs[] = {{2, 2, false, "B2"}, {2, 2, true, "$B$2"}, {1048576, 16384, false, "XFD1048576"}, {7, 27, false, "AA7"}};
+    const Ref refs[] = {
+        {2, 2, false, "B2"}, {2, 2, true, "$B$2"}, {1048576, 16384, false, "XFD1048576"}, {7, 27, false, "AA7"}};
     for (const Ref& r : refs) {
         Variant t = ctl.call(id::CellRefText, {i32(r.row), i32(r.col), Arg::in(Variant::wordBool(r.absolute))});
         EXPECT_EQ(t, Variant::string(QString::fromLatin1(r.text)));
     }
     for (auto [row, col] : {std::pair{0, 1}, {1, 0}, {1048577, 1}, {1, 16385}}) {
         EXPECT_EQ(errorOf([&] { ctl.call(id::SetActiveCell, {i32(row), i32(col)}); }), ErrorCode::Failed);
-        EXPECT_EQ(errorOf([&] { ctl.call(id::CellRefText, {i32(row), i32(col), Arg::in(Variant::wordBool(false))}); }),
+        EXPECT_EQ(errorOf([&] {
+                      ctl.call(id::CellRefText, {i32(row), i32(col), Arg::in(Variant::wordBool(false))});
+                  }),
                   ErrorCode::Failed);
     }
 }
@@ -297,7 +310,8 @@ TEST_F(CoreTest, PrepareForSaveEndsTheEditInProgress)
     EXPECT_EQ(commits, 1);
 }
 
-class FileTest : public CoreTest {
+class FileTest : public CoreTest
+{
 protected:
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     std::int16_t read(const QString& file)
@@ -317,12 +331,9 @@ protected:
 TEST_F(FileTest, BudgetIsBuiltRecalculatedSavedAndReopened)
 {
     const std::vector<std::pair<QString, QString>> cells = {
-        {"A1", "\"Item\""},   {"B1", "\"Amount\""},
-        {"A2", "\"Salary\""}, {"B2", "25000"},
-        {"A3", "\"Rent\""},   {"B3", "-8500"},
-        {"A4", "\"Food\""},   {"B4", "-4200.5"},
-        {"A5", "\"Total\""},  {"B5", "SUM(B2:B4)"},
-        {"A6", "\"Share\""},  {"B6", "IF(B2=0,0,-B3/B2)"},
+        {"A1", "\"Item\""},  {"B1", "\"Amount\""}, {"A2", "\"Salary\""}, {"B2", "25000"},
+        {"A3", "\"Rent\""},  {"B3", "-8500"},      {"A4", "\"Food\""},   {"B4", "-4200.5"},
+        {"A5", "\"Total\""}, {"B5", "SUM(B2:B4)"}, {"A6", "\"Share\""},  {"B6", "IF(B2=0,0,-B3/B2)"},
     };
     for (const auto& [ref, text] : cells) {
         const int col = ref[0].unicode() - 'A' + 1;
@@ -346,7 +357,9 @@ TEST_F(FileTest, BudgetIsBuiltRecalculatedSavedAndReopened)
     EXPECT_EQ(ctl.get(id::LastRow), Variant::int32(6));
     for (const auto& [ref, text] : cells) {
         const int col = ref[0].unicode() - 'A' + 1;
-        const QString expected = text == "-8500" ? "-10000" : text.startsWith('"') ? text.mid(1, text.size() - 2) : text;
+        const QString expected = text == "-8500"        ? "-10000"
+                                 : text.startsWith('"') ? text.mid(1, text.size() - 2)
+                                                        : text;
         EXPECT_EQ(ctl.formula(ref.mid(1).toInt(), col), expected) << ref.toStdString();
     }
     EXPECT_DOUBLE_EQ(valueAt(5, 2), 10799.5);
@@ -354,7 +367,8 @@ TEST_F(FileTest, BudgetIsBuiltRecalculatedSavedAndReopened)
     EXPECT_DOUBLE_EQ(valueAt(5, 2), 10000) << "the reopened workbook recalculates";
 }
 
-struct RecordingNotices : UserNotices {
+struct RecordingNotices : UserNotices
+{
     std::vector<std::vector<QStringList>> told;
     std::vector<OneSheetWritten> oneSheet;
     void circularReferences(const std::vector<QStringList>& cycles) override { told.push_back(cycles); }
@@ -368,7 +382,8 @@ TEST_F(FileTest, SavingSeveralSheetsAsTextNamesTheOneWritten)
     RecordingNotices notices;
     core.setUserNotices(&notices);
     ctl.setFormula(1, 1, "1");
-    const struct {
+    const struct
+    {
         const char* file;
         int type;
     } oneSheet[] = {{"a.csv", 2}, {"a.txt", 3}, {"b.csv", 4}};
@@ -469,7 +484,8 @@ TEST_F(FileTest, SpecialFilesAreRefusedBeforeAnythingReadsThem)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ctl.setFormula(1, 1, "42");
     sheet::dispatch::testing::Watchdog watchdog(30, "a read of a special file");
-    const struct {
+    const struct
+    {
         QString path;
         const char* says;
     } cases[] = {
@@ -497,7 +513,8 @@ TEST_F(FileTest, WritesAreRefusedClearly)
     EXPECT_FALSE(QFile::exists(path("a.vwb")));
 }
 
-class FakeDialogs : public FileDialogs {
+class FakeDialogs : public FileDialogs
+{
 public:
     std::optional<QString> openAnswer;
     std::optional<SaveChoice> saveAnswer;
@@ -526,7 +543,8 @@ public:
 
 TEST_F(CoreTest, DialogsFillThePlacesOrReportCancel)
 {
-    std::vector<Arg> open{Arg::in(Variant::string({})), Arg::in(Variant::handle(0)), Arg::ref(Variant::string("old.vwb"))};
+    std::vector<Arg> open{Arg::in(Variant::string({})), Arg::in(Variant::handle(0)),
+                          Arg::ref(Variant::string("old.vwb"))};
     EXPECT_EQ(errorOf([&] { ctl.call(id::ShowOpenDialog, open); }), ErrorCode::NotAvailable) << "no window";
 
     FakeDialogs dialogs;
@@ -543,7 +561,8 @@ TEST_F(CoreTest, DialogsFillThePlacesOrReportCancel)
     ctl.call(id::ShowOpenDialog, open);
     EXPECT_EQ(open[2].value, Variant::string("/tmp/chosen.vwb"));
 
-    std::vector<Arg> save{Arg::in(Variant::string({})), Arg::ref(Variant::string("FBook1.vwb")), Arg::ref(Variant::int16(0))};
+    std::vector<Arg> save{Arg::in(Variant::string({})), Arg::ref(Variant::string("FBook1.vwb")),
+                          Arg::ref(Variant::int16(0))};
     EXPECT_EQ(errorOf([&] { ctl.call(id::ShowSaveAsDialog, save); }), ErrorCode::Cancelled);
     EXPECT_EQ(save[1].value, Variant::string("FBook1.vwb"));
     EXPECT_EQ(dialogs.seenTitle, "Save As");
@@ -551,7 +570,8 @@ TEST_F(CoreTest, DialogsFillThePlacesOrReportCancel)
     ctl.call(id::ShowSaveAsDialog, save);
     EXPECT_EQ(save[1].value, Variant::string("/tmp/plan.vwb")) << "the type's extension is added";
     EXPECT_EQ(save[2].value, Variant::int16(1));
-    struct Case {
+    struct Case
+    {
         const char* chosen;
         io::FileType chosenType;
         const char* path;

@@ -14,7 +14,8 @@ using sheet::dispatch::testing::Invoker;
 
 namespace {
 
-struct CountingSink : EventSink {
+struct CountingSink : EventSink
+{
     std::vector<DispId> fired;
     void fire(DispId event) override { fired.push_back(event); }
     int count(DispId e) const { return int(std::count(fired.begin(), fired.end(), e)); }
@@ -24,8 +25,8 @@ TEST(ControlView, DisplayFlagsAnswerThroughInvoke)
 {
     SheetBookControl control;
     Invoker ctl{control};
-    for (DispId flag : {id::ShowEditBar, id::ShowGridLines, id::ShowFormulas, id::ShowTypeMarkers,
-                        id::ShowRowHeading, id::ShowColHeading}) {
+    for (DispId flag : {id::ShowEditBar, id::ShowGridLines, id::ShowFormulas, id::ShowTypeMarkers, id::ShowRowHeading,
+                        id::ShowColHeading}) {
         ctl.put(flag, Variant::wordBool(false));
         EXPECT_EQ(ctl.get(flag), Variant::wordBool(false)) << flag;
         // Any non-zero value counts as true.

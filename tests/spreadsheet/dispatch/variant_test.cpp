@@ -14,14 +14,17 @@ namespace {
 
 TEST(VariantRules, AnyNonZeroIntegerIsATrueBoolean)
 {
-    struct Case {
+    struct Case
+    {
         Variant v;
         std::optional<bool> expected;
     };
     const Case cases[] = {
-        {Variant::wordBool(true), true},   {Variant::wordBool(false), false}, {Variant::rawBool(1), true},
-        {Variant::rawBool(-2), true},      {Variant::int16(5), true},         {Variant::int32(0), false},
-        {Variant::real(1.0), std::nullopt}, {Variant::string("TRUE"), std::nullopt}, {Variant(), std::nullopt},
+        {Variant::wordBool(true), true},    {Variant::wordBool(false), false},
+        {Variant::rawBool(1), true},        {Variant::rawBool(-2), true},
+        {Variant::int16(5), true},          {Variant::int32(0), false},
+        {Variant::real(1.0), std::nullopt}, {Variant::string("TRUE"), std::nullopt},
+        {Variant(), std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.v.toBool(), c.expected) << c.v.debugText().toStdString();
@@ -100,7 +103,8 @@ TEST(DispIdTable, HoldsEachMemberOnceWithTheKnownNumbers)
         EXPECT_EQ(findMember(m.displayName()), &m);
     }
     EXPECT_EQ(members().size(), 31u + 40u + 31u);
-    struct Known {
+    struct Known
+    {
         const char* name;
         DispId id;
         MemberKind kind;

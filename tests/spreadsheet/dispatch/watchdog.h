@@ -12,7 +12,8 @@
 
 namespace sheet::dispatch::testing {
 
-class Watchdog {
+class Watchdog
+{
 public:
     Watchdog(int seconds, const char* what)
         : thread_([this, seconds, what] {

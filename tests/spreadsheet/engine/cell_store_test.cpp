@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <map>
+#include <random>
 
 namespace sheet {
 namespace {

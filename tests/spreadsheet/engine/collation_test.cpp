@@ -14,18 +14,17 @@ namespace sheet::test {
 namespace {
 
 // Every test here sets the locale it expects and puts the machine's back.
-class CollationTest : public SheetTest {
+class CollationTest : public SheetTest
+{
 protected:
     void SetUp() override { setCollationLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void TearDown() override { setCollationLocale(QLocale().collation()); }
 };
 
-int sign(int c)
-{
-    return (c > 0) - (c < 0);
-}
+int sign(int c) { return (c > 0) - (c < 0); }
 
-struct Pair {
+struct Pair
+{
     const char* a;
     const char* b;
     int order; // of a against b
@@ -34,12 +33,12 @@ struct Pair {
 TEST_F(CollationTest, PairsCompareAsLibreOfficeComparesThem)
 {
     const Pair pairs[] = {
-        {"é", "z", -1},        {"e", "é", -1},         {"é", "f", -1},        {"ä", "b", -1},
-        {"a", "A", 0},         {"É", "é", 0},          {"École", "école", 0}, {"Zebra", "apple", 1},
-        {"Z", "a", 1},         {"ß", "ss", 1},         {"Œuvre", "oeuvre", 1}, {"a-b", "ab", -1},
-        {"{", "a", -1},        {"a~", "ab", -1},       {"_", "a", -1},        {"10", "9", -1},
-        {" a", "a", -1},       {"a b", "ab", -1},      {"côte", "coté", 1},   {"apple", "Apple pie", -1},
-        {"", "a", -1},         {"a\u0001b", "ab", -1}, {"naïve", "NAÏVE", 0}, {"straße", "STRASSE", 1},
+        {"é", "z", -1},  {"e", "é", -1},         {"é", "f", -1},         {"ä", "b", -1},
+        {"a", "A", 0},   {"É", "é", 0},          {"École", "école", 0},  {"Zebra", "apple", 1},
+        {"Z", "a", 1},   {"ß", "ss", 1},         {"Œuvre", "oeuvre", 1}, {"a-b", "ab", -1},
+        {"{", "a", -1},  {"a~", "ab", -1},       {"_", "a", -1},         {"10", "9", -1},
+        {" a", "a", -1}, {"a b", "ab", -1},      {"côte", "coté", 1},    {"apple", "Apple pie", -1},
+        {"", "a", -1},   {"a\u0001b", "ab", -1}, {"naïve", "NAÏVE", 0},  {"straße", "STRASSE", 1},
     };
     for (const Pair& p : pairs) {
         const QString a = QString::fromUtf8(p.a), b = QString::fromUtf8(p.b);
@@ -53,7 +52,8 @@ TEST_F(CollationTest, PairsCompareAsLibreOfficeComparesThem)
 // Swedish "ä" follows "z".
 TEST_F(CollationTest, LocalesWithTheirOwnLetters)
 {
-    const struct {
+    const struct
+    {
         QLocale locale;
         Pair pair;
     } cases[] = {
@@ -78,8 +78,9 @@ TEST_F(CollationTest, LocalesWithTheirOwnLetters)
 // equal but for case next to each other.
 TEST_F(CollationTest, TheOrderIsTotalWhateverTheStartingOrder)
 {
-    const QStringList words = {"apple", "Apple", "émigré", "Emigre", "emigre", "zebra", "ab", "a b", "a-b",
-                               "a\u0001b", "ß", "ss", "SS", "Œuvre", "oeuvre", "", "10", "9", "{", "ä", "b"};
+    const QStringList words = {"apple",  "Apple", "émigré",   "Emigre", "emigre", "zebra", "ab",
+                               "a b",    "a-b",   "a\u0001b", "ß",      "ss",     "SS",    "Œuvre",
+                               "oeuvre", "",      "10",       "9",      "{",      "ä",     "b"};
     QStringList first = words;
     std::sort(first.begin(), first.end(), [](const QString& a, const QString& b) { return compareTexts(a, b) < 0; });
     for (int round = 0; round < 20; ++round) {
@@ -108,7 +109,8 @@ TEST_F(CollationTest, TheAsciiTableAgreesWithTheCollator)
             t += alphabet[int(rng.bounded(int(alphabet.size())))];
         return t;
     };
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         setCollationLocale(locale);
         QCollator collator(locale);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -124,7 +126,8 @@ TEST_F(CollationTest, TheAsciiTableAgreesWithTheCollator)
     }
 }
 
-struct Case {
+struct Case
+{
     const char* formula;
     const char* expected;
 };

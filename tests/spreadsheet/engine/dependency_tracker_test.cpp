@@ -24,12 +24,12 @@ std::vector<std::uint32_t> readers(const DependencyTracker& t, const CellAddress
 TEST(DependencyTracker, FindsReadersOfEverySizeAndForgetsRemovedOnes)
 {
     const std::vector<RangeAddress> ranges = {
-        {0, 4, 2, 4, 2},                     // 1: C5
-        {0, 0, 0, 99, 3},                    // 2: A1:D100, a few buckets
-        {0, 0, 1, kMaxRows - 1, 1},          // 3: B:B, a column band
-        {0, 7, 0, 7, kMaxCols - 1},          // 4: 8:8, a whole row
+        {0, 4, 2, 4, 2},                       // 1: C5
+        {0, 0, 0, 99, 3},                      // 2: A1:D100, a few buckets
+        {0, 0, 1, kMaxRows - 1, 1},            // 3: B:B, a column band
+        {0, 7, 0, 7, kMaxCols - 1},            // 4: 8:8, a whole row
         {0, 0, 0, kMaxRows - 1, kMaxCols - 1}, // 5: the whole sheet
-        {1, 4, 2, 4, 2},                     // 6: C5 on the second sheet
+        {1, 4, 2, 4, 2},                       // 6: C5 on the second sheet
     };
     DependencyTracker t;
     for (std::uint32_t i = 0; i < ranges.size(); ++i)
@@ -122,7 +122,8 @@ std::vector<std::uint32_t> sortedFind(const CellListenerMap& map, std::uint64_t 
 // with many formulas each make long probe runs (where removal by shifting
 // back can go wrong) and move keys into bags; a phase that mostly removes
 // empties bags and shrinks them, and the next phase reuses them.
-struct MapPhase {
+struct MapPhase
+{
     int steps;
     int removeOneIn; // a removal every this many steps on average
 };

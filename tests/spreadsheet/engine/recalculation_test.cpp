@@ -12,7 +12,8 @@
 namespace sheet::test {
 namespace {
 
-class RecalculationTest : public SheetTest {
+class RecalculationTest : public SheetTest
+{
 protected:
     // B1:B{n} read their own row of column A and the rate in Z1.
     void fillReaders(int n)
@@ -139,7 +140,8 @@ TEST_F(RecalculationTest, ReadsAcrossSheetsFollowSheetsThatComeAndGo)
 // them.
 TEST_F(RecalculationTest, ALongRecalculationReportsProgressAndCanBeStopped)
 {
-    struct Recorder : Progress {
+    struct Recorder : Progress
+    {
         std::vector<double> seen;
         bool stop = false;
         bool progress(double fraction) override

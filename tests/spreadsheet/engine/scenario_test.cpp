@@ -20,7 +20,8 @@
 namespace sheet::test {
 namespace {
 
-class Scenario {
+class Scenario
+{
 public:
     explicit Scenario(QString file) : file_(std::move(file)) {}
 
@@ -35,7 +36,8 @@ public:
             ++lineNo;
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
-            SCOPED_TRACE(QStringLiteral("%1:%2: %3").arg(QFileInfo(file_).fileName()).arg(lineNo).arg(line).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1:%2: %3").arg(QFileInfo(file_).fileName()).arg(lineNo).arg(line).toStdString());
             try {
                 step(line);
             } catch (const EngineError& e) {
@@ -123,29 +125,27 @@ private:
     Workbook wb_;
 };
 
-class ScenarioTest : public ::testing::TestWithParam<std::string> {};
+class ScenarioTest : public ::testing::TestWithParam<std::string>
+{};
 
-TEST_P(ScenarioTest, Runs)
-{
-    Scenario(QString::fromStdString(ENGINE_SCENARIO_DIR "/" + GetParam())).run();
-}
+TEST_P(ScenarioTest, Runs) { Scenario(QString::fromStdString(ENGINE_SCENARIO_DIR "/" + GetParam())).run(); }
 
 std::vector<std::string> scenarioFiles()
 {
     std::vector<std::string> out;
-    for (const QString& f : QDir(QStringLiteral(ENGINE_SCENARIO_DIR)).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    for (const QString& f :
+         QDir(QStringLiteral(ENGINE_SCENARIO_DIR)).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
         out.push_back(f.toStdString());
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ScenarioTest, ::testing::ValuesIn(scenarioFiles()),
-                         [](const auto& info) {
-                             std::string n = info.param.substr(0, info.param.size() - 4);
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, ScenarioTest, ::testing::ValuesIn(scenarioFiles()), [](const auto& info) {
+    std::string n = info.param.substr(0, info.param.size() - 4);
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
+});
 
 } // namespace
 } // namespace sheet::test

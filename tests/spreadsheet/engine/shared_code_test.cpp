@@ -2,8 +2,8 @@
 // references stored as offsets, so that copies of a formula share one code
 // object through copying, structure edits and undo, and still compute and
 // print as the cell they sit in.
-#include "formula/engine.h"
 #include "case_name.h"
+#include "formula/engine.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "sheet_fixture.h"
@@ -30,14 +30,16 @@ std::string printAt(const Formula& f, const char* a1)
     return printFormula(f, at(a1).row, at(a1).col, [](int) { return QStringLiteral("Sheet1"); }).toStdString();
 }
 
-struct Moved {
-    const char* text;    // in the first cell
+struct Moved
+{
+    const char* text; // in the first cell
     const char* cell;
-    const char* moved;   // the same formula in the second cell
+    const char* moved; // the same formula in the second cell
     const char* other;
 };
 
-class MovedFormulaTest : public ::testing::TestWithParam<Moved> {};
+class MovedFormulaTest : public ::testing::TestWithParam<Moved>
+{};
 
 TEST_P(MovedFormulaTest, CompilesToTheSameNodesAndPrintsAsItsCell)
 {
@@ -49,14 +51,15 @@ TEST_P(MovedFormulaTest, CompilesToTheSameNodesAndPrintsAsItsCell)
     EXPECT_EQ(printAt(*second, m.cell), m.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(References, MovedFormulaTest, ::testing::Values(
-    Moved{"A1*B1", "C1", "A2*B2", "C2"},
-    Moved{"IF(A1>500,A1-B1,B1)", "C1", "IF(D8>500,D8-E8,E8)", "F8"},
-    Moved{"$A$1+A$1+$A1", "B1", "$A$1+C$1+$A4", "D4"},
-    Moved{"SUM(A:B)+SUM($A:B)", "C1", "SUM(B:C)+SUM($A:C)", "D9"},
-    Moved{"SUM(1:2)+SUM($1:2)", "C1", "SUM(4:5)+SUM($1:5)", "C4"},
-    Moved{"Sheet1!B2:C3", "D4", "Sheet1!A1:B2", "C3"},
-    Moved{"SUM(A1:$C$9)", "B2", "SUM(C3:$C$9)", "D4"}), [](const auto& row) { return velmora::test::caseName(row.index, row.param.text); });
+INSTANTIATE_TEST_SUITE_P(References, MovedFormulaTest,
+                         ::testing::Values(Moved{"A1*B1", "C1", "A2*B2", "C2"},
+                                           Moved{"IF(A1>500,A1-B1,B1)", "C1", "IF(D8>500,D8-E8,E8)", "F8"},
+                                           Moved{"$A$1+A$1+$A1", "B1", "$A$1+C$1+$A4", "D4"},
+                                           Moved{"SUM(A:B)+SUM($A:B)", "C1", "SUM(B:C)+SUM($A:C)", "D9"},
+                                           Moved{"SUM(1:2)+SUM($1:2)", "C1", "SUM(4:5)+SUM($1:5)", "C4"},
+                                           Moved{"Sheet1!B2:C3", "D4", "Sheet1!A1:B2", "C3"},
+                                           Moved{"SUM(A1:$C$9)", "B2", "SUM(C3:$C$9)", "D4"}),
+                         [](const auto& row) { return velmora::test::caseName(row.index, row.param.text); });
 
 TEST(SharedCode, DefinedNamesStayAbsolute)
 {
@@ -85,7 +88,8 @@ TEST(SharedCode, TranslatingKeepsTheCodeUnlessAPartLeavesTheSheet)
     EXPECT_EQ(printAt(*code, "D2"), "A1+$B$1+C:C") << "the original is untouched";
 }
 
-class SharedBlockTest : public SheetTest {
+class SharedBlockTest : public SheetTest
+{
 protected:
     // Numbers in A1:B40, C1 =A1*B1 and D1 =C1+$A$1 copied down to row 40.
     void SetUp() override
@@ -171,7 +175,8 @@ TEST_F(SharedBlockTest, ARangeThatLostCellsComesBackWhole)
     EXPECT_EQ(val("E30"), "55");
 }
 
-class UndoOfEdgesTest : public SheetTest {};
+class UndoOfEdgesTest : public SheetTest
+{};
 
 TEST_F(UndoOfEdgesTest, ARangeHeldAtTheSheetsEdgeByAnInsertComesBackWhole)
 {

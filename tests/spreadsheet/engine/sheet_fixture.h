@@ -30,7 +30,8 @@ inline std::string show(const Value& v)
     return "?";
 }
 
-class SheetTest : public ::testing::Test {
+class SheetTest : public ::testing::Test
+{
 protected:
     void put(const char* a1, const QString& typed, int sheet = 0) { wb.setCellInput(at(a1, sheet), typed); }
     std::string val(const char* a1, int sheet = 0) const { return show(wb.value(at(a1, sheet))); }

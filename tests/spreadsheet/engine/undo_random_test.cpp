@@ -11,7 +11,8 @@
 namespace sheet::test {
 namespace {
 
-struct State {
+struct State
+{
     std::vector<QString> sheets;
     std::map<std::tuple<int, int, int>, std::pair<QString, std::string>> cells; // edit text, value
 
@@ -38,12 +39,13 @@ std::string describe(const State& s)
         out += " [" + name.toStdString() + "]";
     out += "\n";
     for (const auto& [k, v] : s.cells)
-        out += std::to_string(std::get<0>(k)) + "!" + cellName(std::get<1>(k), std::get<2>(k)).toStdString() +
-               "=" + v.first.toStdString() + " -> " + v.second + "\n";
+        out += std::to_string(std::get<0>(k)) + "!" + cellName(std::get<1>(k), std::get<2>(k)).toStdString() + "="
+               + v.first.toStdString() + " -> " + v.second + "\n";
     return out;
 }
 
-class RandomEdits {
+class RandomEdits
+{
 public:
     explicit RandomEdits(unsigned seed) : rng_(seed) {}
 
@@ -65,11 +67,13 @@ public:
         const int s = pick(wb.sheetCount());
         const CellAddress at{s, pick(12), pick(4)};
         switch (pick(13)) {
-        case 0: case 1: case 2: wb.setNumber(at, pick(100)); break;
+        case 0:
+        case 1:
+        case 2: wb.setNumber(at, pick(100)); break;
         case 3: wb.setText(at, QStringLiteral("t%1").arg(pick(5))); break;
-        case 4: case 5: case 6:
-            wb.setFormula(at, QStringLiteral("SUM(%1)+%2*2").arg(ref(wb), ref(wb)));
-            break;
+        case 4:
+        case 5:
+        case 6: wb.setFormula(at, QStringLiteral("SUM(%1)+%2*2").arg(ref(wb), ref(wb))); break;
         case 7: wb.clearRange(RangeAddress::normalised(s, pick(12), pick(4), pick(12), pick(4))); break;
         case 8: (pick(2) ? wb.insertRows(s, pick(12), 1 + pick(2)) : wb.deleteRows(s, pick(12), 1 + pick(2))); break;
         case 9: (pick(2) ? wb.insertColumns(s, pick(4), 1) : wb.deleteColumns(s, pick(4), 1)); break;
@@ -98,7 +102,9 @@ void expectFreshRecalculationAgrees(Workbook& wb, const char* when)
     const State incremental = capture(wb);
     wb.recalculateAll();
     const State fresh = capture(wb);
-    EXPECT_EQ(incremental, fresh) << when << "\nincremental:\n" << describe(incremental) << "fresh:\n" << describe(fresh);
+    EXPECT_EQ(incremental, fresh) << when << "\nincremental:\n"
+                                  << describe(incremental) << "fresh:\n"
+                                  << describe(fresh);
 }
 
 TEST(RandomUndo, EveryStepUndoesAndRedoesExactly)
@@ -115,8 +121,9 @@ TEST(RandomUndo, EveryStepUndoesAndRedoesExactly)
         }
         for (int i = int(states.size()) - 2; i >= 0 && wb.canUndo(); --i) {
             wb.undo();
-            ASSERT_EQ(capture(wb), states[i]) << "undo to step " << i << "\n" << describe(capture(wb))
-                                              << "expected:\n" << describe(states[i]);
+            ASSERT_EQ(capture(wb), states[i]) << "undo to step " << i << "\n"
+                                              << describe(capture(wb)) << "expected:\n"
+                                              << describe(states[i]);
         }
         expectFreshRecalculationAgrees(wb, "after undoing");
         for (std::size_t i = 1; i < states.size() && wb.canRedo(); ++i) {

@@ -2,8 +2,8 @@
 // ordinary edits would have built, whatever order the cells come in, and
 // formulas taken over from the cell above must be the formulas the text
 // says, also where a column's formula changes from one row to the next.
-#include "sheet_fixture.h"
 #include "case_name.h"
+#include "sheet_fixture.h"
 
 #include <vector>
 
@@ -37,17 +37,38 @@ void load(Workbook& wb, const Cells& cells, bool utf8 = false)
 
 const Cells kColumnOfFormulas = {
     {"C4", "=A4*B4"}, // reads cells listed after it
-    {"A1", "1"},      {"B1", "10"},      {"C1", "=A1*B1"},         {"D1", "=$A$1+A1"},
-    {"A2", "2"},      {"B2", "20"},      {"C2", "=A2*B2"},         {"D2", "=$A$1+A2"},
-    {"A3", "3"},      {"B3", "x"},       {"C3", "=A3+B3"},         {"D3", "=$A$1+A2"},
-    {"A4", "4"},      {"B4", "40"},      {"D4", "=$A$1+A4"},
-    {"A5", "TRUE"},   {"B5", "#N/A"},    {"C5", "=A4*B4"},         {"D5", "=SUM(A$1:A5)&\"A5\""},
-    {"A6", "6"},      {"C6", "=A5*B5"},  {"D6", "=SUM(A$1:A6)&\"A5\""},
-    {"C7", "=C7+1"},  {"D7", "=Sheet1!A7"}, {"C8", "=C8+1"},
-    {"E1", "=\"\u00fc\"&A1"}, {"E2", "=\"\u00fc\"&A2"}, {"E3", "=\"\u00fc\"&A2"},
+    {"A1", "1"},
+    {"B1", "10"},
+    {"C1", "=A1*B1"},
+    {"D1", "=$A$1+A1"},
+    {"A2", "2"},
+    {"B2", "20"},
+    {"C2", "=A2*B2"},
+    {"D2", "=$A$1+A2"},
+    {"A3", "3"},
+    {"B3", "x"},
+    {"C3", "=A3+B3"},
+    {"D3", "=$A$1+A2"},
+    {"A4", "4"},
+    {"B4", "40"},
+    {"D4", "=$A$1+A4"},
+    {"A5", "TRUE"},
+    {"B5", "#N/A"},
+    {"C5", "=A4*B4"},
+    {"D5", "=SUM(A$1:A5)&\"A5\""},
+    {"A6", "6"},
+    {"C6", "=A5*B5"},
+    {"D6", "=SUM(A$1:A6)&\"A5\""},
+    {"C7", "=C7+1"},
+    {"D7", "=Sheet1!A7"},
+    {"C8", "=C8+1"},
+    {"E1", "=\"\u00fc\"&A1"},
+    {"E2", "=\"\u00fc\"&A2"},
+    {"E3", "=\"\u00fc\"&A2"},
 };
 
-class WorkbookLoaderText : public ::testing::TestWithParam<bool> {};
+class WorkbookLoaderText : public ::testing::TestWithParam<bool>
+{};
 
 TEST_P(WorkbookLoaderText, BuildsWhatTheEditsBuild)
 {

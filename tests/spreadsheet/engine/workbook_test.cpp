@@ -35,7 +35,8 @@ TEST(WorkbookInitialState, MatchesTheStoredDefaults)
     EXPECT_FALSE(wb.canUndo());
 }
 
-class WorkbookTest : public SheetTest {};
+class WorkbookTest : public SheetTest
+{};
 
 TEST_F(WorkbookTest, FailedEditsChangeNothing)
 {
@@ -159,7 +160,8 @@ TEST_F(WorkbookTest, FormulasAsLongAsOtherSpreadsheetsTakeEvaluateAndPrintBack)
         return text + QString::fromLatin1(tail);
     };
     wb.setNumber(at("A1"), 2);
-    const struct {
+    const struct
+    {
         QString text;
         std::string value;
     } cases[] = {
@@ -266,9 +268,8 @@ TEST_F(WorkbookTest, TypedDatesAndTimesShowAsTyped)
     put("A4", "12.5");
     EXPECT_EQ(cellStyle(wb, at("A4")).numberFormat, 0) << "plain numbers stay General";
     // A cell that has a format keeps it; its other attributes stay too.
-    changeStyles(wb, {RangeAddress::of(at("B1"))}, [&](CellStyle& s) {
-        s.numberFormat = std::uint16_t(wb.addNumberFormat(QStringLiteral("0.00")));
-    });
+    changeStyles(wb, {RangeAddress::of(at("B1"))},
+                 [&](CellStyle& s) { s.numberFormat = std::uint16_t(wb.addNumberFormat(QStringLiteral("0.00"))); });
     changeStyles(wb, {RangeAddress::of(at("B2"))}, [](CellStyle& s) { s.font.bold = true; });
     put("B1", "12/24/2026");
     put("B2", "12/24/2026");
@@ -284,11 +285,18 @@ TEST_F(WorkbookTest, TypedDatesAndTimesShowAsTyped)
 
 TEST_F(WorkbookTest, TypedPercentagesCurrencyAndFractionsShowAsTyped)
 {
-    const struct {
+    const struct
+    {
         const char* typed;
         double value;
     } cases[] = {
-        {"25%", 0.25}, {"$1,234.50", 1234.5}, {"\xE2\x82\xAC" "12", 12}, {"1,234", 1234}, {"1 1/2", 1.5},
+        {"25%", 0.25},
+        {"$1,234.50", 1234.5},
+        {"\xE2\x82\xAC"
+         "12",
+         12},
+        {"1,234", 1234},
+        {"1 1/2", 1.5},
     };
     int row = 0;
     for (const auto& c : cases) {

@@ -11,7 +11,8 @@
 namespace sheet::view {
 namespace {
 
-class PainterTest : public ::testing::Test {
+class PainterTest : public ::testing::Test
+{
 protected:
     void style(int row, int col, const std::function<void(CellStyle&)>& change, int row2 = -1, int col2 = -1)
     {
@@ -71,8 +72,9 @@ TEST_F(PainterTest, NumbersTooWideShowHashes)
 {
     book.setNumber({0, 0, 0}, 123456789);
     book.setNumber({0, 1, 0}, -1);
-    style(0, 0, [](CellStyle& s) { s.numberFormat = 4; }, 0, 0); // #,##0.00
-    style(1, 0, [](CellStyle& s) { s.numberFormat = 14; });      // m/d/yy
+    style(
+        0, 0, [](CellStyle& s) { s.numberFormat = 4; }, 0, 0); // #,##0.00
+    style(1, 0, [](CellStyle& s) { s.numberFormat = 14; });    // m/d/yy
     const QFontMetrics fm(QFont(QStringLiteral("Arial")));
     const QString wide = CellFormatPainter::shownText(*look(0, 0), fm, 4000);
     EXPECT_EQ(wide, QStringLiteral("123,456,789.00"));
@@ -88,7 +90,8 @@ TEST_F(PainterTest, NumbersTooWideShowHashes)
 TEST_F(PainterTest, CenterAcrossReachesTheEmptyCellsCentredToo)
 {
     book.setText({0, 0, 1}, QStringLiteral("Report"));
-    style(0, 1, [](CellStyle& s) { s.alignment.horizontal = kAlignCenterAcross; }, 0, 4);
+    style(
+        0, 1, [](CellStyle& s) { s.alignment.horizontal = kAlignCenterAcross; }, 0, 4);
     book.setNumber({0, 0, 4}, 1); // a filled cell ends the span
     const GridLayout l = layout(2, 6);
     CellFormatPainter painter(book, 0, 100, QFont(QStringLiteral("Arial")));
@@ -98,9 +101,14 @@ TEST_F(PainterTest, CenterAcrossReachesTheEmptyCellsCentredToo)
 
 TEST_F(PainterTest, FillsAndBordersReachThePixels)
 {
-    style(0, 0, [](CellStyle& s) { s.fill = CellFill{kPatternSolid, 0x00FFFF, kWhite}; }); // yellow
+    style(0, 0, [](CellStyle& s) { s.fill = CellFill{kPatternSolid, 0x00FFFF, kWhite}; });            // yellow
     style(1, 1, [](CellStyle& s) { s.borders[kBorderBottom] = CellBorder{kBorderThick, 0xFF0000}; }); // blue
-    style(3, 0, [](CellStyle& s) { s.fill = CellFill{kPatternSolid, 0x00FF00, kWhite}; }, 3, kMaxCols - 1); // a green row
+    style(
+        3, 0,
+        [](CellStyle& s) {
+            s.fill = CellFill{kPatternSolid, 0x00FF00, kWhite};
+        },
+        3, kMaxCols - 1); // a green row
     QImage image(160, 160, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);

@@ -135,11 +135,12 @@ TEST(StyleRuns, BandedRowsTurnDenseAndBehaveTheSame)
 TEST(StyleRuns, LoadingAppendsInOrderAndFallsBackOutOfOrder)
 {
     StyleRuns loaded, set;
-    const struct {
+    const struct
+    {
         int col, row1, row2;
         std::uint32_t style;
-    } runs[] = {{0, 0, 4, 1}, {0, 5, 9, 1}, {0, 20, 20, 2}, {0, 21, kMaxRows - 1, 3}, {0, 10, 12, 4}, {2, 7, 7, 0},
-                {2, 8, 8, 5}};
+    } runs[] = {{0, 0, 4, 1},   {0, 5, 9, 1}, {0, 20, 20, 2}, {0, 21, kMaxRows - 1, 3},
+                {0, 10, 12, 4}, {2, 7, 7, 0}, {2, 8, 8, 5}};
     for (const auto& r : runs) {
         loaded.appendRange(r.col, r.row1, r.row2, r.style);
         set.setRange(r.row1, r.col, r.row2, r.col, r.style);

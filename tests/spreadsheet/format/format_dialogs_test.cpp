@@ -128,9 +128,9 @@ TEST(FormatDialogs, TheControlsDialogsChangeNothingWhenCancelled)
     Workbook& wb = control.core().workbook();
     wb.setNumber({0, 0, 0}, 0.25);
     wb.setModified(false);
-    for (dispatch::DispId d : {dispatch::id::ShowFontDialog, dispatch::id::ShowDefaultFontDialog,
-                     dispatch::id::ShowAlignmentDialog, dispatch::id::ShowBorderDialog,
-                     dispatch::id::ShowNumberFormatDialog, dispatch::id::ShowPatternDialog}) {
+    for (dispatch::DispId d :
+         {dispatch::id::ShowFontDialog, dispatch::id::ShowDefaultFontDialog, dispatch::id::ShowAlignmentDialog,
+          dispatch::id::ShowBorderDialog, dispatch::id::ShowNumberFormatDialog, dispatch::id::ShowPatternDialog}) {
         answerNextDialog(false);
         ctl.call(d);
     }

@@ -41,15 +41,18 @@ std::string look(const Workbook& wb, int row, int col)
     return out;
 }
 
-struct Step {
+struct Step
+{
     RangeAddress range;
     Change change;
 };
-struct Expect {
+struct Expect
+{
     int row, col;
     std::string look;
 };
-struct Case {
+struct Case
+{
     const char* what;
     std::vector<Step> steps;
     std::vector<Expect> expected;
@@ -58,26 +61,35 @@ struct Case {
 TEST(FormatLayers, EachCellShowsTheChangeOfWhatItShowed)
 {
     const Case cases[] = {
-        {"a cell inside a formatted row", {{rows(4, 4), filled}, {cells(4, 1, 4, 1), bold}},
+        {"a cell inside a formatted row",
+         {{rows(4, 4), filled}, {cells(4, 1, 4, 1), bold}},
          {{4, 1, "bf"}, {4, 2, "f"}, {5, 1, ""}, {4, kMaxCols - 1, "f"}}},
-        {"a row over a cell formatted apart", {{cells(4, 1, 4, 1), italic}, {rows(4, 4), bold}},
+        {"a row over a cell formatted apart",
+         {{cells(4, 1, 4, 1), italic}, {rows(4, 4), bold}},
          {{4, 1, "bi"}, {4, 2, "b"}, {3, 1, ""}}},
-        {"a column over a formatted row", {{rows(4, 4), filled}, {cols(1, 1), bold}},
+        {"a column over a formatted row",
+         {{rows(4, 4), filled}, {cols(1, 1), bold}},
          {{4, 1, "bf"}, {5, 1, "b"}, {4, 2, "f"}, {kMaxRows - 1, 1, "b"}}},
-        {"a row over a formatted column", {{cols(1, 1), filled}, {rows(4, 4), bold}},
+        {"a row over a formatted column",
+         {{cols(1, 1), filled}, {rows(4, 4), bold}},
          {{4, 1, "bf"}, {4, 2, "b"}, {5, 1, "f"}}},
-        {"a row over the formatted sheet", {{kAll, italic}, {rows(4, 4), bold}},
+        {"a row over the formatted sheet",
+         {{kAll, italic}, {rows(4, 4), bold}},
          {{0, 0, "i"}, {4, 2, "bi"}, {kMaxRows - 1, kMaxCols - 1, "i"}}},
         {"the sheet over rows, columns and cells",
          {{rows(4, 4), filled}, {cols(2, 2), italic}, {cells(9, 9, 9, 9), italic}, {kAll, bold}},
          {{4, 5, "bf"}, {4, 2, "bif"}, {6, 2, "bi"}, {9, 9, "bi"}, {7, 7, "b"}}},
-        {"a cell set back to plain in a formatted row", {{rows(4, 4), bold}, {cells(4, 1, 4, 1), notBold}},
+        {"a cell set back to plain in a formatted row",
+         {{rows(4, 4), bold}, {cells(4, 1, 4, 1), notBold}},
          {{4, 1, ""}, {4, 0, "b"}, {4, 2, "b"}}},
-        {"a block across the edge of a formatted row", {{rows(4, 4), filled}, {cells(3, 1, 5, 2), bold}},
+        {"a block across the edge of a formatted row",
+         {{rows(4, 4), filled}, {cells(3, 1, 5, 2), bold}},
          {{3, 1, "b"}, {4, 1, "bf"}, {4, 3, "f"}, {5, 2, "b"}, {6, 2, ""}}},
-        {"a cell of a column formatted again", {{cols(1, 1), bold}, {cells(9, 1, 9, 1), italic}, {cols(1, 1), filled}},
+        {"a cell of a column formatted again",
+         {{cols(1, 1), bold}, {cells(9, 1, 9, 1), italic}, {cols(1, 1), filled}},
          {{9, 1, "bif"}, {10, 1, "bf"}, {9, 0, ""}}},
-        {"several whole rows and columns", {{rows(10, 20), bold}, {cols(3, 5), italic}},
+        {"several whole rows and columns",
+         {{rows(10, 20), bold}, {cols(3, 5), italic}},
          {{15, 4, "bi"}, {15, 6, "b"}, {9, 4, "i"}, {21, 3, "i"}, {900000, 5, "i"}}},
     };
     for (const Case& c : cases) {
@@ -106,7 +118,11 @@ TEST(FormatLayers, RandomFormattingMatchesFormattingCellByCell)
 {
     const std::vector<int> watchedRows{0, 1, 2, 3, 4, 5, 6, 7, kMaxRows - 1};
     const std::vector<int> watchedCols{0, 1, 2, 3, 4, 5, 6, 7, kMaxCols - 1};
-    const Change changes[] = {bold, notBold, italic, filled, [](CellStyle& s) { s = CellStyle{}; },
+    const Change changes[] = {bold,
+                              notBold,
+                              italic,
+                              filled,
+                              [](CellStyle& s) { s = CellStyle{}; },
                               [](CellStyle& s) { s.font.italic = false; }};
     std::mt19937 random(12);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
@@ -121,9 +137,18 @@ TEST(FormatLayers, RandomFormattingMatchesFormattingCellByCell)
         RangeAddress r{0};
         switch (pick(4)) {
         case 0: r = kAll; break;
-        case 1: std::tie(r.row1, r.row2) = span(kMaxRows); r.col2 = kMaxCols - 1; break;
-        case 2: std::tie(r.col1, r.col2) = span(kMaxCols); r.row2 = kMaxRows - 1; break;
-        default: std::tie(r.row1, r.row2) = span(kMaxRows); std::tie(r.col1, r.col2) = span(kMaxCols); break;
+        case 1:
+            std::tie(r.row1, r.row2) = span(kMaxRows);
+            r.col2 = kMaxCols - 1;
+            break;
+        case 2:
+            std::tie(r.col1, r.col2) = span(kMaxCols);
+            r.row2 = kMaxRows - 1;
+            break;
+        default:
+            std::tie(r.row1, r.row2) = span(kMaxRows);
+            std::tie(r.col1, r.col2) = span(kMaxCols);
+            break;
         }
         const Change& change = changes[pick(6)];
         changeStyles(wb, {r}, change);

@@ -22,7 +22,8 @@ Arg s(const char* v) { return Arg::in(Variant::string(QString::fromUtf8(v))); }
 
 // Answers each dialog with what the test put in, or cancels when empty;
 // records what each dialog opened on.
-struct ScriptedDialogs : FormatDialogs {
+struct ScriptedDialogs : FormatDialogs
+{
     std::optional<CellFont> font;
     std::optional<CellAlignment> alignment;
     std::optional<BorderChoice> borders;
@@ -51,7 +52,8 @@ struct ScriptedDialogs : FormatDialogs {
     std::optional<CellFill> chooseFill(const CellFill&) override { return fill; }
 };
 
-class FormatMembers : public ::testing::Test {
+class FormatMembers : public ::testing::Test
+{
 protected:
     void SetUp() override { core.setFormatDialogs(&dialogs); }
 
@@ -63,15 +65,17 @@ protected:
     const CellStyle& styleAt(int row, int col) { return cellStyle(core.workbook(), CellAddress{0, row - 1, col - 1}); }
     std::vector<Arg> fontPlaces()
     {
-        return {Arg::ref(Variant::string({})), Arg::ref(Variant::int16(0)), Arg::ref(Variant::wordBool(false)),
-                Arg::ref(Variant::wordBool(false)), Arg::ref(Variant::wordBool(false)), Arg::ref(Variant::wordBool(false)),
-                Arg::ref(Variant::int32(0)), Arg::ref(Variant::wordBool(false)), Arg::ref(Variant::wordBool(false))};
+        return {
+            Arg::ref(Variant::string({})),      Arg::ref(Variant::int16(0)),        Arg::ref(Variant::wordBool(false)),
+            Arg::ref(Variant::wordBool(false)), Arg::ref(Variant::wordBool(false)), Arg::ref(Variant::wordBool(false)),
+            Arg::ref(Variant::int32(0)),        Arg::ref(Variant::wordBool(false)), Arg::ref(Variant::wordBool(false))};
     }
     QString text(int row, int col)
     {
         const CellAddress at{0, row - 1, col - 1};
         NumberFormatCache cache;
-        return formatValue(core.workbook().value(at), cache.format(core.workbook(), cellStyle(core.workbook(), at).numberFormat))
+        return formatValue(core.workbook().value(at),
+                           cache.format(core.workbook(), cellStyle(core.workbook(), at).numberFormat))
             .text;
     }
 
@@ -83,8 +87,8 @@ protected:
 TEST_F(FormatMembers, FontRecordRoundTripsInItsUnitsOverTheSelection)
 {
     select(2, 2, 3, 4);
-    ctl.call(id::SetCellFont, {s("Times New Roman"), i16(14), b(true), b(false), b(true), b(true), i32(0x0000FF),
-                               b(false), b(true)});
+    ctl.call(id::SetCellFont,
+             {s("Times New Roman"), i16(14), b(true), b(false), b(true), b(true), i32(0x0000FF), b(false), b(true)});
     EXPECT_EQ(styleAt(3, 4).font.twips, 280);
     EXPECT_EQ(styleAt(4, 4).font, CellFont{});
     std::vector<Arg> places = fontPlaces();
@@ -107,14 +111,13 @@ TEST_F(FormatMembers, RowsGrowForALargerFontButNoEmptyRowOrChosenHeightChanges)
     core.workbook().setNumber(CellAddress{0, 2, 0}, 1);
     sheet.setRowHeight(1, 600);
     select(1, 1, kMaxRows, 1); // the whole first column
-    ctl.call(id::SetCellFont, {s("Arial"), i16(20), b(false), b(false), b(false), b(false), i32(0), b(false),
-                               b(false)});
+    ctl.call(id::SetCellFont,
+             {s("Arial"), i16(20), b(false), b(false), b(false), b(false), i32(0), b(false), b(false)});
     EXPECT_EQ(sheet.rowHeight(0), 510);
     EXPECT_EQ(sheet.rowHeight(1), 600);
     EXPECT_EQ(sheet.rowHeight(2), 510);
     EXPECT_EQ(sheet.rowHeight(3), kDefaultRowHeight);
-    ctl.call(id::SetCellFont, {s("Arial"), i16(8), b(false), b(false), b(false), b(false), i32(0), b(false),
-                               b(false)});
+    ctl.call(id::SetCellFont, {s("Arial"), i16(8), b(false), b(false), b(false), b(false), i32(0), b(false), b(false)});
     EXPECT_EQ(sheet.rowHeight(0), 510); // rows do not shrink
 }
 
@@ -194,24 +197,26 @@ TEST_F(FormatMembers, BadRecordsFailAndChangeNothing)
     for (auto args : bad)
         EXPECT_EQ(errorOf([&] { ctl.call(id::SetCellFont, args); }), ErrorCode::Failed);
     EXPECT_EQ(errorOf([&] { ctl.call(id::SetCellPattern, {i16(19), i32(0), i32(0)}); }), ErrorCode::Failed);
-    EXPECT_EQ(errorOf([&] { ctl.call(id::SetCellAlignment, {i16(0), b(false), i16(3), i16(0)}); }),
-              ErrorCode::Failed);
-    EXPECT_EQ(errorOf([&] { ctl.call(id::SetCellAlignment, {i16(1), b(false), i16(4), i16(0)}); }),
-              ErrorCode::Failed);
+    EXPECT_EQ(errorOf([&] { ctl.call(id::SetCellAlignment, {i16(0), b(false), i16(3), i16(0)}); }), ErrorCode::Failed);
+    EXPECT_EQ(errorOf([&] { ctl.call(id::SetCellAlignment, {i16(1), b(false), i16(4), i16(0)}); }), ErrorCode::Failed);
     EXPECT_EQ(styleAt(1, 1), CellStyle{});
     EXPECT_FALSE(core.workbook().isModified());
 }
 
 TEST_F(FormatMembers, StandardFormatsShowTheirKind)
 {
-    const struct {
+    const struct
+    {
         DispId member;
         double value;
         const char* text;
     } cases[] = {
-        {id::ApplyCurrencyFormat, -1234.5, "R -1,234.50"}, {id::ApplyFixedFormat, 2.5, "3"},
-        {id::ApplyDecimalFormat, 2.5, "2.50"},             {id::ApplyFractionFormat, 1.5, "1 1/2"},
-        {id::ApplyPercentFormat, 0.25, "25%"},             {id::ApplyScientificFormat, 12345, "1.23E+04"},
+        {id::ApplyCurrencyFormat, -1234.5, "R -1,234.50"},
+        {id::ApplyFixedFormat, 2.5, "3"},
+        {id::ApplyDecimalFormat, 2.5, "2.50"},
+        {id::ApplyFractionFormat, 1.5, "1 1/2"},
+        {id::ApplyPercentFormat, 0.25, "25%"},
+        {id::ApplyScientificFormat, 12345, "1.23E+04"},
         {id::ApplyGeneralFormat, 0.5, "0.5"},
     };
     for (const auto& c : cases) {

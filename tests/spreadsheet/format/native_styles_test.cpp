@@ -44,8 +44,7 @@ TEST(NativeStyles, RecordsRunsAndFormatsRoundTrip)
     wb.setNumber({1, 5, 2}, 3.25);
     changeStyles(wb, {RangeAddress{0, 0, 0, 999, 3}}, [](CellStyle& s) { s = everyField(); });
     changeStyles(wb, {RangeAddress{0, 10, 1, 10, 1}}, [](CellStyle& s) { s.font.bold = false; });
-    changeStyles(wb, {RangeAddress{1, 5, 2, 5, 2}},
-                 [custom](CellStyle& s) { s.numberFormat = std::uint16_t(custom); });
+    changeStyles(wb, {RangeAddress{1, 5, 2, 5, 2}}, [custom](CellStyle& s) { s.numberFormat = std::uint16_t(custom); });
     changeStyles(wb, {RangeAddress{1, kMaxRows - 1, kMaxCols - 1, kMaxRows - 1, kMaxCols - 1}},
                  [](CellStyle& s) { s.fill.pattern = kPatternSolid; });
 
@@ -148,7 +147,8 @@ TEST(NativeStyles, RowColumnAndSheetFormatsRoundTripCompactly)
     wb.setNumber({0, 4, 1}, 1);
     changeStyles(wb, {RangeAddress{0, 0, 0, kMaxRows - 1, kMaxCols - 1}}, [](CellStyle& s) { s.font.italic = true; });
     for (int row = 0; row < 512; row += 2)
-        changeStyles(wb, {RangeAddress{0, row, 0, row, kMaxCols - 1}}, [](CellStyle& s) { s.fill.pattern = kPatternSolid; });
+        changeStyles(wb, {RangeAddress{0, row, 0, row, kMaxCols - 1}},
+                     [](CellStyle& s) { s.fill.pattern = kPatternSolid; });
     changeStyles(wb, {RangeAddress{0, 0, 3, kMaxRows - 1, 3}}, [](CellStyle& s) { s.font.bold = true; });
     changeStyles(wb, {RangeAddress{0, 4, 1, 4, 1}}, [](CellStyle& s) { s = CellStyle{}; });
     const EncodeResult e = NativeFormat().encode(wb);
@@ -177,15 +177,15 @@ TEST(NativeStyles, DamagedFormattingIsRefused)
     EXPECT_TRUE(native.read(withSections(oneStyle(), run(0, 0, 5, 0))).error.isEmpty());
     EXPECT_TRUE(native.read(withSections(oneStyle(), twoRuns(0, 4, 5, 9))).error.isEmpty());
     const QByteArray cases[][2] = {
-        {oneStyle(), run(0, 0, 5, 1)},          // a style past the table
-        {oneStyle(), run(1, 0, 5, 0)},          // a sheet the book does not have
-        {oneStyle(), run(0, 5, 4, 0)},          // rows the wrong way round
-        {oneStyle(), run(0, 0, kMaxRows, 0)},   // past the last row
-        {oneStyle(), twoRuns(5, 9, 0, 2)},      // runs out of order
-        {oneStyle(), twoRuns(0, 5, 5, 9)},      // runs that overlap
-        {QByteArray(), run(0, 0, 5, 0)},        // runs without styles
-        {QByteArray("\x00", 1), QByteArray()},  // no records at all
-        {oneStyle().left(5), QByteArray()},     // a record cut short
+        {oneStyle(), run(0, 0, 5, 1)},         // a style past the table
+        {oneStyle(), run(1, 0, 5, 0)},         // a sheet the book does not have
+        {oneStyle(), run(0, 5, 4, 0)},         // rows the wrong way round
+        {oneStyle(), run(0, 0, kMaxRows, 0)},  // past the last row
+        {oneStyle(), twoRuns(5, 9, 0, 2)},     // runs out of order
+        {oneStyle(), twoRuns(0, 5, 5, 9)},     // runs that overlap
+        {QByteArray(), run(0, 0, 5, 0)},       // runs without styles
+        {QByteArray("\x00", 1), QByteArray()}, // no records at all
+        {oneStyle().left(5), QByteArray()},    // a record cut short
     };
     for (const auto& c : cases) {
         const ReadResult r = native.read(withSections(c[0], c[1]));

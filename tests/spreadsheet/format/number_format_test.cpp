@@ -1,7 +1,7 @@
 // The format-code language as a table of values, codes, the text they show
 // and the colour the section names.
-#include "model/number_format.h"
 #include "case_name.h"
+#include "model/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,18 @@
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace sheet {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
+constexpr std::uint32_t kRed = 0x0000FF; // 0x00BBGGRR
 constexpr std::uint32_t kBlue = 0xFF0000;
 
-struct Case {
+struct Case
+{
     double value;
     const char16_t* code;
     const char16_t* text;
@@ -35,7 +33,8 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.value << " with " << QString::fromUtf16(c.code).toStdString();
 }
 
-class FormatTable : public testing::TestWithParam<Case> {};
+class FormatTable : public testing::TestWithParam<Case>
+{};
 
 TEST_P(FormatTable, ShowsTextAndColour)
 {
@@ -69,15 +68,9 @@ const Case kPlaceholders[] = {
 INSTANTIATE_TEST_SUITE_P(Placeholders, FormatTable, testing::ValuesIn(kPlaceholders), velmora::test::PrintedName());
 
 const Case kRounding[] = {
-    {2.5, u"0", u"3"},
-    {-2.5, u"0", u"-3"},
-    {2.675, u"0.00", u"2.68"},
-    {1.005, u"0.00", u"1.01"},
-    {0.125, u"0.00", u"0.13"},
-    {9.995, u"0.00", u"10.00"},
-    {-0.4, u"0", u"-0"},
-    {-0.0, u"0.0", u"0.0"},
-    {-0.0, u"0;(0);\"zero\"", u"zero"},
+    {2.5, u"0", u"3"},         {-2.5, u"0", u"-3"},       {2.675, u"0.00", u"2.68"},
+    {1.005, u"0.00", u"1.01"}, {0.125, u"0.00", u"0.13"}, {9.995, u"0.00", u"10.00"},
+    {-0.4, u"0", u"-0"},       {-0.0, u"0.0", u"0.0"},    {-0.0, u"0;(0);\"zero\"", u"zero"},
 };
 INSTANTIATE_TEST_SUITE_P(Rounding, FormatTable, testing::ValuesIn(kRounding), velmora::test::PrintedName());
 
@@ -101,8 +94,16 @@ const Case kFractions[] = {
     {0.5, u"# ?/?", u" 1/2"},
     {2, u"# ?/?", u"2    "},
     {1.25, u"?/?", u"5/4"},
-    {3.14159, u"# ?" "?/?" "?", u"3 14/99"},
-    {0.3333, u"# ??" "?" "/???", u"   1/3  "},
+    {3.14159,
+     u"# ?"
+     "?/?"
+     "?",
+     u"3 14/99"},
+    {0.3333,
+     u"# ??"
+     "?"
+     "/???",
+     u"   1/3  "},
     {3.14159, u"# ?/?", u"3 1/7"},
     {1.3, u"# ?/8", u"1 2/8"},
     {0.99, u"# ?/4", u"1    "},

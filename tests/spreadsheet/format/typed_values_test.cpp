@@ -14,7 +14,8 @@
 namespace sheet {
 namespace {
 
-struct Typed {
+struct Typed
+{
     const char* text;
     std::optional<double> value;
     const char* format = "";
@@ -39,7 +40,9 @@ TEST(TypedValues, ReadWithTheFormatOfTheirForm)
         {"-$5", -5, "$#,##0"},
         {"$-5", -5, "$#,##0", false},
         {"($5.25)", -5.25, "$#,##0.00_);($#,##0.00)"},
-        {"\xE2\x82\xAC" "12", 12, "\"\xE2\x82\xAC\"#,##0"},
+        {"\xE2\x82\xAC"
+         "12",
+         12, "\"\xE2\x82\xAC\"#,##0"},
         {"12 \xE2\x82\xAC", 12, "#,##0 \"\xE2\x82\xAC\""},
         {"\xC2\xA3 3.50", 3.5, "\"\xC2\xA3\" #,##0.00"},
         {"1 1/2", 1.5, "# ?/?"},
@@ -87,19 +90,20 @@ TEST(TypedValues, ReadWithTheFormatOfTheirForm)
 
 TEST(TypedValues, DigitRunsBeyondADoubleAreKnown)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         bool tooLong;
     } cases[] = {
-        {"1234567890123456", false},     // below 2^53: held exactly
-        {"9007199254740992", false},     // 2^53 itself
+        {"1234567890123456", false}, // below 2^53: held exactly
+        {"9007199254740992", false}, // 2^53 itself
         {"9007199254740993", true},
-        {"4000123412341234567", true},   // a card number
+        {"4000123412341234567", true}, // a card number
         {"-12345678901234567890", true},
         {"100000000000000000000", false}, // one significant digit
         {"123456789012345000000", false}, // fifteen
-        {"0001234567890123456", false},  // leading zeros count for nothing
-        {"12345678901234567.5", false},  // not a run of digits
+        {"0001234567890123456", false},   // leading zeros count for nothing
+        {"12345678901234567.5", false},   // not a run of digits
         {"1e30", false},
         {"", false},
     };
@@ -115,7 +119,8 @@ QString roundTripText(double d)
 
 TEST(RoundTripText, IsTheShortestTextInPlainFormWhereItFits)
 {
-    const struct {
+    const struct
+    {
         double value;
         const char* text;
     } cases[] = {

@@ -57,8 +57,7 @@ Value FakeSheet::cellValue(const CellAddress& at)
     return it == cells_.end() ? Value() : it->second;
 }
 
-void FakeSheet::forEachCell(const RangeAddress& range,
-                            const std::function<bool(int, int, const Value&)>& visit)
+void FakeSheet::forEachCell(const RangeAddress& range, const std::function<bool(int, int, const Value&)>& visit)
 {
     // Row by row, as the real store does.
     std::vector<std::pair<std::pair<int, int>, const Value*>> inRange;
@@ -83,7 +82,8 @@ Matrix array(int rows, int cols, std::initializer_list<Value> values)
 
 namespace {
 
-class FakeArgs : public ArgList {
+class FakeArgs : public ArgList
+{
 public:
     FakeArgs(FakeSheet& sheet, std::vector<Arg> args) : sheet_(sheet), args_(std::move(args)) {}
     std::size_t size() const override { return args_.size(); }

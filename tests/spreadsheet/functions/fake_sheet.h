@@ -20,30 +20,31 @@ namespace sheet::testing {
 CellAddress cellAt(const char* a1, int sheet = 0);
 RangeAddress rangeAt(const char* a1, int sheet = 0);
 
-class FakeSheet : public EvalContext {
+class FakeSheet : public EvalContext
+{
 public:
     void set(const char* a1, Value v, int sheet = 0);
     void setColumn(const char* topA1, std::initializer_list<Value> values);
 
     Value cellValue(const CellAddress& at) override;
-    void forEachCell(const RangeAddress& range,
-                     const std::function<bool(int, int, const Value&)>& visit) override;
+    void forEachCell(const RangeAddress& range, const std::function<bool(int, int, const Value&)>& visit) override;
     CellAddress caller() const override { return callerCell; }
     double now() override { return nowSerial; }
     double random() override { return randomValue; }
 
-    CellAddress callerCell{0, 99, 25};  // Z100, away from the test data
-    double nowSerial = 45352.5;          // 2024-03-01 12:00
+    CellAddress callerCell{0, 99, 25}; // Z100, away from the test data
+    double nowSerial = 45352.5;        // 2024-03-01 12:00
     double randomValue = 0.5;
-    long visited = 0;                    // cells handed to forEachCell visitors
-    long probes = 0;                     // cellValue calls
+    long visited = 0; // cells handed to forEachCell visitors
+    long probes = 0;  // cellValue calls
 
 private:
-    std::map<std::tuple<int, int, int>, Value> cells_;  // sheet, row, col
+    std::map<std::tuple<int, int, int>, Value> cells_; // sheet, row, col
 };
 
 // One argument of a call.
-struct Arg {
+struct Arg
+{
     Arg(int n) : op(Value::number(n)) {}
     Arg(double n) : op(Value::number(n)) {}
     Arg(const char* t) : op(Value::text(QString::fromUtf8(t))) {}
@@ -84,7 +85,8 @@ std::string describe(const Value& v);
 ::testing::AssertionResult sameValue(const Value& expected, const Value& actual);
 
 // One row of a table of calls.
-struct Case {
+struct Case
+{
     const char* name;
     std::vector<Arg> args;
     Value expected;

@@ -6,7 +6,8 @@
 
 namespace sheet::testing {
 
-struct TextFormatCase {
+struct TextFormatCase
+{
     double value;
     const char* code;
     const char* text;
@@ -39,7 +40,7 @@ inline constexpr TextFormatCase kTextFormatCases[] = {
     {5, "[Blue]0.00;[Red]-0.00", "5.00"},
     {45352.75, "dddd, mmmm d, yyyy h:mm AM/PM", "Friday, March 1, 2024 6:00 PM"},
     {1.5, "[h]:mm", "36:00"},
-    {0.5+1.25/86400, "h:mm:ss.00", "12:00:01.25"},
+    {0.5 + 1.25 / 86400, "h:mm:ss.00", "12:00:01.25"},
     {7, "0_)", "7 "},
     {7, "0*-", "7"},
     {12345678901, "General", "12345678901"},

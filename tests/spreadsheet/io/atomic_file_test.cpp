@@ -20,7 +20,8 @@ namespace {
 using platform::WriteStep;
 using test::TempFolder;
 
-class AtomicFile : public ::testing::Test {
+class AtomicFile : public ::testing::Test
+{
 protected:
     void TearDown() override { platform::SafeFileWriter::setStepHook(nullptr); }
 };
@@ -39,15 +40,14 @@ TEST_F(AtomicFile, ReplacesContentAndCreatesMissingFiles)
 
 TEST_F(AtomicFile, EachFailureIsWordedForTheUserAndKeepsTheOldFile)
 {
-    const struct {
+    const struct
+    {
         WriteStep step;
         int error;
         const char* reason;
     } cases[] = {
-        {WriteStep::Create, EACCES, "access is denied"},
-        {WriteStep::Write, ENOSPC, "the disk is full"},
-        {WriteStep::Write, EDQUOT, "the disk is full"},
-        {WriteStep::Sync, EIO, "input/output error"},
+        {WriteStep::Create, EACCES, "access is denied"},     {WriteStep::Write, ENOSPC, "the disk is full"},
+        {WriteStep::Write, EDQUOT, "the disk is full"},      {WriteStep::Sync, EIO, "input/output error"},
         {WriteStep::Rename, EROFS, "the disk is read-only"},
     };
     for (const auto& c : cases) {
@@ -70,7 +70,8 @@ TEST_F(AtomicFile, RefusesWhatMayNotBeReplaced)
     TempFolder::write(readOnly, "kept");
     ::chmod(QFile::encodeName(readOnly).constData(), 0444);
     QDir().mkdir(dir.path(QStringLiteral("sub")));
-    const struct {
+    const struct
+    {
         QString path;
         const char* reason;
     } cases[] = {
@@ -79,7 +80,8 @@ TEST_F(AtomicFile, RefusesWhatMayNotBeReplaced)
         {dir.path(QStringLiteral("nowhere/book.vwb")), "the folder does not exist"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(replaceFile(c.path, "x"), QStringLiteral("Could not save \"%1\": %2.").arg(c.path, QLatin1String(c.reason)));
+        EXPECT_EQ(replaceFile(c.path, "x"),
+                  QStringLiteral("Could not save \"%1\": %2.").arg(c.path, QLatin1String(c.reason)));
     EXPECT_EQ(TempFolder::read(readOnly), "kept");
 }
 

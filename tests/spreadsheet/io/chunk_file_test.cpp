@@ -33,10 +33,7 @@ QByteArray withVersion(QByteArray file, std::uint16_t major, std::uint16_t minor
     return file;
 }
 
-bool startsWith(const QString& s, const char* prefix)
-{
-    return s.startsWith(QLatin1String(prefix));
-}
+bool startsWith(const QString& s, const char* prefix) { return s.startsWith(QLatin1String(prefix)); }
 
 TEST(Crc32, MatchesTheStandardCheckValueAndContinues)
 {
@@ -124,7 +121,8 @@ TEST(ChunkFile, MessagesSayWhatIsWrong)
     badHeader[10] = 7; // the minor version, without fixing the checksum
     QByteArray textMode = file;
     textMode.replace("\r\n", "\n");
-    const struct {
+    const struct
+    {
         const char* what;
         QByteArray bytes;
         QString error;

@@ -24,14 +24,12 @@ QByteArray writeCsv(const Workbook& wb, const WorkbookFormat& format = *Delimite
     return e.bytes;
 }
 
-Value text(const char* s)
-{
-    return Value::text(QString::fromUtf8(s));
-}
+Value text(const char* s) { return Value::text(QString::fromUtf8(s)); }
 
 TEST(CsvFormat, FieldsBecomeTheValuesAUserWouldExpect)
 {
-    const struct {
+    const struct
+    {
         const char* field;
         QChar delimiter;
         Value expected;
@@ -61,7 +59,8 @@ TEST(CsvFormat, FieldsBecomeTheValuesAUserWouldExpect)
 
 TEST(CsvFormat, ReadsQuotedFieldsIntoCells)
 {
-    const auto wb = readCsv("Item,Note,Amount\r\n\"Rent, flat\",\"two\r\nlines\",\"1,200\"\r\n,,\r\nTea,\"say \"\"hi\"\"\",3\r\n");
+    const auto wb =
+        readCsv("Item,Note,Amount\r\n\"Rent, flat\",\"two\r\nlines\",\"1,200\"\r\n,,\r\nTea,\"say \"\"hi\"\"\",3\r\n");
     ASSERT_TRUE(wb);
     EXPECT_EQ(wb->value({0, 1, 0}), text("Rent, flat"));
     EXPECT_EQ(wb->value({0, 1, 1}), text("two\nlines"));
@@ -77,18 +76,27 @@ TEST(CsvFormat, ReadsQuotedFieldsIntoCells)
 
 TEST(CsvFormat, DetectsDelimiterAndEncoding)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         QByteArray bytes;
         Value a1, b1;
     } cases[] = {
         {"semicolon", "Tea;1,5\r\nCake;2,25\r\n", text("Tea"), Value::number(1.5)},
         {"tab", "Smith, John\t12\r\nDoe, Jane\t13\r\n", text("Smith, John"), Value::number(12)},
-        {"UTF-8 with mark", "\xEF\xBB\xBF" "caf\xC3\xA9,1\r\n", text("caf\xC3\xA9"), Value::number(1)},
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9,1\r\n",
+         text("caf\xC3\xA9"), Value::number(1)},
         {"UTF-8 without mark", "\xE2\x82\xAC,1\r\n", text("\xE2\x82\xAC"), Value::number(1)},
         {"Windows-1252", "caf\xE9,\x80 rate\r\n", text("caf\xC3\xA9"), text("\xE2\x82\xAC rate")},
         {"named delimiter", "sep=|\r\nx|1,5\r\n", text("x"), text("1,5")},
-        {"UTF-16", QByteArray("\xFF\xFE" "x\0,\0" "2\0", 8), text("x"), Value::number(2)},
+        {"UTF-16",
+         QByteArray("\xFF\xFE"
+                    "x\0,\0"
+                    "2\0",
+                    8),
+         text("x"), Value::number(2)},
     };
     for (const auto& c : cases) {
         const auto wb = readCsv(c.bytes);
@@ -100,7 +108,8 @@ TEST(CsvFormat, DetectsDelimiterAndEncoding)
 
 TEST(CsvFormat, ReportsTheFormatThatWritesTheFileBackAlike)
 {
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         FileType type;
     } cases[] = {
@@ -151,11 +160,13 @@ TEST(CsvFormat, RefusesMoreColumnsThanASheetHolds)
 // left out; a file of exactly a sheet's rows leaves nothing out.
 TEST(CsvFormat, KeepsTheRowsThatFitAndCountsTheRest)
 {
-    struct Notes : TransferObserver {
+    struct Notes : TransferObserver
+    {
         QStringList told;
         void leftOut(const QString& what) override { told << what; }
     };
-    const struct {
+    const struct
+    {
         int extra;
         QStringList told;
     } cases[] = {
@@ -191,18 +202,17 @@ TEST(CsvFormat, WritesTheActiveSheetAsValuesFromA1)
     wb.setNumber({1, 5, 0}, 0.1);
     wb.setActiveSheet(1);
     EXPECT_EQ(writeCsv(wb), QByteArray(",Item,Amount,\r\n"
-                                      ",\"Rent, flat\",1200.5,\r\n"
-                                      ",\"say \"\"hi\"\"\nthere\",2401,\r\n"
-                                      "TRUE,,,#DIV/0!\r\n"
-                                      ",,,\r\n"
-                                      "0.1,,,\r\n"));
-    EXPECT_EQ(writeCsv(wb, *DelimitedTextFormat::tabText()),
-              QByteArray("\tItem\tAmount\t\r\n"
-                         "\tRent, flat\t1200.5\t\r\n"
-                         "\t\"say \"\"hi\"\"\nthere\"\t2401\t\r\n"
-                         "TRUE\t\t\t#DIV/0!\r\n"
-                         "\t\t\t\r\n"
-                         "0.1\t\t\t\r\n"));
+                                       ",\"Rent, flat\",1200.5,\r\n"
+                                       ",\"say \"\"hi\"\"\nthere\",2401,\r\n"
+                                       "TRUE,,,#DIV/0!\r\n"
+                                       ",,,\r\n"
+                                       "0.1,,,\r\n"));
+    EXPECT_EQ(writeCsv(wb, *DelimitedTextFormat::tabText()), QByteArray("\tItem\tAmount\t\r\n"
+                                                                        "\tRent, flat\t1200.5\t\r\n"
+                                                                        "\t\"say \"\"hi\"\"\nthere\"\t2401\t\r\n"
+                                                                        "TRUE\t\t\t#DIV/0!\r\n"
+                                                                        "\t\t\t\r\n"
+                                                                        "0.1\t\t\t\r\n"));
 }
 
 TEST(CsvFormat, ALargeSheetIsWrittenInRowOrderWhateverTheBands)
@@ -251,7 +261,8 @@ TEST(CsvFormat, MarksUtf8OnlyWhenTheTextNeedsIt)
     wb.setText({0, 0, 0}, QStringLiteral("plain"));
     EXPECT_EQ(writeCsv(wb), QByteArray("plain\r\n"));
     wb.setText({0, 0, 0}, QStringLiteral("caf\u00e9"));
-    EXPECT_EQ(writeCsv(wb), QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n"));
+    EXPECT_EQ(writeCsv(wb), QByteArray("\xEF\xBB\xBF"
+                                       "caf\xC3\xA9\r\n"));
 }
 
 TEST(CsvFormat, AColumnOfTextsWithSemicolonsStaysOneColumn)
@@ -268,7 +279,8 @@ TEST(CsvFormat, AColumnOfTextsWithSemicolonsStaysOneColumn)
 TEST(CsvFormat, DatesAndTimesReadAsDatesAndWriteBackAsWritten)
 {
     // Each field, the serial it stands for, and the format it shows in.
-    const struct {
+    const struct
+    {
         const char* field;
         double serial;
         const char* format;
@@ -315,7 +327,8 @@ TEST(CsvFormat, DatesFormattedByTheirColumnOrRowWriteAsShown)
 
 TEST(CsvFormat, PercentagesCurrencyAndFractionsKeepTheirFormAndWriteBackAsWritten)
 {
-    QByteArray csv = "25%,\"$1,234.50\",\xE2\x82\xAC" "12,1 1/2,\"1,234\",(7)\r\n";
+    QByteArray csv = "25%,\"$1,234.50\",\xE2\x82\xAC"
+                     "12,1 1/2,\"1,234\",(7)\r\n";
     const auto wb = readCsv(csv);
     ASSERT_TRUE(wb);
     const double values[] = {0.25, 1234.5, 12, 1.5, 1234, -7};
@@ -328,9 +341,8 @@ TEST(CsvFormat, PercentagesCurrencyAndFractionsKeepTheirFormAndWriteBackAsWritte
     // A number that its format shows with fewer digits is written whole.
     Workbook rounded;
     rounded.setNumber({0, 0, 0}, 0.123456);
-    changeStyles(rounded, {RangeAddress::of({0, 0, 0})}, [&](CellStyle& s) {
-        s.numberFormat = std::uint16_t(rounded.addNumberFormat(QStringLiteral("0%")));
-    });
+    changeStyles(rounded, {RangeAddress::of({0, 0, 0})},
+                 [&](CellStyle& s) { s.numberFormat = std::uint16_t(rounded.addNumberFormat(QStringLiteral("0%"))); });
     EXPECT_EQ(writeCsv(rounded), "0.123456\r\n");
 }
 
@@ -356,9 +368,15 @@ TEST(CsvFormat, NumbersKeepEveryDigitThroughAFile)
 TEST(CsvFormat, WhatIsWrittenReadsBackTheSame)
 {
     Workbook wb;
-    const Value values[] = {Value::number(-12.25), text("a,b"), text("\"q\""), text("line\nbreak"),
-                            Value::boolean(false), Value::error(Error::Ref), text("caf\xC3\xA9 \xE2\x82\xAC"),
-                            Value::number(1e20), Value::number(123456789012345.0)};
+    const Value values[] = {Value::number(-12.25),
+                            text("a,b"),
+                            text("\"q\""),
+                            text("line\nbreak"),
+                            Value::boolean(false),
+                            Value::error(Error::Ref),
+                            text("caf\xC3\xA9 \xE2\x82\xAC"),
+                            Value::number(1e20),
+                            Value::number(123456789012345.0)};
     int col = 0;
     for (const Value& v : values) {
         const CellAddress at{0, col % 3, col / 3};
@@ -387,7 +405,8 @@ TEST(CsvFormat, WhatIsWrittenReadsBackTheSame)
 // cut is told once; a long read reports its progress and can be cancelled.
 TEST(CsvFormat, CutsLongFieldsAndReportsProgress)
 {
-    struct Watcher : TransferObserver {
+    struct Watcher : TransferObserver
+    {
         QStringList notes;
         int calls = 0;
         int cancelAt = -1;

@@ -36,7 +36,8 @@ std::vector<QString> row(std::initializer_list<const char*> fields)
 
 TEST(DelimitedText, SplitsAsRfc4180AndOtherSpreadsheetsDo)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         Records expected;
     } cases[] = {
@@ -44,7 +45,8 @@ TEST(DelimitedText, SplitsAsRfc4180AndOtherSpreadsheetsDo)
         {"a,b\n1,2", {row({"a", "b"}), row({"1", "2"})}},
         {"a,b\r1,2\r", {row({"a", "b"}), row({"1", "2"})}},
         {"\"x, y\",\"say \"\"hi\"\"\"", {row({"x, y", "say \"hi\""})}},
-        {"\"two\r\nlines\",\"lone\rcr\",\"lf\nonly\"\r\nnext", {row({"two\nlines", "lone\ncr", "lf\nonly"}), row({"next"})}},
+        {"\"two\r\nlines\",\"lone\rcr\",\"lf\nonly\"\r\nnext",
+         {row({"two\nlines", "lone\ncr", "lf\nonly"}), row({"next"})}},
         {"a,,c,\r\n", {row({"a", "", "c", ""})}},
         {"a,", {row({"a", ""})}},
         {"a\r\n\r\nb\r\n", {row({"a"}), row({""}), row({"b"})}},
@@ -67,7 +69,8 @@ TEST(DelimitedText, VisitingStopsWhenAsked)
 
 TEST(DelimitedText, DetectsTheDelimiter)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         char16_t expected;
     } cases[] = {
@@ -86,7 +89,8 @@ TEST(DelimitedText, DetectsTheDelimiter)
 
 TEST(DelimitedText, QuotesOnlyWhatNeedsIt)
 {
-    const struct {
+    const struct
+    {
         const char* field;
         QChar delimiter;
         const char* expected;
@@ -110,19 +114,25 @@ TEST(DelimitedText, QuotesOnlyWhatNeedsIt)
 
 TEST(TextEncoding, DetectsByteOrderMarksUtf8AndWindows1252)
 {
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         TextEncoding encoding;
         QString text;
     } cases[] = {
         {"plain", TextEncoding::Utf8, QStringLiteral("plain")},
-        {"\xEF\xBB\xBF" "caf\xC3\xA9", TextEncoding::Utf8WithBom, QStringLiteral("caf\u00e9")},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         TextEncoding::Utf8WithBom, QStringLiteral("caf\u00e9")},
         {"caf\xC3\xA9 \xE2\x82\xAC", TextEncoding::Utf8, QStringLiteral("caf\u00e9 \u20ac")},
         {"caf\xE9 \x80\x93\x94 \x81", TextEncoding::Windows1252, QStringLiteral("caf\u00e9 \u20ac\u201c\u201d \u0081")},
         {"\xC3", TextEncoding::Windows1252, QStringLiteral("\u00c3")},
-        {"\xC0\xAF", TextEncoding::Windows1252, QStringLiteral("\u00c0\u00af")}, // overlong UTF-8
+        {"\xC0\xAF", TextEncoding::Windows1252, QStringLiteral("\u00c0\u00af")},           // overlong UTF-8
         {"\xED\xA0\x80", TextEncoding::Windows1252, QStringLiteral("\u00ed\u00a0\u20ac")}, // a surrogate
-        {QByteArray("\xFF\xFE" "a\0\xE9\0", 6), TextEncoding::Utf16LE, QStringLiteral("a\u00e9")},
+        {QByteArray("\xFF\xFE"
+                    "a\0\xE9\0",
+                    6),
+         TextEncoding::Utf16LE, QStringLiteral("a\u00e9")},
         {QByteArray("\xFE\xFF\0a", 4), TextEncoding::Utf16BE, QStringLiteral("a")},
     };
     for (const auto& c : cases) {

@@ -85,7 +85,8 @@ TEST(FormatRegistry, ReportsFilesThatCannotBeOpenedOrTypesThatDoNotExist)
     EXPECT_EQ(r.readFile(missing).error, QStringLiteral("The file \"%1\" does not exist.").arg(missing));
     EXPECT_EQ(r.readFile(dir.path(QString())).error.endsWith(QStringLiteral("is a folder, not a file.")), true);
     Workbook wb;
-    EXPECT_EQ(r.writeFile(wb, dir.path(QStringLiteral("x.vwb")), 77), QStringLiteral("There is no file type 77 to save in."));
+    EXPECT_EQ(r.writeFile(wb, dir.path(QStringLiteral("x.vwb")), 77),
+              QStringLiteral("There is no file type 77 to save in."));
     EXPECT_TRUE(dir.entries().isEmpty());
 }
 

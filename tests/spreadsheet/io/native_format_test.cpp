@@ -195,9 +195,8 @@ TEST(NativeFormat, AFailedSaveLeavesTheSavedWorkbookReadable)
     ASSERT_EQ(NativeFormat().writeFile(saved, path), QString());
     Workbook edited;
     edited.setNumber({0, 0, 0}, 1);
-    platform::SafeFileWriter::setStepHook([](platform::WriteStep s, qint64) {
-        return s == platform::WriteStep::Write ? ENOSPC : 0;
-    });
+    platform::SafeFileWriter::setStepHook(
+        [](platform::WriteStep s, qint64) { return s == platform::WriteStep::Write ? ENOSPC : 0; });
     EXPECT_EQ(NativeFormat().writeFile(edited, path),
               QStringLiteral("Could not save \"%1\": the disk is full.").arg(path));
     platform::SafeFileWriter::setStepHook(nullptr);
@@ -215,7 +214,8 @@ QByteArray encodedRichWorkbook()
     return NativeFormat().encode(wb).bytes;
 }
 
-struct Section {
+struct Section
+{
     ChunkTag tag;
     QByteArray payload;
 };
@@ -280,14 +280,16 @@ QByteArray flipped(QByteArray bytes, qsizetype at)
 TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
 {
     const QByteArray good = encodedRichWorkbook();
-    const QString ended = QStringLiteral("The file ends too early: it was cut short, perhaps while it was being copied or saved.");
+    const QString ended =
+        QStringLiteral("The file ends too early: it was cut short, perhaps while it was being copied or saved.");
     const qsizetype cellsAt = good.indexOf("CELL");
     ByteWriter huge;
     huge.varint(1u << 31);
     ByteWriter formats; // one more empty code than a style can name
     formats.varint(std::uint64_t(kMaxNumberFormats) + 1);
     formats.bytes(QByteArray(kMaxNumberFormats + 1, '\0'));
-    const struct {
+    const struct
+    {
         const char* what;
         QByteArray bytes;
         QString error;
@@ -316,17 +318,18 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
          QStringLiteral("The file is damaged: it names a sheet \"a/b\", which is not allowed or twice.")},
         {"sheet count beyond the section", fileOf({{kBookTag, book({"A"}).chopped(2)}}),
          QStringLiteral("The file is damaged: the workbook properties cannot be read.")},
-        {"cells of an unnamed sheet",
-         fileOf({{kBookTag, book({"A"})}, {kCellsTag, QByteArray("\x05\x00", 2)}}),
+        {"cells of an unnamed sheet", fileOf({{kBookTag, book({"A"})}, {kCellsTag, QByteArray("\x05\x00", 2)}}),
          QStringLiteral("The file is damaged: it holds cells of a sheet it does not name.")},
         {"cells of one sheet twice",
-         fileOf({{kBookTag, book({"A"})}, {kCellsTag, QByteArray("\x00\x00", 2)}, {kCellsTag, QByteArray("\x00\x00", 2)}}),
+         fileOf(
+             {{kBookTag, book({"A"})}, {kCellsTag, QByteArray("\x00\x00", 2)}, {kCellsTag, QByteArray("\x00\x00", 2)}}),
          QStringLiteral("The file is damaged: it holds the cells of sheet 1 twice.")},
         {"row past the sheet",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, kMaxRows, 1, number(1))}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
         {"run past the last row",
-         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, kMaxRows - 1, 2, number(1) + number(2))}}),
+         fileOf(
+             {{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, kMaxRows - 1, 2, number(1) + number(2))}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
         {"column past the sheet",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, kMaxCols, 0, 1, QByteArray("\x01x", 2))}}),
@@ -337,17 +340,13 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
         {"text longer than its section",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 0, 0, 1, huge.data())}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
-        {"more number formats than styles can name",
-         fileOf({{kBookTag, book({"A"})}, {kFormatsTag, formats.data()}}),
+        {"more number formats than styles can name", fileOf({{kBookTag, book({"A"})}, {kFormatsTag, formats.data()}}),
          QStringLiteral("The file is damaged: the number formats cannot be read.")},
-        {"an empty run of numbers",
-         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, 0, 0, {})}}),
+        {"an empty run of numbers", fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, 0, 0, {})}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" hold an empty run.")},
-        {"an empty run of texts",
-         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 3, 7, 0, {})}}),
+        {"an empty run of texts", fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 3, 7, 0, {})}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" hold an empty run.")},
-        {"unknown run kind",
-         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind(9), 0, 0, 1, number(1))}}),
+        {"unknown run kind", fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind(9), 0, 0, 1, number(1))}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
         {"unknown error code",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Error, 0, 0, 1, QByteArray("\x09"))}}),
@@ -356,7 +355,12 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, 0, 1, number(std::nan("")))}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" hold a number that is not finite.")},
         {"bad defined name",
-         fileOf({{kBookTag, book({"A"})}, {kNamesTag, QByteArray("\x01\x03" "A 1" "\x01" "1", 7)}}),
+         fileOf({{kBookTag, book({"A"})},
+                 {kNamesTag, QByteArray("\x01\x03"
+                                        "A 1"
+                                        "\x01"
+                                        "1",
+                                        7)}}),
          QStringLiteral("The file is damaged: it defines a name \"A 1\", which is not allowed.")},
         {"selection count beyond the section",
          fileOf({{kBookTag, book({"A"})}, {kSheetTag, QByteArray("\x00\x00\x00\x7F\x01", 5)}}),
@@ -376,8 +380,8 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
 // reader keeps one, instead of calling the whole file damaged.
 TEST(NativeFormat, KeepsAFormulaItCannotParseAsWritten)
 {
-    const ReadResult r = NativeFormat().read(
-        fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Formula, 1, 2, 1, formula(QStringLiteral("1+(")))}}));
+    const ReadResult r = NativeFormat().read(fileOf(
+        {{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Formula, 1, 2, 1, formula(QStringLiteral("1+(")))}}));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.workbook->formulaText({0, 2, 1}), QStringLiteral("1+("));
     EXPECT_TRUE(r.workbook->value({0, 2, 1}).isError());
@@ -387,7 +391,8 @@ TEST(NativeFormat, KeepsAFormulaItCannotParseAsWritten)
 // surrogates, and the reader says so once.
 TEST(NativeFormat, CutsTextsLongerThanACellHolds)
 {
-    struct Notes : TransferObserver {
+    struct Notes : TransferObserver
+    {
         QStringList seen;
         void leftOut(const QString& what) override { seen << what; }
     } notes;
@@ -396,9 +401,8 @@ TEST(NativeFormat, CutsTextsLongerThanACellHolds)
     ByteWriter two;
     two.text(longText);
     two.text(pairAtTheCut);
-    const ReadResult r =
-        NativeFormat().read(fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 0, 0, 2, two.data())}}),
-                            notes);
+    const ReadResult r = NativeFormat().read(
+        fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Text, 0, 0, 2, two.data())}}), notes);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.workbook->value({0, 0, 0}).asText(), longText.first(kMaxCellText));
     EXPECT_EQ(r.workbook->value({0, 1, 0}).asText(), pairAtTheCut.first(kMaxCellText - 1));

@@ -10,7 +10,8 @@
 
 namespace sheet::io::test {
 
-class TempFolder {
+class TempFolder
+{
 public:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QStringList entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }

@@ -8,10 +8,7 @@
 
 namespace sheet::io::test {
 
-inline std::string str(const QString& s)
-{
-    return s.toStdString();
-}
+inline std::string str(const QString& s) { return s.toStdString(); }
 
 inline void expectSameCells(const Workbook& a, const Workbook& b, int sheetA, int sheetB)
 {

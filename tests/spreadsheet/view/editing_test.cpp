@@ -19,14 +19,16 @@ TEST_F(EditingTest, TypingReplacesAndEnterCommitsAndMovesDown)
     EXPECT_EQ(active().row, 1);
 }
 
-struct CommitCase {
+struct CommitCase
+{
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers mods;
     CellAddress after;
 };
 
-class CommitKeys : public GridFixture, public ::testing::WithParamInterface<CommitCase> {};
+class CommitKeys : public GridFixture, public ::testing::WithParamInterface<CommitCase>
+{};
 
 TEST_P(CommitKeys, CommitAndMove)
 {
@@ -188,7 +190,7 @@ TEST_F(EditingTest, EndEditCommitsForSaving)
     type(QStringLiteral("pending"));
     EXPECT_TRUE(grid->endEdit());
     EXPECT_EQ(edit(0, 0), QStringLiteral("pending"));
-    EXPECT_EQ(active().row, 0); // committing for a save moves nothing
+    EXPECT_EQ(active().row, 0);   // committing for a save moves nothing
     EXPECT_TRUE(grid->endEdit()); // nothing open: nothing to do
 }
 

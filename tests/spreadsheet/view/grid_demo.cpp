@@ -7,12 +7,12 @@
 #include "model/workbook.h"
 #include "view/grid_view.h"
 
+#include "view/cell_area.h"
 #include <QApplication>
 #include <QFile>
+#include <QPixmap>
 #include <QShortcut>
 #include <QTextStream>
-#include "view/cell_area.h"
-#include <QPixmap>
 #include <QTimer>
 
 namespace {
@@ -20,8 +20,11 @@ namespace {
 void fillBudget(sheet::Workbook& book)
 {
     const char* rows[][3] = {
-        {"Item", "Planned", "Spent"}, {"Rent", "6500", "6500"}, {"Food", "3200", "2875.4"},
-        {"Transport", "900", "1040"}, {"A description that runs on", "", ""},
+        {"Item", "Planned", "Spent"},
+        {"Rent", "6500", "6500"},
+        {"Food", "3200", "2875.4"},
+        {"Transport", "900", "1040"},
+        {"A description that runs on", "", ""},
     };
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 3; ++c)

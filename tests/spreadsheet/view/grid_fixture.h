@@ -17,7 +17,8 @@
 
 namespace sheet::view::test {
 
-class GridFixture : public ::testing::Test {
+class GridFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -61,9 +62,6 @@ protected:
     std::vector<platform::MessageRequest> messages;
 };
 
-inline RangeAddress range(int r1, int c1, int r2, int c2)
-{
-    return RangeAddress::normalised(0, r1, c1, r2, c2);
-}
+inline RangeAddress range(int r1, int c1, int r2, int c2) { return RangeAddress::normalised(0, r1, c1, r2, c2); }
 
 } // namespace sheet::view::test

@@ -7,12 +7,14 @@
 namespace sheet::view::test {
 namespace {
 
-struct Stroke {
+struct Stroke
+{
     Qt::Key key;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
 };
 
-struct KeyCase {
+struct KeyCase
+{
     const char* name;
     CellAddress start;
     std::vector<Stroke> keys;
@@ -23,7 +25,8 @@ struct KeyCase {
 constexpr auto Shift = Qt::ShiftModifier;
 constexpr auto Ctrl = Qt::ControlModifier;
 
-class KeyboardTest : public GridFixture, public ::testing::WithParamInterface<KeyCase> {};
+class KeyboardTest : public GridFixture, public ::testing::WithParamInterface<KeyCase>
+{};
 
 // A block B2:D6 with a gap at C4, and a lone value at F2.
 void fillBlock(Workbook& book)
@@ -59,38 +62,65 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Down", A1, {{Qt::Key_Down}}, {0, 1, 0}, {range(1, 0, 1, 0)}},
         KeyCase{"UpStopsAtTop", A1, {{Qt::Key_Up}, {Qt::Key_Left}}, A1, {range(0, 0, 0, 0)}},
         KeyCase{"Right", A1, {{Qt::Key_Right}, {Qt::Key_Right}}, {0, 0, 2}, {range(0, 2, 0, 2)}},
-        KeyCase{"TabAndShiftTab", A1, {{Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Backtab, Shift}}, {0, 0, 1},
+        KeyCase{"TabAndShiftTab",
+                A1,
+                {{Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Backtab, Shift}},
+                {0, 0, 1},
                 {range(0, 1, 0, 1)}},
-        KeyCase{"EnterAndShiftEnter", A1, {{Qt::Key_Return}, {Qt::Key_Return}, {Qt::Key_Return, Shift}}, {0, 1, 0},
+        KeyCase{"EnterAndShiftEnter",
+                A1,
+                {{Qt::Key_Return}, {Qt::Key_Return}, {Qt::Key_Return, Shift}},
+                {0, 1, 0},
                 {range(1, 0, 1, 0)}},
         KeyCase{"Home", {0, 4, 7}, {{Qt::Key_Home}}, {0, 4, 0}, {range(4, 0, 4, 0)}},
         KeyCase{"CtrlHome", {0, 40, 7}, {{Qt::Key_Home, Ctrl}}, A1, {range(0, 0, 0, 0)}},
         KeyCase{"CtrlEnd", A1, {{Qt::Key_End, Ctrl}}, {0, 5, 5}, {range(5, 5, 5, 5)}},
-        KeyCase{"ShiftArrowsExtendFromActive", B2, {{Qt::Key_Down, Shift}, {Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}},
-                B2, {range(1, 1, 2, 3)}},
-        KeyCase{"ShiftArrowsShrinkBack", B2, {{Qt::Key_Down, Shift}, {Qt::Key_Down, Shift}, {Qt::Key_Up, Shift}}, B2,
+        KeyCase{"ShiftArrowsExtendFromActive",
+                B2,
+                {{Qt::Key_Down, Shift}, {Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}},
+                B2,
+                {range(1, 1, 2, 3)}},
+        KeyCase{"ShiftArrowsShrinkBack",
+                B2,
+                {{Qt::Key_Down, Shift}, {Qt::Key_Down, Shift}, {Qt::Key_Up, Shift}},
+                B2,
                 {range(1, 1, 2, 1)}},
-        KeyCase{"ShiftUpLeftOfActive", {0, 3, 3}, {{Qt::Key_Up, Shift}, {Qt::Key_Left, Shift}}, {0, 3, 3},
+        KeyCase{"ShiftUpLeftOfActive",
+                {0, 3, 3},
+                {{Qt::Key_Up, Shift}, {Qt::Key_Left, Shift}},
+                {0, 3, 3},
                 {range(2, 2, 3, 3)}},
         KeyCase{"PlainArrowCollapses", B2, {{Qt::Key_Down, Shift}, {Qt::Key_Right}}, {0, 1, 2}, {range(1, 2, 1, 2)}},
         KeyCase{"CtrlDownEmptyToBlockStart", CellAddress{0, 0, 1}, {{Qt::Key_Down, Ctrl}}, B2, {range(1, 1, 1, 1)}},
         KeyCase{"CtrlDownToBlockEnd", B2, {{Qt::Key_Down, Ctrl}}, {0, 5, 1}, {range(5, 1, 5, 1)}},
         KeyCase{"CtrlDownStopsBeforeGap", {0, 1, 2}, {{Qt::Key_Down, Ctrl}}, {0, 2, 2}, {range(2, 2, 2, 2)}},
         KeyCase{"CtrlDownJumpsGap", {0, 2, 2}, {{Qt::Key_Down, Ctrl}}, {0, 4, 2}, {range(4, 2, 4, 2)}},
-        KeyCase{"CtrlDownPastDataToLastRow", {0, 5, 1}, {{Qt::Key_Down, Ctrl}}, {0, kMaxRows - 1, 1},
+        KeyCase{"CtrlDownPastDataToLastRow",
+                {0, 5, 1},
+                {{Qt::Key_Down, Ctrl}},
+                {0, kMaxRows - 1, 1},
                 {range(kMaxRows - 1, 1, kMaxRows - 1, 1)}},
-        KeyCase{"CtrlRightToBlockEndThenLone", B2, {{Qt::Key_Right, Ctrl}, {Qt::Key_Right, Ctrl}}, {0, 1, 5},
+        KeyCase{"CtrlRightToBlockEndThenLone",
+                B2,
+                {{Qt::Key_Right, Ctrl}, {Qt::Key_Right, Ctrl}},
+                {0, 1, 5},
                 {range(1, 5, 1, 5)}},
-        KeyCase{"CtrlRightPastLastColumn", {0, 1, 5}, {{Qt::Key_Right, Ctrl}}, {0, 1, kMaxCols - 1},
+        KeyCase{"CtrlRightPastLastColumn",
+                {0, 1, 5},
+                {{Qt::Key_Right, Ctrl}},
+                {0, 1, kMaxCols - 1},
                 {range(1, kMaxCols - 1, 1, kMaxCols - 1)}},
         KeyCase{"CtrlUpFromBelow", {0, 30, 3}, {{Qt::Key_Up, Ctrl}}, {0, 5, 3}, {range(5, 3, 5, 3)}},
         KeyCase{"CtrlShiftDownExtends", B2, {{Qt::Key_Down, Ctrl | Shift}}, B2, {range(1, 1, 5, 1)}},
-        KeyCase{"ShiftSpaceSelectsTheRow", {0, 3, 2}, {{Qt::Key_Space, Shift}}, {0, 3, 2},
-                {range(3, 0, 3, kMaxCols - 1)}},
-        KeyCase{"CtrlSpaceSelectsTheColumn", {0, 3, 2}, {{Qt::Key_Space, Ctrl}}, {0, 3, 2},
-                {range(0, 2, kMaxRows - 1, 2)}},
-        KeyCase{"ArrowAtLastRowStays", {0, kMaxRows - 1, kMaxCols - 1}, {{Qt::Key_Down}, {Qt::Key_Right}},
-                {0, kMaxRows - 1, kMaxCols - 1}, {range(kMaxRows - 1, kMaxCols - 1, kMaxRows - 1, kMaxCols - 1)}}),
+        KeyCase{
+            "ShiftSpaceSelectsTheRow", {0, 3, 2}, {{Qt::Key_Space, Shift}}, {0, 3, 2}, {range(3, 0, 3, kMaxCols - 1)}},
+        KeyCase{
+            "CtrlSpaceSelectsTheColumn", {0, 3, 2}, {{Qt::Key_Space, Ctrl}}, {0, 3, 2}, {range(0, 2, kMaxRows - 1, 2)}},
+        KeyCase{"ArrowAtLastRowStays",
+                {0, kMaxRows - 1, kMaxCols - 1},
+                {{Qt::Key_Down}, {Qt::Key_Right}},
+                {0, kMaxRows - 1, kMaxCols - 1},
+                {range(kMaxRows - 1, kMaxCols - 1, kMaxRows - 1, kMaxCols - 1)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using KeyboardViewTest = GridFixture;
@@ -138,13 +168,13 @@ TEST_F(KeyboardViewTest, MovingPastTheViewScrollsIt)
 
 TEST_F(KeyboardViewTest, SelectionChangesAreCountedOncePerChange)
 {
-    key(Qt::Key_Down);                       // moves: 1
-    key(Qt::Key_Up);                         // moves: 2
-    key(Qt::Key_Up);                         // at the top already: none
-    key(Qt::Key_Right, Qt::ShiftModifier);   // selection grows: 3
-    key(Qt::Key_A, Qt::ControlModifier);     // whole sheet: 4
-    grid->setActiveCell(0, 0);               // from code too: 5
-    grid->setActiveCell(0, 0);               // the same again: none
+    key(Qt::Key_Down);                     // moves: 1
+    key(Qt::Key_Up);                       // moves: 2
+    key(Qt::Key_Up);                       // at the top already: none
+    key(Qt::Key_Right, Qt::ShiftModifier); // selection grows: 3
+    key(Qt::Key_A, Qt::ControlModifier);   // whole sheet: 4
+    grid->setActiveCell(0, 0);             // from code too: 5
+    grid->setActiveCell(0, 0);             // the same again: none
     EXPECT_EQ(selectionChanges, 5);
 }
 

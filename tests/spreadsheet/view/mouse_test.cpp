@@ -9,7 +9,8 @@
 namespace sheet::view::test {
 namespace {
 
-class MouseTest : public GridFixture {
+class MouseTest : public GridFixture
+{
 protected:
     GridLayout layout() const { return grid->cellArea()->layout(); }
     QWidget* area() const { return grid->cellArea(); }
@@ -18,8 +19,8 @@ protected:
     void drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::mousePress(area(), Qt::LeftButton, m, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), area()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                         Qt::LeftButton, m);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), area()->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         m);
         QApplication::sendEvent(area(), &move);
         QTest::mouseRelease(area(), Qt::LeftButton, m, to);
     }

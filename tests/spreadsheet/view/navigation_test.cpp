@@ -13,12 +13,13 @@ TEST(DataEdge, FarJumpsInBothDirections)
     CellStore cells;
     cells.set(1000000, 7, CellSlot::numberSlot(1));
     cells.set(3, 7, CellSlot::numberSlot(1));
-    struct {
+    struct
+    {
         int row, dRow;
         int expected;
     } cases[] = {
-        {0, 1, 3}, {3, 1, 1000000}, {1000000, 1, kMaxRows - 1}, {kMaxRows - 1, -1, 1000000},
-        {1000000, -1, 3}, {3, -1, 0}, {0, -1, 0},
+        {0, 1, 3},  {3, 1, 1000000}, {1000000, 1, kMaxRows - 1}, {kMaxRows - 1, -1, 1000000}, {1000000, -1, 3},
+        {3, -1, 0}, {0, -1, 0},
     };
     for (auto c : cases)
         EXPECT_EQ(dataEdge(cells, c.row, 7, c.dRow, 0).row, c.expected) << c.row << " " << c.dRow;

@@ -11,7 +11,8 @@
 namespace sheet::view::test {
 namespace {
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public ::testing::Test
+{
 protected:
     QImage draw(const RenderOptions& o = {}, SelectionMarks* marks = nullptr)
     {
@@ -244,7 +245,8 @@ TEST_F(RendererTest, RenderFittedShrinksABlockIntoItsTarget)
     EXPECT_EQ(QColor(img.pixel(12, 12)), kHeadingColor);
 }
 
-struct FitCase {
+struct FitCase
+{
     double number;
     int width;
     const char* shown;

@@ -20,7 +20,8 @@ TEST_F(ViewPropertiesTest, SettersAndGettersWithTheZoomHeldToItsRange)
     EXPECT_TRUE(grid->showColHeading());
     EXPECT_EQ(grid->viewScale(), 100);
     EXPECT_EQ(grid->showTabs(), 1);
-    struct {
+    struct
+    {
         int put, got;
     } scales[] = {{10, 10}, {400, 400}, {9, 10}, {401, 400}, {-5, 10}, {155, 155}};
     for (auto s : scales) {
@@ -151,7 +152,7 @@ TEST_F(ViewPropertiesTest, RenderDrawsABlockOfTheActiveSheetWithGivenOptions)
     for (int x = 0; x < 85; ++x)
         for (int y = 0; y < 16; ++y)
             ink += qGray(img.pixel(x, y)) < 140;
-    EXPECT_GT(ink, 0); // sheet 2's value in its first cell
+    EXPECT_GT(ink, 0);                                           // sheet 2's value in its first cell
     EXPECT_EQ(QColor(img.pixel(300, 100)), QColor(Qt::magenta)); // only the block
     // The view's own options bring the headings.
     QImage withHeadings(400, 200, QImage::Format_RGB32);

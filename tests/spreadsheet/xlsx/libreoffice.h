@@ -13,10 +13,7 @@
 
 namespace sheet::xlsx::test {
 
-inline QString sofficePath()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
-}
+inline QString sofficePath() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }
 
 inline bool runLibreOffice(const QString& folder, bool recalculate, const QStringList& arguments)
 {
@@ -25,12 +22,14 @@ inline bool runLibreOffice(const QString& folder, bool recalculate, const QStrin
     QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
     if (!settings.open(QIODevice::WriteOnly))
         return false;
-    settings.write(QByteArray(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-        "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-        "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
-        "oor:op=\"fuse\"><value>") + (recalculate ? "0" : "1") + "</value></prop></item></oor:items>\n");
+    settings.write(
+        QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+            "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+            "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
+            "oor:op=\"fuse\"><value>")
+        + (recalculate ? "0" : "1") + "</value></prop></item></oor:items>\n");
     settings.close();
     QProcess p;
     p.setProgram(sofficePath());
@@ -46,8 +45,9 @@ inline bool runLibreOffice(const QString& folder, bool recalculate, const QStrin
 inline QString saveWithLibreOffice(const QString& input, const QString& folder)
 {
     QDir().mkpath(folder);
-    if (!runLibreOffice(folder, false, {QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
-                                        QStringLiteral("--outdir"), folder, input}))
+    if (!runLibreOffice(
+            folder, false,
+            {QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), folder, input}))
         return {};
     const QString out = folder + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QStringLiteral(".xlsx");
     return QFile::exists(out) ? out : QString();

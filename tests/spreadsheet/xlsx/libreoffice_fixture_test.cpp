@@ -143,7 +143,8 @@ TEST(LibreOfficeFixtures, GnumericsCopyAgreesToo)
 
 TEST(LibreOfficeFixtures, FormatsFileKeepsValuesAndNamesWhatIsLeftOut)
 {
-    struct Notes : TransferObserver {
+    struct Notes : TransferObserver
+    {
         QStringList list;
         void leftOut(const QString& what) override { list << what; }
     } notes;

@@ -19,8 +19,10 @@ inline QByteArray relationships(const std::vector<std::tuple<QByteArray, QByteAr
     QByteArray out = "<?xml version=\"1.0\"?><Relationships "
                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (const auto& [id, type, target] : rels)
-        out += "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-               "relationships/" + type + "\" Target=\"" + target + "\"/>";
+        out += "<Relationship Id=\"" + id
+               + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                 "relationships/"
+               + type + "\" Target=\"" + target + "\"/>";
     return out + "</Relationships>";
 }
 
@@ -30,15 +32,17 @@ inline QByteArray worksheet(const QByteArray& body)
 }
 
 // A one-sheet package in the common layout; parts can be replaced or added.
-class PackageBuilder {
+class PackageBuilder
+{
 public:
     PackageBuilder()
     {
         parts_["[Content_Types].xml"] = "<?xml version=\"1.0\"?><Types "
                                         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
         parts_["_rels/.rels"] = relationships({{"rId1", "officeDocument", "xl/workbook.xml"}});
-        parts_["xl/workbook.xml"] = QByteArray("<?xml version=\"1.0\"?><workbook ") + kMain
-                                    + "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+        parts_["xl/workbook.xml"] =
+            QByteArray("<?xml version=\"1.0\"?><workbook ") + kMain
+            + "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
         parts_["xl/_rels/workbook.xml.rels"] = relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}});
         parts_["xl/worksheets/sheet1.xml"] = worksheet("<sheetData/>");
     }

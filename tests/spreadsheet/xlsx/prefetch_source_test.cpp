@@ -41,7 +41,8 @@ TEST(PrefetchSource, GivesItsSourcesBytesAndErrorUnchanged)
     QByteArray damaged = archive;
     const qsizetype dir = damaged.lastIndexOf(QByteArray("PK\x01\x02", 4));
     damaged[dir + 16] = char(damaged[dir + 16] ^ 0x5a); // the checksum
-    struct Shape {
+    struct Shape
+    {
         qsizetype chunk;
         int ring;
         qsizetype piece;
@@ -61,7 +62,8 @@ TEST(PrefetchSource, GivesItsSourcesBytesAndErrorUnchanged)
 }
 
 // Endless bytes, counted as the thread takes them.
-class CountingSource : public ByteSource {
+class CountingSource : public ByteSource
+{
 public:
     explicit CountingSource(std::atomic<qint64>& taken) : taken_(taken) {}
     qsizetype read(char* buffer, qsizetype capacity) override
@@ -94,7 +96,8 @@ TEST(PrefetchSource, TheThreadStaysWithinItsRingAndStopsWhenTheReaderDoes)
     EXPECT_LE(taken, (kRing + 1) * kChunk);
 }
 
-class ThrowingSource : public ByteSource {
+class ThrowingSource : public ByteSource
+{
 public:
     explicit ThrowingSource(bool memory) : memory_(memory) {}
     qsizetype read(char* buffer, qsizetype capacity) override

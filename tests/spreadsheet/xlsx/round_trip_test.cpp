@@ -42,19 +42,20 @@ std::function<ReadResult(const Workbook&)> throughText(std::unique_ptr<Delimited
 }
 
 const char* const kWideCharacters[] = {
-    "\U0001F600",                         // an emoji
-    "\U0001D11E",                         // the G clef
-    "\U00020000",                         // CJK beyond the first plane
+    "\U0001F600",                                 // an emoji
+    "\U0001D11E",                                 // the G clef
+    "\U00020000",                                 // CJK beyond the first plane
     "\U0001F468\u200D\U0001F469\u200D\U0001F467", // a family: three emoji joined
-    "\U0001F1FF\U0001F1E6",               // a flag: two regional letters
-    "a\U0001F600b \u20AC \u4E2D",         // mixed with characters of the first plane
+    "\U0001F1FF\U0001F1E6",                       // a flag: two regional letters
+    "a\U0001F600b \u20AC \u4E2D",                 // mixed with characters of the first plane
 };
 
 // Cell texts and formula results through each writer that saves them, and
 // the formula texts and sheet names through those that keep them.
 TEST(WideCharacters, EveryWriterKeepsThem)
 {
-    const struct {
+    const struct
+    {
         const char* writer;
         std::function<ReadResult(const Workbook&)> through;
         bool keepsFormulas;
@@ -122,7 +123,8 @@ TEST(WideCharacters, EscapeLookalikesAndLoneHalvesReadBack)
     EXPECT_EQ(r.workbook->value({0, 0, 1}), Value::text(QStringLiteral("_x0041__x0042_")));
 }
 
-struct KeptFormula {
+struct KeptFormula
+{
     QString text;
     Value value; // with 2 in A1
     bool parses; // typed into a cell, it is taken
@@ -140,7 +142,7 @@ std::vector<KeptFormula> formulasToKeep()
         {QStringLiteral("\"\""), Value::text(QString()), true},
         {QStringLiteral("0.12345678901234568+A1*1E+300"), Value::number(0.12345678901234568 + 2e300), true},
         {QStringLiteral("\u00C4RGER(A1)"), name, true},
-        {QStringLiteral("\u01F0(1)"), name, true}, // its capital is a letter and an accent
+        {QStringLiteral("\u01F0(1)"), name, true},         // its capital is a letter and an accent
         {QStringLiteral("E\u0301T\u00E9(1)"), name, true}, // a combining accent
         {QStringLiteral("\U0001D412\U0001D414\U0001D40C(1)"), name, true},
         {QStringLiteral("ROUND(A1)"), name, false}, // LibreOffice takes one argument
@@ -201,12 +203,14 @@ TEST(FormulaRoundTrip, RefusedFormulasOfAnotherProgramAreKeptAndNamed)
                       "<c r=\"D1\" t=\"str\"><f>CONCAT(\"a\",ROUND(1))</f><v>a1</v></c>"
                       "<c r=\"E1\"><f>A1*2</f><v>4</v></c></row>";
     for (int r = 2; r <= 10; ++r)
-        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"B" + QByteArray::number(r)
-                + "\"><f>ROUND(A" + QByteArray::number(r) + ")</f><v>0</v></c></row>";
-    const QByteArray file = PackageBuilder()
-                                .set(QStringLiteral("xl/worksheets/sheet1.xml"), worksheet("<sheetData>" + rows + "</sheetData>"))
-                                .bytes();
-    struct Notes : TransferObserver {
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"B" + QByteArray::number(r) + "\"><f>ROUND(A"
+                + QByteArray::number(r) + ")</f><v>0</v></c></row>";
+    const QByteArray file =
+        PackageBuilder()
+            .set(QStringLiteral("xl/worksheets/sheet1.xml"), worksheet("<sheetData>" + rows + "</sheetData>"))
+            .bytes();
+    struct Notes : TransferObserver
+    {
         QStringList notes;
         void leftOut(const QString& what) override { notes << what; }
     } notes;

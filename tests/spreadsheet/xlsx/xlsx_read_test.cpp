@@ -7,8 +7,8 @@
 #include "io/xlsx/xlsx_format.h"
 #include "package_builder.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace sheet::io {
 namespace {
@@ -17,7 +17,8 @@ using xlsx::test::PackageBuilder;
 using xlsx::test::relationships;
 using xlsx::test::worksheet;
 
-class Notes : public TransferObserver {
+class Notes : public TransferObserver
+{
 public:
     QStringList leftOutList;
     int cancelAfter = -1;
@@ -26,24 +27,21 @@ public:
     void leftOut(const QString& what) override { leftOutList << what; }
 };
 
-CellAddress at(const char* a1, int sheet = 0)
-{
-    return parseCellName(QString::fromLatin1(a1), sheet).value();
-}
+CellAddress at(const char* a1, int sheet = 0) { return parseCellName(QString::fromLatin1(a1), sheet).value(); }
 
-std::string message(const ReadResult& r)
-{
-    return r.error.toStdString();
-}
+std::string message(const ReadResult& r) { return r.error.toStdString(); }
 
-const QByteArray kTwoSheetBook = QByteArray("<?xml version=\"1.0\"?><workbook ") + xlsx::test::kMain + ">"
-    "<workbookPr/><bookViews><workbookView activeTab=\"1\"/></bookViews>"
-    "<sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"My Sums\" sheetId=\"2\" r:id=\"rId2\"/>"
-    "</sheets><definedNames><definedName name=\"Rate\">Data!$B$1</definedName>"
-    "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Data!$A$1:$B$2</definedName>"
-    "</definedNames></workbook>";
+const QByteArray kTwoSheetBook =
+    QByteArray("<?xml version=\"1.0\"?><workbook ") + xlsx::test::kMain
+    + ">"
+      "<workbookPr/><bookViews><workbookView activeTab=\"1\"/></bookViews>"
+      "<sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"My Sums\" sheetId=\"2\" r:id=\"rId2\"/>"
+      "</sheets><definedNames><definedName name=\"Rate\">Data!$B$1</definedName>"
+      "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Data!$A$1:$B$2</definedName>"
+      "</definedNames></workbook>";
 
-const QByteArray kStrings = "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+const QByteArray kStrings =
+    "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
     "2006/main\" count=\"3\" uniqueCount=\"3\"><si><t>plain</t></si>"
     "<si><r><rPr><b/></rPr><t>rich </t></r><r><t xml:space=\"preserve\">text</t></r><rPh><t>phonetic</t></rPh></si>"
     "<si><t>line_x000D_break &amp; &lt;tag&gt;</t></si></sst>";
@@ -60,7 +58,8 @@ const QByteArray kDataSheet = worksheet(
     "<row r=\"4\"><c r=\"A4\"><v>10</v></c><c r=\"B4\"><f>A4*Rate</f><v>2.5</v></c>"
     "<c r=\"C4\" t=\"str\"><f>_xlfn.CONCAT(\"a\",\"_xlfn.\")</f><v>a_xlfn.</v></c>"
     "<c r=\"D4\" t=\"d\"><v>2024-03-01T12:00:00</v></c></row>"
-    "<row r=\"5\"><c r=\"A5\"><v>20</v></c><c r=\"B5\"><f t=\"shared\" ref=\"B5:B6\" si=\"0\">A5*2</f><v>40</v></c></row>"
+    "<row r=\"5\"><c r=\"A5\"><v>20</v></c><c r=\"B5\"><f t=\"shared\" ref=\"B5:B6\" "
+    "si=\"0\">A5*2</f><v>40</v></c></row>"
     "<row r=\"6\"><c r=\"A6\"><v>30</v></c><c r=\"B6\"><f t=\"shared\" si=\"0\"/><v>60</v></c>"
     "<c r=\"C6\"><f>SUM(Table1[Col])</f><v>7</v></c></row>"
     "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A8:B8\"/></mergeCells>"
@@ -146,10 +145,12 @@ TEST(XlsxRead, ResolvesRelativeTargetsAndSkipsSheetsWithoutCells)
     PackageBuilder p;
     p.remove(QStringLiteral("xl/workbook.xml")).remove(QStringLiteral("xl/_rels/workbook.xml.rels"));
     p.set(QStringLiteral("_rels/.rels"), relationships({{"rId1", "officeDocument", "./book/main%20part.xml"}}))
-        .set(QStringLiteral("book/main part.xml"),
-             QByteArray("<workbook ") + xlsx::test::kMain + "><bookViews><workbookView activeTab=\"1\"/></bookViews>"
-             "<sheets><sheet name=\"Chart\" sheetId=\"1\" r:id=\"c\"/><sheet name=\"S\" sheetId=\"2\" r:id=\"s\"/>"
-             "</sheets></workbook>")
+        .set(
+            QStringLiteral("book/main part.xml"),
+            QByteArray("<workbook ") + xlsx::test::kMain
+                + "><bookViews><workbookView activeTab=\"1\"/></bookViews>"
+                  "<sheets><sheet name=\"Chart\" sheetId=\"1\" r:id=\"c\"/><sheet name=\"S\" sheetId=\"2\" r:id=\"s\"/>"
+                  "</sheets></workbook>")
         .set(QStringLiteral("book/_rels/main part.xml.rels"),
              relationships({{"s", "worksheet", "../xl/worksheets/sheet1.xml"}, {"c", "chartsheet", "charts/c.xml"}}))
         .set(QStringLiteral("xl/worksheets/sheet1.xml"),
@@ -170,8 +171,8 @@ TEST(XlsxRead, WholeRowFormatsAreAllKeptCheaply)
 {
     QByteArray rows;
     for (int r = 1; r <= 3000; ++r)
-        rows += "<row r=\"" + QByteArray::number(r) + "\" s=\"" + QByteArray::number(1 + r % 2)
-                + "\" customFormat=\"1\"/>";
+        rows +=
+            "<row r=\"" + QByteArray::number(r) + "\" s=\"" + QByteArray::number(1 + r % 2) + "\" customFormat=\"1\"/>";
     rows += "<row r=\"3001\" s=\"1\" customFormat=\"1\"><c r=\"B3001\" s=\"0\"><v>1</v></c>"
             "<c r=\"C3001\" s=\"1\"><v>2</v></c></row>";
     PackageBuilder p;
@@ -202,8 +203,9 @@ TEST(XlsxRead, DatesOfThe1904SystemMoveToOurs)
 {
     PackageBuilder p;
     p.set(QStringLiteral("xl/workbook.xml"),
-          QByteArray("<workbook ") + xlsx::test::kMain + "><workbookPr date1904=\"1\"/>"
-          "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+          QByteArray("<workbook ") + xlsx::test::kMain
+              + "><workbookPr date1904=\"1\"/>"
+                "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
         .set(QStringLiteral("xl/_rels/workbook.xml.rels"),
              relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}}))
         .set(QStringLiteral("xl/styles.xml"),
@@ -223,7 +225,8 @@ TEST(XlsxRead, DatesOfThe1904SystemMoveToOurs)
 TEST(XlsxRead, PartTargetsResolveLikePaths)
 {
     using xlsx::resolveTarget;
-    EXPECT_EQ(resolveTarget(QStringLiteral("xl/"), QStringLiteral("worksheets/s.xml")), QStringLiteral("xl/worksheets/s.xml"));
+    EXPECT_EQ(resolveTarget(QStringLiteral("xl/"), QStringLiteral("worksheets/s.xml")),
+              QStringLiteral("xl/worksheets/s.xml"));
     EXPECT_EQ(resolveTarget(QStringLiteral("xl/"), QStringLiteral("/xl/s.xml")), QStringLiteral("xl/s.xml"));
     EXPECT_EQ(resolveTarget(QStringLiteral("xl/a/"), QStringLiteral("../b/./s.xml")), QStringLiteral("xl/b/s.xml"));
     EXPECT_EQ(resolveTarget(QStringLiteral("xl/"), QStringLiteral("../../etc/passwd")), QString());
@@ -231,14 +234,16 @@ TEST(XlsxRead, PartTargetsResolveLikePaths)
     EXPECT_EQ(xlsx::relationshipsPart(QString()), QStringLiteral("_rels/.rels"));
 }
 
-struct Refusal {
+struct Refusal
+{
     const char* what;
     QString part;
     QByteArray content; // empty: remove the part
     const char* expected;
 };
 
-class XlsxRefusal : public ::testing::TestWithParam<Refusal> {};
+class XlsxRefusal : public ::testing::TestWithParam<Refusal>
+{};
 
 // count empty attributes a0="" a1="" ..., no name twice.
 QByteArray distinctAttributes(int count)
@@ -267,9 +272,10 @@ const QString kSheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
 INSTANTIATE_TEST_SUITE_P(
     Cases, XlsxRefusal,
     ::testing::Values(
-        Refusal{"dtd", kSheetPart,
-                "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><worksheet>&x;</worksheet>",
-                "document type"},
+        Refusal{
+            "dtd", kSheetPart,
+            "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><worksheet>&x;</worksheet>",
+            "document type"},
         Refusal{"billion laughs", QStringLiteral("xl/workbook.xml"),
                 "<!DOCTYPE w [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><workbook>&b;</workbook>",
                 "document type"},
@@ -280,8 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"no package rels", QStringLiteral("_rels/.rels"), {}, "not a workbook"},
         Refusal{"missing sheet", kSheetPart, {}, "missing"},
         Refusal{"shared text out of range", kSheetPart,
-                worksheet("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData>"),
-                "shared text"},
+                worksheet("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData>"), "shared text"},
         Refusal{"cell outside row", kSheetPart,
                 worksheet("<sheetData><row r=\"1\"><c r=\"A2\"><v>1</v></c></row></sheetData>"), "outside its row"},
         Refusal{"row out of range", kSheetPart,
@@ -303,11 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
                           + "</cols><sheetData/>"),
                 "too often"},
         Refusal{"element with too many attributes", kSheetPart,
-                worksheet("<sheetData><row " + distinctAttributes(257) + "/></sheetData>"),
-                "more than 256 attributes"},
+                worksheet("<sheetData><row " + distinctAttributes(257) + "/></sheetData>"), "more than 256 attributes"},
         Refusal{"elements nested too deeply", kSheetPart,
-                worksheet(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)),
-                "more than 256 deep"},
+                worksheet(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)), "more than 256 deep"},
         Refusal{"text of nine megabytes", kSheetPart,
                 worksheet("<sheetData><row><c t=\"inlineStr\"><is><t>" + QByteArray(9 << 20, 'x')
                           + "</t></is></c></row></sheetData>"),
@@ -412,7 +415,8 @@ TEST(XlsxRead, LargePartsStreamThroughWholeAndTheirDamageIsFound)
     p.set(kSheetPart, worksheet("<sheetData>" + rows + "</sheetData>"));
     p.set(QStringLiteral("xl/sharedStrings.xml"), strings + "</sst>");
     p.set(QStringLiteral("xl/_rels/workbook.xml.rels"),
-          relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "sharedStrings", "sharedStrings.xml"}}));
+          relationships(
+              {{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "sharedStrings", "sharedStrings.xml"}}));
     ASSERT_GT(rows.size(), 2 << 20) << "large enough to be read ahead";
     const QByteArray good = p.bytes();
     const ReadResult r = XlsxFormat().read(good);

@@ -1,10 +1,10 @@
 // Writing xlsx: what the workbook holds comes back through our reader, the
 // parts say what other programs need (cached values, prefixes, escapes),
 // and LibreOffice, where installed, opens the file with the same values.
+#include "../functions/text_format_cases.h"
 #include "io/csv_format.h"
 #include "io/xlsx/xlsx_format.h"
 #include "io/xlsx/zip_archive.h"
-#include "../functions/text_format_cases.h"
 #include "libreoffice.h"
 #include "package_builder.h"
 
@@ -18,10 +18,7 @@
 namespace sheet::io {
 namespace {
 
-CellAddress at(const char* a1, int sheet = 0)
-{
-    return parseCellName(QString::fromLatin1(a1), sheet).value();
-}
+CellAddress at(const char* a1, int sheet = 0) { return parseCellName(QString::fromLatin1(a1), sheet).value(); }
 
 std::unique_ptr<Workbook> richWorkbook()
 {
@@ -100,10 +97,20 @@ std::string describe(const std::pair<CellStyle, QString>& f)
 {
     const CellStyle& s = f.first;
     QString text = QStringLiteral("font %1 %2 b%3 i%4 u%5 s%6 #%7; fill %8 #%9 #%10; align %11 %12 w%13; format %14;")
-                       .arg(s.font.name).arg(s.font.twips).arg(s.font.bold).arg(s.font.italic).arg(s.font.underline)
-                       .arg(s.font.strikeOut).arg(s.font.color, 6, 16).arg(s.fill.pattern).arg(s.fill.foreground, 6, 16)
-                       .arg(s.fill.background, 6, 16).arg(s.alignment.horizontal).arg(s.alignment.vertical)
-                       .arg(s.alignment.wrap).arg(f.second);
+                       .arg(s.font.name)
+                       .arg(s.font.twips)
+                       .arg(s.font.bold)
+                       .arg(s.font.italic)
+                       .arg(s.font.underline)
+                       .arg(s.font.strikeOut)
+                       .arg(s.font.color, 6, 16)
+                       .arg(s.fill.pattern)
+                       .arg(s.fill.foreground, 6, 16)
+                       .arg(s.fill.background, 6, 16)
+                       .arg(s.alignment.horizontal)
+                       .arg(s.alignment.vertical)
+                       .arg(s.alignment.wrap)
+                       .arg(f.second);
     for (const CellBorder& b : s.borders)
         text += QStringLiteral(" border %1 #%2").arg(b.line).arg(b.color, 6, 16);
     return text.toStdString();
@@ -143,13 +150,17 @@ TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
     EXPECT_EQ(s.activeCell().col, 4);
     ASSERT_EQ(back.definedNames().size(), 1u);
     EXPECT_EQ(back.definedNames()[0].formula, QStringLiteral("Data!$B$1"));
-    const std::pair<int, int> formatted[] = {{0, 0}, {0, 1},  {0, 2},  {0, 4},  {0, 9},  {1, 6},
-                                             {6, 0}, {9, 2},  {0, 7},  {kMaxRows - 1, 7},
-                                             {11, 0}, {11, 2}, {11, 7}, {11, kMaxCols - 1}};
+    const std::pair<int, int> formatted[] = {{0, 0},  {0, 1},
+                                             {0, 2},  {0, 4},
+                                             {0, 9},  {1, 6},
+                                             {6, 0},  {9, 2},
+                                             {0, 7},  {kMaxRows - 1, 7},
+                                             {11, 0}, {11, 2},
+                                             {11, 7}, {11, kMaxCols - 1}};
     for (const auto& [row, col] : formatted)
-        EXPECT_TRUE(formatAt(back, row, col) == formatAt(*wb, row, col))
-            << cellName(row, col).toStdString() << "\n" << describe(formatAt(back, row, col)) << "\n"
-            << describe(formatAt(*wb, row, col));
+        EXPECT_TRUE(formatAt(back, row, col) == formatAt(*wb, row, col)) << cellName(row, col).toStdString() << "\n"
+                                                                         << describe(formatAt(back, row, col)) << "\n"
+                                                                         << describe(formatAt(*wb, row, col));
     EXPECT_EQ(formatAt(back, 0, 0).second, QStringLiteral("0.000\" kg\""));
 }
 
@@ -184,7 +195,8 @@ TEST(XlsxWrite, PartsCarryCachedValuesPrefixesAndOneCopyOfEachText)
     QString error;
     const QByteArray sheet = zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), &error);
     EXPECT_NE(sheet.indexOf("<f>B1*Rate</f><v>0.010000000000000002</v>"), -1) << sheet.left(1500).toStdString();
-    EXPECT_NE(sheet.indexOf("t=\"str\"><f>_xlfn.IFS(B1&gt;1,&quot;big&quot;,TRUE,&quot;small&quot;)</f><v>small</v>"), -1);
+    EXPECT_NE(sheet.indexOf("t=\"str\"><f>_xlfn.IFS(B1&gt;1,&quot;big&quot;,TRUE,&quot;small&quot;)</f><v>small</v>"),
+              -1);
     EXPECT_NE(sheet.indexOf("t=\"e\"><f>1/0</f><v>#DIV/0!</v>"), -1);
     EXPECT_NE(sheet.indexOf("t=\"b\"><f>B1&gt;0</f><v>1</v>"), -1);
     EXPECT_NE(sheet.indexOf("<v>1e+300</v>"), -1);
@@ -226,7 +238,8 @@ TEST(XlsxWrite, CancelGivesNoBytes)
         for (int r = 0; r < 20000; ++r)
             wb.setNumber({0, r, 0}, r);
     }
-    struct Cancel : TransferObserver {
+    struct Cancel : TransferObserver
+    {
         bool progress(double) override { return false; }
     } cancel;
     const EncodeResult r = XlsxFormat().encode(wb, cancel);
@@ -281,10 +294,21 @@ TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
     if (xlsx::test::sofficePath().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     Workbook wb;
-    const char* formulas[] = {"A1*2",          "SUM(A1:A3)",        "AVERAGE(A1:A3)", "IFS(A1>1,\"x\",TRUE,\"y\")",
-                              "CONCAT(\"a\",A2)", "MAXIFS(A1:A3,A1:A3,\"<3\")", "TEXTJOIN(\"-\",TRUE,A1:A3)",
-                              "XOR(TRUE,FALSE)", "ROUND(PI(),5)",  "STDEV.S(A1:A3)",   "IFNA(NA(),\"none\")",
-                              "DAYS(45000,44000)", "A1/0",          "UPPER(\"abc\")",   "VLOOKUP(2,A1:B3,2,FALSE)"};
+    const char* formulas[] = {"A1*2",
+                              "SUM(A1:A3)",
+                              "AVERAGE(A1:A3)",
+                              "IFS(A1>1,\"x\",TRUE,\"y\")",
+                              "CONCAT(\"a\",A2)",
+                              "MAXIFS(A1:A3,A1:A3,\"<3\")",
+                              "TEXTJOIN(\"-\",TRUE,A1:A3)",
+                              "XOR(TRUE,FALSE)",
+                              "ROUND(PI(),5)",
+                              "STDEV.S(A1:A3)",
+                              "IFNA(NA(),\"none\")",
+                              "DAYS(45000,44000)",
+                              "A1/0",
+                              "UPPER(\"abc\")",
+                              "VLOOKUP(2,A1:B3,2,FALSE)"};
     {
         Workbook::EditBatch batch(wb);
         for (int r = 0; r < 3; ++r) {
@@ -317,7 +341,8 @@ TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
     const ReadResult again = XlsxFormat().read(xlsx::test::fileBytes(saved));
     ASSERT_TRUE(again.ok()) << again.error.toStdString();
     EXPECT_TRUE(formatAt(*again.workbook, 1, 0) == formatAt(wb, 1, 0))
-        << "formats as LibreOffice keeps them:\n" << describe(formatAt(*again.workbook, 1, 0)) << "\n"
+        << "formats as LibreOffice keeps them:\n"
+        << describe(formatAt(*again.workbook, 1, 0)) << "\n"
         << describe(formatAt(wb, 1, 0));
     EXPECT_TRUE(formatAt(*again.workbook, 500, 5) == formatAt(wb, 500, 5)) << "a formatted column, far down";
     EXPECT_EQ(again.workbook->formulaText({0, 0, 2}), QStringLiteral("A1*2"));

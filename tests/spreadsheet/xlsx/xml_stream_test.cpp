@@ -15,7 +15,8 @@ namespace {
 // What a reader of the parts sees of a document: elements named t* give
 // their text, s* are skipped, others are walked into; roots are looped
 // over, so that what follows the first one is read too.
-class Walker {
+class Walker
+{
 public:
     explicit Walker(XmlInput& in) : in_(in) {}
     std::string run()
@@ -67,7 +68,8 @@ std::string walkStream(const QByteArray& xml, qsizetype chunk, qsizetype window)
     return seen;
 }
 
-struct Fixture {
+struct Fixture
+{
     const char* name;
     QByteArray xml;
     const char* expected; // what the whole-buffer walk gives
@@ -76,18 +78,17 @@ struct Fixture {
 const QByteArray kLong(5000, 'x');
 
 const std::vector<Fixture> kFixtures = {
-    {"quoted_gt", "<root a=\"x>y\" b='1>2'><t a=\"&lt;&gt;\">v</t></root>",
-     "<root a=x>y b=1>2<t a=<>[v]>>|"},
+    {"quoted_gt", "<root a=\"x>y\" b='1>2'><t a=\"&lt;&gt;\">v</t></root>", "<root a=x>y b=1>2<t a=<>[v]>>|"},
     {"cdata", "<r><t><![CDATA[a<b>]]]]><![CDATA[>c]]></t><t><![CDATA[]]></t></r>", "<r<t[a<b>]]>c]><t[]>>|"},
-    {"comments_and_pis", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- <t>not</t> --><r><?pi x?><t>x<!--c-->y</t></r>\n"
-                         "<!-- after -->\n",
+    {"comments_and_pis",
+     "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- <t>not</t> --><r><?pi x?><t>x<!--c-->y</t></r>\n"
+     "<!-- after -->\n",
      "<r<t[xy]>>|"},
     {"references", "<r><t>&amp;&#x41;&#66;&lt;&quot;&apos;&#x20AC;</t><t a=\"&amp;&#233;\"/></r>",
      "<r<t[&AB<\"'\xE2\x82\xAC]><t a=&\xC3\xA9[]>>|"},
     {"nested_text_and_skip", "<r><s><t>deep</t><s><u/></s></s><t>a<x>no</x>b</t><u r=\"B2\"><t>z</t></u></r>",
      "<r<s><t[ab]><u r=B2<t[z]>>>|"},
-    {"long_tokens", "<r><t a=\"" + kLong + "\">" + kLong + "</t><" + QByteArray(300, 'n') + "/></r>",
-     nullptr},
+    {"long_tokens", "<r><t a=\"" + kLong + "\">" + kLong + "</t><" + QByteArray(300, 'n') + "/></r>", nullptr},
     {"namespaces", "<x:r xmlns:x=\"u\"><x:t x:y=\"1\">v</x:t></x:r>", "<r<t x:y=1[v]>>|"},
     {"whitespace_text", "<r>\n  <t>  </t>\n  <u>\n</u></r>", "<r<t[  ]><u>>|"},
     {"self_closing_root", "<root a=\"1\" b=\"2\"/>" + QByteArray(200, ' ') + "<!-- end -->", "<root a=1 b=2>|"},
@@ -96,8 +97,9 @@ const std::vector<Fixture> kFixtures = {
     {"truncated_tag", "<r><t a=\"1", "<r>|the part \"p.xml\" ends too early"},
     {"truncated_text", "<r><t>abc", nullptr},
     {"truncated_comment", "<r><!-- abc", nullptr},
-    {"mismatch_on_line_3", "<r>\n<t>\n</x></r>", "<r<t[]>>|the part \"p.xml\" is not well-formed XML (line 3: it "
-                                                 "has an end tag that does not match)"},
+    {"mismatch_on_line_3", "<r>\n<t>\n</x></r>",
+     "<r<t[]>>|the part \"p.xml\" is not well-formed XML (line 3: it "
+     "has an end tag that does not match)"},
     {"doctype", "<!DOCTYPE r><r/>", "|the part \"p.xml\" declares a document type, which is not allowed"},
     {"entity", "<r><t>&foo;</t></r>", nullptr},
     {"bad_reference", "<r><t>&#0;</t></r>", nullptr},
@@ -178,7 +180,8 @@ TEST(XmlStream, ATemporaryBufferLivesAsLongAsTheParser)
 }
 
 // Records the most any read asked for: the room left in the window.
-class RecordingSource : public ByteSource {
+class RecordingSource : public ByteSource
+{
 public:
     explicit RecordingSource(QByteArrayView bytes) : inner_(bytes, 1000) {}
     qsizetype read(char* buffer, qsizetype capacity) override
@@ -224,7 +227,8 @@ TEST(XmlStream, TheWindowGrowsOnlyForATokenLargerThanItself)
 }
 
 // A source that is damaged at its end, as a zip entry with a bad checksum.
-class DamagedSource : public ByteSource {
+class DamagedSource : public ByteSource
+{
 public:
     explicit DamagedSource(QByteArrayView bytes) : inner_(bytes, 5) {}
     qsizetype read(char* buffer, qsizetype capacity) override
@@ -246,9 +250,9 @@ TEST(XmlStream, DamageFoundAtTheEndOfTheSourceIsTheError)
     // Whole, well-formed, and its root closes before the source's end: the
     // parser still reads on to the end, where the damage shows, though the
     // reader asks for nothing after the root.
-    for (const QByteArray& xml : {QByteArray("<r><t>1</t></r>\n\n"), QByteArray("<r><t>1</t></r>"),
-                                 QByteArray("<r/>\n"), QByteArray("<r/>" + QByteArray(20, ' ')),
-                                 QByteArray("<r><t>1</t></x>   ")}) {
+    for (const QByteArray& xml :
+         {QByteArray("<r><t>1</t></r>\n\n"), QByteArray("<r><t>1</t></r>"), QByteArray("<r/>\n"),
+          QByteArray("<r/>" + QByteArray(20, ' ')), QByteArray("<r><t>1</t></x>   ")}) {
         DamagedSource source(xml);
         XmlInput in(source, QStringLiteral("d.xml"), 8);
         if (in.nextChild(0)) {

@@ -49,10 +49,7 @@ quint32 u32At(const QByteArray& b, qsizetype at)
     return v;
 }
 
-qsizetype centralDirectory(const QByteArray& b)
-{
-    return b.lastIndexOf(QByteArray("PK\x01\x02", 4));
-}
+qsizetype centralDirectory(const QByteArray& b) { return b.lastIndexOf(QByteArray("PK\x01\x02", 4)); }
 
 TEST(ZipArchive, WrittenEntriesReadBackWhateverTheirNameCaseOrSlash)
 {
@@ -143,9 +140,9 @@ TEST(ZipArchive, CapsStopBombsBeforeInflating)
     for (char& c : noise)
         c = char((seed = seed * 1103515245u + 12345u) >> 24);
     EXPECT_EQ(readError(archiveOf({{QStringLiteral("n"), noise}}), QStringLiteral("n"), small), "");
-    EXPECT_NE(readError(archiveOf({{QStringLiteral("n"), noise + noise}}), QStringLiteral("n"), small)
-                  .find("too large"),
-              std::string::npos);
+    EXPECT_NE(
+        readError(archiveOf({{QStringLiteral("n"), noise + noise}}), QStringLiteral("n"), small).find("too large"),
+        std::string::npos);
 
     ZipReader r(small);
     const QByteArray two = archiveOf({{QStringLiteral("a"), noise}, {QStringLiteral("b"), noise}});
@@ -199,9 +196,8 @@ TEST(ZipStream, GivesEveryEntryWholeInPiecesOfAnySize)
     QByteArray big;
     for (int i = 0; i < 6000; ++i)
         big += "<c r=\"A" + QByteArray::number(i) + "\"><v>" + QByteArray::number(i * 7 % 1000) + "</v></c>";
-    const QByteArray archive = archiveOf({{QStringLiteral("big.xml"), big},
-                                          {QStringLiteral("stored.xml"), "tiny"},
-                                          {QStringLiteral("empty.xml"), {}}});
+    const QByteArray archive = archiveOf(
+        {{QStringLiteral("big.xml"), big}, {QStringLiteral("stored.xml"), "tiny"}, {QStringLiteral("empty.xml"), {}}});
     for (const qsizetype chunk : kChunks) {
         EXPECT_EQ(streamEntry(archive, QStringLiteral("big.xml"), chunk), std::make_pair(big, std::string()));
         EXPECT_EQ(streamEntry(archive, QStringLiteral("stored.xml"), chunk),
@@ -217,7 +213,8 @@ TEST(ZipStream, DamageAndLiesShowAtTheEndAndNoMoreBytesThanDeclared)
     const QByteArray body = QByteArray("0123456789abcdef").repeated(4000);
     const QByteArray good = archiveOf({{QStringLiteral("a.xml"), body}});
     const qsizetype dir = centralDirectory(good);
-    struct Case {
+    struct Case
+    {
         const char* name;
         qsizetype at;
         quint32 value;
@@ -257,8 +254,8 @@ TEST(ZipStream, CapsRefuseTheStreamBeforeInflating)
     small.maxRatio = 50;
     small.ratioFloorBytes = 1000;
     const QByteArray zeros(90000, '\0');
-    EXPECT_NE(streamEntry(archiveOf({{QStringLiteral("z"), zeros}}), QStringLiteral("z"), 64, small).second.find(
-                  "refused: the part \"z\" is compressed suspiciously well"),
+    EXPECT_NE(streamEntry(archiveOf({{QStringLiteral("z"), zeros}}), QStringLiteral("z"), 64, small)
+                  .second.find("refused: the part \"z\" is compressed suspiciously well"),
               std::string::npos);
     QByteArray noise(60000, '\0');
     quint32 seed = 1;
