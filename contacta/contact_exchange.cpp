@@ -7,6 +7,8 @@
 
 #include "contacta/contact_import.h"
 #include "contacta/main_form.h"
+
+#include "contacta/contact_list.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_icons.h"
@@ -17,7 +19,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QStandardPaths>
 
 #include <cerrno>

@@ -3,16 +3,19 @@
 // from the start by every operation through the window's one file slot.
 #include "contacta/main_form.h"
 
+#include "contacta/contact_list.h"
+
 #include "contacta/contact_text.h"
 
+#include "platform/ansi.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/widgets/glyph_button.h"
 #include "platform/widgets/labeled_edit.h"
 
 #include <QCoreApplication>
-#include <QListWidget>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -44,66 +47,58 @@ void TMainForm::ReadRecord()
 
 QString TMainForm::NameKey() const
 {
-    const QListWidgetItem* item = ListBox1->currentItem();
-    if (!item || !item->isSelected())
-        return QString();
-    const QString line = item->text();
+    const QString line = ListBox1->selectedText();
     const qsizetype comma = line.indexOf(u',');
     return comma < 0 ? QString() : line.left(comma);
 }
 
-// Adds lines at their places in the list's order (the user's collation,
-// ignoring case; equal lines all kept, older lines first) in one pass, instead
-// of one sorted insertion each. Each line gets its collation key once, not at
-// every comparison.
-void TMainForm::addSortedLines(QStringList lines)
-{
-    const QCollator collator = contacta::listCollator();
-    struct Keyed
-    {
-        QCollatorSortKey key;
-        QString line;
-    };
-    std::vector<Keyed> all;
-    all.reserve(size_t(ListBox1->count() + lines.size()));
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        QString text = ListBox1->item(i)->text();
-        all.push_back({collator.sortKey(text), std::move(text)});
-    }
-    const auto existing = std::ptrdiff_t(all.size());
-    for (QString& line : lines)
-        all.push_back({collator.sortKey(line), std::move(line)});
-    const auto less = [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; };
-    std::stable_sort(all.begin() + existing, all.end(), less);
-    std::inplace_merge(all.begin(), all.begin() + existing, all.end(), less);
-    QStringList sorted;
-    sorted.reserve(qsizetype(all.size()));
-    for (Keyed& k : all)
-        sorted.append(std::move(k.line));
-    ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
-    ListBox1->addItems(sorted);
-    ListBox1->setUpdatesEnabled(true);
-}
-
+// Each record gives the list one line, "name, e-mail, telephone". The lines
+// are taken as the file's bytes, undecoded, and decoded only when shown; the
+// fields of the last record are left in the record fields as ReadRecord
+// leaves them.
 void TMainForm::LoadAddressList()
 {
-    QStringList lines;
+    contacta::ContactLines& list = ListBox1->lines();
+    std::array<QByteArray, contacta::kFieldCount> last;
+    QByteArray line;
+    bool read = false;
     SlotCloser closer{FDataFile};
+    const auto finish = [&] {
+        list.commit();
+        if (!read)
+            return;
+        QString* fields[] = {&FRecName, &FRecEmail, &FRecTele, &FRecStreet, &FRecTown, &FRecCode, &FRecBirth};
+        for (int i = 0; i < contacta::kFieldCount; ++i)
+            *fields[i] = platform::fromAnsi(last[size_t(i)]);
+    };
     try {
         FDataFile.assign(FDataPath);
         FDataFile.reset();
         while (!FDataFile.eof()) {
-            ReadRecord();
-            lines.append(FRecName + QStringLiteral(", ") + FRecEmail + QStringLiteral(", ") + FRecTele);
+            // Each field is copied before the next read, which may move the
+            // bytes its view shows; the copies keep their room from record to
+            // record.
+            for (QByteArray& field : last) {
+                const QByteArrayView bytes = FDataFile.readLineBytes();
+                field.resize(0);
+                field.append(bytes.data(), bytes.size());
+            }
+            read = true;
+            line.resize(0);
+            line.append(last[contacta::Name])
+                .append(", ")
+                .append(last[contacta::Email])
+                .append(", ")
+                .append(last[contacta::Tele]);
+            list.stage(line);
         }
         FDataFile.close();
     } catch (...) {
         // The list shows what was read before the failure.
-        addSortedLines(std::move(lines));
+        finish();
         throw;
     }
-    addSortedLines(std::move(lines));
+    finish();
 }
 
 void TMainForm::DisplayAddress()

@@ -7,13 +7,14 @@
 // use the line buffer or the file slot.
 #include "contacta/main_form.h"
 
+#include "contacta/contact_list.h"
+
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/printer.h"
 #include "platform/shell.h"
 #include "platform/widgets/labeled_edit.h"
 
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextLayout>
 
@@ -119,7 +120,7 @@ void TMainForm::btnPrintClick()
     CommandHold hold(*this);
     struct FocusList
     {
-        QListWidget* list;
+        QWidget* list;
         ~FocusList() { list->setFocus(); }
     } focusList{ListBox1};
     LineBuffer buffer(Memo1);

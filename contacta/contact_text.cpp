@@ -67,13 +67,18 @@ QString nameCharacters(const QStringList& characters)
     return named.join(QStringLiteral(", "));
 }
 
-QCollator listCollator()
+QLocale listCollationLocale()
 {
     // The collation locale is LC_COLLATE where the user set that apart.
     QLocale locale = QLocale().collation();
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
+    return locale;
+}
+
+QCollator listCollator()
+{
+    QCollator collator(listCollationLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }

@@ -45,6 +45,8 @@ QString nameCharacters(const QStringList& characters);
 // The collation of the list: the user's locale, ignoring case. The C locale
 // has no collation of its own, so it gets the language-neutral one.
 QCollator listCollator();
+// The locale whose collation orders the list.
+QLocale listCollationLocale();
 // True when text begins with prefix in that collation, as a typed search
 // matches a line.
 bool startsWithCollated(const QCollator& collator, const QString& text, const QString& prefix);

@@ -1,7 +1,7 @@
 // The window's layout, its modes and the enabled state of every command.
 #include "contacta/main_form.h"
 
-#include "contacta/list_search.h"
+#include "contacta/contact_list.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/flat_menu.h"
@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -84,13 +83,13 @@ void TMainForm::buildWindow()
     GlyphButton2 = new platform::TSmallToolButton(platform::TSmallToolButton::Glyph::Minimize, Container1);
     GlyphButton2->setGeometry(560, 8, 15, 15);
 
-    ListBox1 = new contacta::TypeToFindList(Container1);
+    ListBox1 = new contacta::ContactList(Container1);
     ListBox1->setGeometry(13, 59, 488, 230);
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
+    ListBox1->setStyleSheet(QStringLiteral("QListView { background: white; }"));
 
     Memo1 = new QPlainTextEdit(Container1);
     Memo1->setGeometry(20, 65, 475, 209);
@@ -211,7 +210,7 @@ void TMainForm::connectHandlers()
 {
     auto clicked = &QAbstractButton::clicked;
     connect(btnDisplayAdd, clicked, this, guarded([this] { btnDisplayAddClick(btnDisplayAdd); }));
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, guarded([this] { btnDisplayAddClick(ListBox1); }));
+    connect(ListBox1, &QAbstractItemView::doubleClicked, this, guarded([this] { btnDisplayAddClick(ListBox1); }));
     connect(btnNewAdd, clicked, this, guarded([this] { btnNewAddClick(btnNewAdd); }));
     connect(New1, &QAction::triggered, this, guarded([this] { btnNewAddClick(New1); }));
     connect(btnEdit, clicked, this, guarded(this, &TMainForm::btnEditClick));

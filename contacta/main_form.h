@@ -16,9 +16,12 @@
 #include <vector>
 
 class QAction;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+
+namespace contacta {
+class ContactList;
+}
 
 namespace platform {
 class TContainer;
@@ -41,7 +44,7 @@ public:
     platform::TRoundPanel* RoundPanel2;
     platform::TSmallToolButton* GlyphButton1;
     platform::TSmallToolButton* GlyphButton2;
-    QListWidget* ListBox1;
+    contacta::ContactList* ListBox1;
     QPlainTextEdit* Memo1;
     platform::TRoundPanel* RoundPanel1;
     platform::TGlyphButton* btnDisplayAdd;
@@ -153,7 +156,6 @@ private:
     void setCommandEnabled(QObject* control, bool on);
     void applyEnabled(QObject* control);
     void setBrowseCommands(bool browse);
-    void addSortedLines(QStringList lines);
 
     QHash<QObject*, bool> enabled_;
     QList<QObject*> heldControls_;

@@ -144,35 +144,40 @@ bool TextFile::eof()
     return pos_ >= buffer_.size() && !fill();
 }
 
-QString TextFile::readLine()
+QString TextFile::readLine() { return fromAnsi(readLineBytes()); }
+
+QByteArrayView TextFile::readLineBytes()
 {
     requireMode(Mode::Reading);
-    // Most lines lie whole in the buffer and hold no CR: they are decoded
-    // straight from it.
+    // Most lines lie whole in the buffer with at most the CR of their line
+    // end: they are handed out straight from it.
     if (pos_ < buffer_.size()) {
         const char* start = buffer_.constData() + pos_;
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(buffer_.size() - pos_)));
-        if (lf && !std::memchr(start, '\r', size_t(lf - start))) {
-            pos_ += (lf - start) + 1;
-            return fromAnsi(start, lf - start);
+        if (lf) {
+            const qsizetype length = lf - start - (lf > start && lf[-1] == '\r' ? 1 : 0);
+            if (!std::memchr(start, '\r', size_t(length))) {
+                pos_ += (lf - start) + 1;
+                return {start, length};
+            }
         }
     }
-    QByteArray line;
+    line_.clear();
     for (;;) {
         if (pos_ >= buffer_.size() && !fill())
             break;
         const qsizetype lf = buffer_.indexOf('\n', pos_);
         const qsizetype end = lf < 0 ? buffer_.size() : lf;
-        line.append(buffer_.constData() + pos_, end - pos_);
-        if (line.size() > kMaxLineBytes)
+        line_.append(buffer_.constData() + pos_, end - pos_);
+        if (line_.size() > kMaxLineBytes)
             throw IoFailure(IoFailure::Kind::Other, QStringLiteral("Line too long"));
         pos_ = lf < 0 ? end : lf + 1;
         if (lf >= 0)
             break;
     }
-    if (line.contains('\r'))
-        line.removeIf([](char c) { return c == '\r'; });
-    return fromAnsi(line);
+    if (line_.contains('\r'))
+        line_.removeIf([](char c) { return c == '\r'; });
+    return line_;
 }
 
 void TextFile::writeLine(const QString& text)

@@ -43,6 +43,9 @@ public:
 
     bool eof();
     QString readLine();
+    // The next line's bytes in the file's code page, without decoding them:
+    // a view that stays valid until the next read from the slot.
+    QByteArrayView readLineBytes();
     void writeLine(const QString& text);
     // Ends reading, or puts the written content in place.
     void close();
@@ -77,6 +80,7 @@ private:
     bool contentEnded_ = false; // end of file or a Ctrl-Z was reached
     std::unique_ptr<SafeFileWriter> writer_;
     QByteArray pending_; // written lines not yet handed to the writer
+    QByteArray line_;    // a line that spans buffer fills or holds stray CRs
 };
 
 } // namespace platform

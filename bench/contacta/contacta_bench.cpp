@@ -8,16 +8,19 @@
 #include "platform/widgets/glyph_button.h"
 #include "platform/widgets/labeled_edit.h"
 
+#include "contacta/contact_list.h"
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
-constexpr int kContacts = 100000;
+// CONTACTA_BENCH_CONTACTS chooses another size, e.g. a million.
+const int kContacts = qEnvironmentVariableIsSet("CONTACTA_BENCH_CONTACTS")
+                          ? qEnvironmentVariableIntValue("CONTACTA_BENCH_CONTACTS")
+                          : 100000;
 
 QString dataPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Address.dat"); }
 

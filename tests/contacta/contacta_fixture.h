@@ -9,9 +9,9 @@
 #include "platform/widgets/glyph_button.h"
 #include "platform/widgets/labeled_edit.h"
 
+#include "contacta/contact_list.h"
 #include <QCoreApplication>
 #include <QFile>
-#include <QListWidget>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -70,14 +70,14 @@ protected:
     {
         QStringList lines;
         for (int i = 0; i < form->ListBox1->count(); ++i)
-            lines << form->ListBox1->item(i)->text();
+            lines << form->ListBox1->text(i);
         return lines;
     }
     void select(const QString& line)
     {
-        const auto items = form->ListBox1->findItems(line, Qt::MatchExactly);
-        ASSERT_FALSE(items.isEmpty()) << line.toStdString();
-        form->ListBox1->setCurrentItem(items.front());
+        const int row = form->ListBox1->findLine(line);
+        ASSERT_GE(row, 0) << line.toStdString();
+        form->ListBox1->setCurrentRow(row);
     }
     QStringList boxes() const
     {

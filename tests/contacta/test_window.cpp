@@ -104,8 +104,7 @@ TEST_F(WindowStates, EnabledStatesAfterEachStep)
 TEST_F(ContactaTest, StartSelectsTheFirstLineWithoutDisplayingIt)
 {
     start(kBob + kAlice);
-    ASSERT_NE(form->ListBox1->currentItem(), nullptr);
-    EXPECT_EQ(form->ListBox1->currentItem()->text(), "Alice, a@x, 1");
+    EXPECT_EQ(form->ListBox1->selectedText(), "Alice, a@x, 1");
     EXPECT_EQ(boxes().first(), "Insert Name Here");
 }
 
@@ -132,7 +131,7 @@ TEST_F(ContactaTest, EditThenSaveAddsASecondLineForTheName)
     form->edtTele->setText("999");
     form->btnSave->click();
     EXPECT_EQ(listLines(), QStringList({"Alice, a@x, 1", "Alice, a@x, 999"}));
-    EXPECT_EQ(form->ListBox1->selectedItems().size(), 0);
+    EXPECT_EQ(form->ListBox1->selectedText(), QString());
     form->btnDelete->click();
     EXPECT_EQ(shown.back().text, "No Selection Made for Deletion!");
 }
@@ -221,9 +220,7 @@ TEST_F(ContactaTest, TypingSelectsTheFirstMatchingLine)
     for (const auto& [typed, name] : cases) {
         QTest::qWait(QApplication::keyboardInputInterval() + 50); // a new search
         QTest::keyClicks(form->ListBox1, typed);
-        ASSERT_NE(form->ListBox1->currentItem(), nullptr) << typed;
-        EXPECT_EQ(form->ListBox1->currentItem()->text(), QString(name) + ", x, 1") << typed;
-        EXPECT_TRUE(form->ListBox1->currentItem()->isSelected()) << typed;
+        EXPECT_EQ(form->ListBox1->selectedText(), QString(name) + ", x, 1") << typed;
     }
 }
 

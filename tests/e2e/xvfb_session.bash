@@ -33,9 +33,11 @@ done
 [ -n "$ready" ] || { echo "Xvfb did not come up" >&2; exit 1; }
 
 # wait_window NAME: the id of the first visible window with exactly that name.
+# A loaded machine of two cores can take many seconds to bring a program up,
+# so the wait is long; it ends as soon as the window shows.
 wait_window() {
-  local id=""
-  for _ in $(seq 100); do
+  local id="" until=$((SECONDS + ${E2E_WINDOW_WAIT:-60}))
+  while [ "$SECONDS" -lt "$until" ]; do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done

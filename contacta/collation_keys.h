@@ -1,0 +1,36 @@
+// The order of the contact list made fast enough for a million lines. The
+// list sorts by the user's collation with case ignored, the order QCollator
+// gives with listCollator(); here ICU, which QCollator stands on, writes each
+// line's sort key straight into one arena, on every core, and the lines are
+// sorted by comparing those bytes. QCollatorSortKey would cost two heap
+// blocks a line and a strcmp over a pointer chase at every comparison.
+#pragma once
+
+#include <QByteArrayView>
+#include <QLocale>
+
+#include <cstdint>
+#include <vector>
+
+namespace contacta {
+
+// Lines of single-byte Windows-1252 text laid end to end: line i is
+// text[starts[i], starts[i + 1]), the last one ending at the text's end.
+struct LineTable
+{
+    QByteArrayView text;
+    const std::vector<qsizetype>& starts;
+
+    std::size_t count() const { return starts.size(); }
+    QByteArrayView line(std::size_t i) const
+    {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        return text.sliced(starts[i], end - starts[i]);
+    }
+};
+
+// The positions of the lines in collation order; lines that collate equal
+// keep their order in the input.
+std::vector<std::uint32_t> collationOrder(const QLocale& locale, const LineTable& lines);
+
+} // namespace contacta
