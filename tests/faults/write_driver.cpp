@@ -7,13 +7,13 @@
 // Exits 0 when the save succeeded and 1, with the message on stderr, when it
 // failed.
 #include "calcora/documents/history_file.h"
+#include "contacta/contact_list.h"
 #include "contacta/main_form.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/widgets/labeled_edit.h"
 
 #include <QApplication>
-#include <QListWidget>
 
 #include <cstdio>
 
