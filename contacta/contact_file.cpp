@@ -8,12 +8,12 @@
 #include "contacta/contact_text.h"
 
 #include "platform/ansi.h"
+#include "platform/data_folder.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/widgets/glyph_button.h"
 #include "platform/widgets/labeled_edit.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -32,7 +32,10 @@ struct SlotCloser
 
 } // namespace
 
-void TMainForm::FormActivate() { FDataPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Address.dat"); }
+void TMainForm::FormActivate()
+{
+    FDataPath = platform::dataFilePath(QStringLiteral("Address.dat"), platform::Seed::Empty);
+}
 
 void TMainForm::ReadRecord()
 {

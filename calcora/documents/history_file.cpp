@@ -2,10 +2,10 @@
 #include "calcora/documents/history_file.h"
 
 #include "platform/ansi.h"
+#include "platform/data_folder.h"
 #include "platform/errors.h"
 #include "platform/safe_file.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -91,6 +91,6 @@ QString setAside(const QString& path)
     throw platform::IoFailure::fromErrno(EEXIST);
 }
 
-QString defaultPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/CalList.dat"); }
+QString defaultPath() { return platform::dataFilePath(QStringLiteral("CalList.dat")); }
 
 } // namespace history

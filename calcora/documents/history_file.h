@@ -34,7 +34,7 @@ void write(const QString& path, const QStringList& entries);
 // cannot be moved.
 QString setAside(const QString& path);
 
-// "CalList.dat" in the folder of the running executable.
+// "CalList.dat" in the folder the data files live in (platform/data_folder.h).
 QString defaultPath();
 
 } // namespace history

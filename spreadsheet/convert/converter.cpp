@@ -4,9 +4,14 @@
 #include "convert/converter.h"
 
 #include "io/format_registry.h"
+#include "io/read_limits.h"
 #include "model/workbook.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace sheet::convert {
 namespace {
@@ -36,14 +41,78 @@ io::ReadResult readInput(const QString& path, QTextStream& err)
     return io::FormatRegistry::standard().readFile(path, notes);
 }
 
+bool isStream(const QString& path) { return path == QLatin1String(kStandardStream); }
+
+QString spoolName(const QTemporaryDir& dir, const QString& base, const io::WorkbookFormat* format)
+{
+    return dir.filePath(format ? base + u'.' + format->extensions().value(0) : base);
+}
+
+// Standard input is taken whole into a file of its own, since the readers
+// look at a file's first bytes and read it as a file; no more than a file
+// may hold is taken.
+QString spoolInput(const QString& path, QTextStream& err)
+{
+    QFile in;
+    QFile out(path);
+    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        err << "calcora-convert: cannot read standard input" << Qt::endl;
+        return {};
+    }
+    qint64 total = 0;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        total += chunk.size();
+        if (total > io::kMaxFileBytes) {
+            err << "calcora-convert: standard input is larger than a workbook may be" << Qt::endl;
+            return {};
+        }
+        if (out.write(chunk) != chunk.size()) {
+            err << "calcora-convert: cannot keep standard input: " << out.errorString() << Qt::endl;
+            return {};
+        }
+    }
+    return path;
+}
+
+bool copyToStandardOutput(const QString& path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout) != size_t(chunk.size()))
+            return false;
+    return std::fflush(stdout) == 0;
+}
+
+int refuse(QTextStream& err, const QString& message)
+{
+    err << "calcora-convert: " << message << Qt::endl;
+    return Usage;
+}
+
 } // namespace
 
 QString usage()
 {
-    return QStringLiteral("usage: calcora-convert [--to FORMAT] IN OUT\n"
+    return QStringLiteral("usage: calcora-convert [--to FORMAT] [--from FORMAT] IN OUT\n"
                           "Reads the workbook IN, recalculates it and writes it to OUT in the format that\n"
-                          "OUT's extension names, or in FORMAT (vwb, csv, txt, xlsx).\n");
+                          "OUT's extension names, or in FORMAT (vwb, csv, txt, xlsx).\n"
+                          "\n"
+                          "  IN, OUT         file paths; \"-\" reads standard input or writes standard output\n"
+                          "  --to FORMAT     the output's format (needed when OUT is \"-\")\n"
+                          "  --from FORMAT   the format of standard input (else taken from its first bytes;\n"
+                          "                  CSV and tab text have none and need it)\n"
+                          "  -h, --help      show this text and exit\n"
+                          "  --version       show the version and exit\n"
+                          "\n"
+                          "Exit status: 0 converted, 1 the input could not be read or the output not\n"
+                          "written, 2 the command line is wrong. Messages go to standard error.\n");
 }
+
+QString version() { return QString::fromLatin1("calcora-convert " VELMORA_VERSION "\n"); }
 
 std::optional<Options> parseArguments(const QStringList& arguments, QString* error)
 {
@@ -59,6 +128,14 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
             o.format = arguments[++i];
         } else if (a.startsWith(u"--to=")) {
             o.format = a.mid(5);
+        } else if (a == u"--from") {
+            if (i + 1 >= arguments.size()) {
+                *error = QStringLiteral("--from needs a format");
+                return std::nullopt;
+            }
+            o.inputFormat = arguments[++i];
+        } else if (a.startsWith(u"--from=")) {
+            o.inputFormat = a.mid(7);
         } else if (a.startsWith(u"-") && a.size() > 1) {
             *error = QStringLiteral("unknown option %1").arg(a);
             return std::nullopt;
@@ -77,22 +154,32 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
 
 int convert(const Options& options, QTextStream& err, std::unique_ptr<Workbook>* keep)
 {
-    const io::WorkbookFormat* target = options.format.isEmpty()
-                                           ? io::FormatRegistry::standard().byExtension(options.output)
-                                           : formatNamed(options.format);
+    const bool toStream = isStream(options.output);
+    const io::WorkbookFormat* target =
+        options.format.isEmpty() ? (toStream ? nullptr : io::FormatRegistry::standard().byExtension(options.output))
+                                 : formatNamed(options.format);
     if (!target) {
-        err << "calcora-convert: "
-            << (options.format.isEmpty()
-                    ? QStringLiteral("the extension of %1 names no format; use --to").arg(options.output)
-                    : QStringLiteral("there is no format %1").arg(options.format))
-            << Qt::endl;
-        return Usage;
+        if (!options.format.isEmpty())
+            return refuse(err, QStringLiteral("there is no format %1").arg(options.format));
+        return refuse(err, toStream
+                               ? QStringLiteral("writing to standard output needs --to")
+                               : QStringLiteral("the extension of %1 names no format; use --to").arg(options.output));
     }
-    if (QFileInfo(options.input).absoluteFilePath() == QFileInfo(options.output).absoluteFilePath()) {
-        err << "calcora-convert: the output would replace the input" << Qt::endl;
-        return Usage;
+    const io::WorkbookFormat* source = options.inputFormat.isEmpty() ? nullptr : formatNamed(options.inputFormat);
+    if (!options.inputFormat.isEmpty() && !source)
+        return refuse(err, QStringLiteral("there is no format %1").arg(options.inputFormat));
+    if (!isStream(options.input) && !toStream
+        && QFileInfo(options.input).absoluteFilePath() == QFileInfo(options.output).absoluteFilePath())
+        return refuse(err, QStringLiteral("the output would replace the input"));
+
+    QTemporaryDir spool;
+    QString input = options.input;
+    if (isStream(input)) {
+        input = spoolInput(spoolName(spool, QStringLiteral("stdin"), source), err);
+        if (input.isEmpty())
+            return Failed;
     }
-    io::ReadResult read = readInput(options.input, err);
+    io::ReadResult read = readInput(input, err);
     if (!read.ok()) {
         err << "calcora-convert: cannot read " << options.input << ": " << read.error << Qt::endl;
         return Failed;
@@ -100,9 +187,12 @@ int convert(const Options& options, QTextStream& err, std::unique_ptr<Workbook>*
     // Reading has computed every formula from the cells it read (a file's
     // stored results are never kept), so the workbook is recalculated as
     // it stands; a second pass would compute the same values again.
-    const QString error = target->writeFile(*read.workbook, options.output);
+    const QString output = toStream ? spoolName(spool, QStringLiteral("stdout"), target) : options.output;
+    QString error = target->writeFile(*read.workbook, output);
     if (keep)
         *keep = std::move(read.workbook);
+    if (error.isEmpty() && toStream && !copyToStandardOutput(output))
+        error = QStringLiteral("standard output was closed or is full");
     if (!error.isEmpty()) {
         err << "calcora-convert: cannot write " << options.output << ": " << error << Qt::endl;
         return Failed;

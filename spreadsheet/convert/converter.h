@@ -19,8 +19,12 @@ struct Options
 {
     QString input;
     QString output;
-    QString format; // empty: from the output's extension
+    QString format;      // empty: from the output's extension
+    QString inputFormat; // for "-" as the input: empty takes its first bytes
 };
+
+// "-" as the input or output path: standard input or output.
+inline constexpr char kStandardStream[] = "-";
 
 // Exit statuses: 0 done, 1 the input could not be read or the output not
 // written, 2 the command line is wrong.
@@ -31,8 +35,8 @@ enum Status
     Usage = 2
 };
 
-// Parses "IN OUT" and "--to FORMAT" in any order; nothing on error, with the
-// message in error.
+// Parses "IN OUT", "--to FORMAT" and "--from FORMAT" in any order; nothing
+// on error, with the message in error.
 std::optional<Options> parseArguments(const QStringList& arguments, QString* error);
 
 // The workbook read is destroyed before returning, unless keep is given: a
@@ -41,5 +45,6 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
 int convert(const Options& options, QTextStream& err, std::unique_ptr<Workbook>* keep = nullptr);
 
 QString usage();
+QString version();
 
 } // namespace sheet::convert

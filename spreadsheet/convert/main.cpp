@@ -1,4 +1,5 @@
-// calcora-convert IN OUT [--to FORMAT]: the command line around converter.h.
+// calcora-convert [--to FORMAT] [--from FORMAT] IN OUT: the command line
+// around converter.h.
 #include "convert/converter.h"
 
 #include "model/workbook.h"
@@ -16,6 +17,10 @@ int main(int argc, char** argv)
     arguments.removeFirst();
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
         QTextStream(stdout) << sheet::convert::usage();
+        return sheet::convert::Done;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        QTextStream(stdout) << sheet::convert::version();
         return sheet::convert::Done;
     }
     QString error;

@@ -153,5 +153,71 @@ TEST(Converter, ProgramExitsWithTheStatus)
     EXPECT_FALSE(readAll(dir.filePath(QStringLiteral("f.csv"))).isEmpty());
 }
 
+struct ProgramRun
+{
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProgramRun runProgram(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(CONVERT_PROGRAM), arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return {-1, {}, {}};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+TEST(Converter, StandardInputAndOutputStandForDash)
+{
+    // The streams give the same bytes as the files they stand for.
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv"));
+    const QString native = dir.filePath(QStringLiteral("n.vwb"));
+    const QString viaFiles = dir.filePath(QStringLiteral("out.csv"));
+    writeAll(csv, "Tea,12\r\nBread,4.5\r\n");
+    ASSERT_EQ(runProgram({csv, native}).status, Done);
+    ASSERT_EQ(runProgram({native, viaFiles}).status, Done);
+    ASSERT_FALSE(readAll(viaFiles).isEmpty());
+
+    const ProgramRun fromCsv = runProgram({"--from", "csv", "--to", "csv", "-", "-"}, readAll(csv));
+    EXPECT_EQ(fromCsv.status, Done) << fromCsv.err.toStdString();
+    EXPECT_EQ(fromCsv.out, readAll(viaFiles));
+    // A native workbook on standard input is known by its first bytes.
+    const ProgramRun sniffed = runProgram({"--to", "csv", "-", "-"}, readAll(native));
+    EXPECT_EQ(sniffed.status, Done) << sniffed.err.toStdString();
+    EXPECT_EQ(sniffed.out, readAll(viaFiles));
+
+    const struct
+    {
+        QStringList arguments;
+        int status;
+        const char* message;
+    } refusals[] = {
+        {{"-", "-"}, Usage, "standard output needs --to"},
+        {{"--from", "pdf", "-", "o.csv"}, Usage, "no format pdf"},
+        {{"-", "--to", "csv", "-"}, Failed, "cannot read -"},
+    };
+    for (const auto& c : refusals) {
+        const ProgramRun r = runProgram(c.arguments, "not a workbook");
+        EXPECT_EQ(r.status, c.status) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << "messages go to standard error only";
+    }
+}
+
+TEST(Converter, HelpAndVersionGoToStandardOutput)
+{
+    const ProgramRun help = runProgram({"--help"});
+    EXPECT_EQ(help.status, Done);
+    EXPECT_TRUE(help.out.contains("Exit status: 0 converted, 1 the input could not be read")) << help.out.toStdString();
+    const ProgramRun version = runProgram({"--version"});
+    EXPECT_EQ(version.status, Done);
+    EXPECT_TRUE(version.out.startsWith("calcora-convert " VELMORA_VERSION "\n")) << version.out.toStdString();
+}
+
 } // namespace
 } // namespace sheet::convert
