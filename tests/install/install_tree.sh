@@ -53,7 +53,7 @@ printf 'Tea,12\r\n' >"$work/plain.vwb"
 
 update-mime-database "$usr/share/mime" 2>/dev/null
 # The system's own types stay in view, so that plain text is known as text.
-types=$(XDG_DATA_DIRS="$usr/share:/usr/share" "$probe" "$work/book.vwb" "$work/no-extension" "$work/named-wrongly.csv" "$work/plain.vwb")
+types=$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" XDG_DATA_DIRS="$usr/share:/usr/share" "$probe" "$work/book.vwb" "$work/no-extension" "$work/named-wrongly.csv" "$work/plain.vwb")
 want=$'application/x-velmora-workbook\napplication/x-velmora-workbook\napplication/x-velmora-workbook'
 [ "$(head -n 3 <<<"$types")" = "$want" ] || fail "a workbook was not known by its content: $types"
 [ "$(sed -n 4p <<<"$types")" = text/plain ] || fail "text named .vwb was taken for $(sed -n 4p <<<"$types") by its content"
