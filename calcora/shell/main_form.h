@@ -141,6 +141,29 @@ public:
     void Summation1Click();
     void Random1Click();
 
+    // Rows, columns, sheets, page breaks, hiding and protection (commands/).
+    void Rows1Click();
+    void Columns1Click();
+    void Rows2Click();
+    void Columns2Click();
+    void Worksheet1Click();
+    void DelWorksheet1Click();
+    void Insert2Click();
+    void InsertRowBreak1Click();
+    void InsertColumnBreak1Click();
+    void Delete1Click();
+    void DeleteRowBreak1Click();
+    void ColumnBreak1Click();
+    void Hide2Click();
+    void Unhide2Click();
+    void Hide1Click();
+    void Unhide1Click();
+    void Height1Click();
+    void Width1Click();
+    void Worksheet4Click();
+    void Unprotect1Click();
+    void ProtectionStatus1Click();
+
     // The caption of a named document.
     void setDocumentCaption(const QString& path);
     // Ends the message loop once the current handler returns.

@@ -37,6 +37,9 @@ constexpr Picture General{nullptr, "general"};
 constexpr Picture Scientific{nullptr, "scientific"};
 // A sigma: the sum sign every spreadsheet shows for AutoSum.
 constexpr Picture AutoSum{nullptr, "autosum"};
+// A closed and an open padlock.
+constexpr Picture Protect{nullptr, "protect"};
+constexpr Picture Unprotect{nullptr, "unprotect"};
 } // namespace pic
 
 const MenuEntry kMainMenu[] = {
@@ -69,8 +72,25 @@ const MenuEntry kMainMenu[] = {
     // separator, WordForm1 "Quillon 2", Browser1 "My Voyara"
     end(),
     submenu("Insert1", "&Insert"),
-    // Rows1 "&Rows", Columns1 "&Columns", "Page Break", separator, Worksheet1 "&Insert Sheet",
-    // DelWorksheet1 "D&elete Sheet", separator, Chart1 "Char&t..."
+    item("Rows1", "&Rows", "F2", nullptr, on<&TForm1::Rows1Click>),
+    item("Columns1", "&Columns", "F3", nullptr, on<&TForm1::Columns1Click>),
+    submenu("PageBreak1", "Page Break"),
+    submenu("Insert3", "Insert"),
+    item("Insert2", "Page Break", nullptr, nullptr, on<&TForm1::Insert2Click>),
+    item("InsertRowBreak1", "Row Break", nullptr, nullptr, on<&TForm1::InsertRowBreak1Click>),
+    item("InsertColumnBreak1", "Column Break", nullptr, nullptr, on<&TForm1::InsertColumnBreak1Click>),
+    end(),
+    submenu("Delete3", "Delete"),
+    item("Delete1", "Page Break", nullptr, nullptr, on<&TForm1::Delete1Click>),
+    item("DeleteRowBreak1", "Row Break", nullptr, nullptr, on<&TForm1::DeleteRowBreak1Click>),
+    item("ColumnBreak1", "Column Break", nullptr, nullptr, on<&TForm1::ColumnBreak1Click>),
+    end(),
+    end(),
+    separator(),
+    item("Worksheet1", "&Insert Sheet", "F4", nullptr, on<&TForm1::Worksheet1Click>),
+    item("DelWorksheet1", "D&elete Sheet", "F5", nullptr, on<&TForm1::DelWorksheet1Click>),
+    separator(),
+    // Chart1 "Char&t..."
     separator(),
     item("Random1", "Random Number", nullptr, nullptr, on<&TForm1::Random1Click>),
     item("Summation1", "AutoSum", nullptr, nullptr, on<&TForm1::Summation1Click>, pic::AutoSum),
@@ -105,9 +125,23 @@ const MenuEntry kMainMenu[] = {
     item("Border1", "B&order...", nullptr, nullptr, on<&TForm1::Border1Click>, pic::Border),
     end(),
     separator(),
-    // &Row and &Column submenus, &WorkSheet submenu (Tabs: OnTop1, Bottom1, Off1)
+    submenu("Row1", "&Row"),
+    item("Height1", "H&eight...", nullptr, nullptr, on<&TForm1::Height1Click>),
+    item("Hide2", "Hide...", nullptr, nullptr, on<&TForm1::Hide2Click>),
+    item("Unhide2", "Unhide...", nullptr, nullptr, on<&TForm1::Unhide2Click>),
+    // "Show/Hide Heading"
+    end(),
+    submenu("Column1", "&Column"),
+    item("Width1", "&Width...", nullptr, nullptr, on<&TForm1::Width1Click>),
+    item("Hide1", "Hide...", nullptr, nullptr, on<&TForm1::Hide1Click>),
+    item("Unhide1", "Unhide...", nullptr, nullptr, on<&TForm1::Unhide1Click>),
+    // "Show/Hide Heading"
+    end(),
+    // &WorkSheet submenu (Tabs: OnTop1, Bottom1, Off1)
     separator(),
-    // Protect Worksheet, Unprotect Worksheet, Protection Status...
+    item("Worksheet4", "&Protect Worksheet", nullptr, nullptr, on<&TForm1::Worksheet4Click>, pic::Protect),
+    item("Unprotect1", "&Unprotect Worksheet", nullptr, nullptr, on<&TForm1::Unprotect1Click>, pic::Unprotect),
+    item("ProtectionStatus1", "Protection &Status...", nullptr, nullptr, on<&TForm1::ProtectionStatus1Click>),
     end(),
     submenu("Data1", "D&ata"),
     // Sort1 "Sort Data...", "Calculation...", separator, "Validation Rule...", "Defined Name..."
@@ -174,16 +208,25 @@ const MenuEntry kToolBar2[] = {
     // ToolButton23 Line, ToolButton24 Rectangle, ToolButton28 Ellipse, ToolButton29 Arc,
     // ToolButton30 Polygon, ToolButton31 Bring To Front, ToolButton32 Send To Back
     separator(),
-    // Protect Worksheet, Unprotect Worksheet, ToolButton33 Help Index
+    button("ToolButton41", "Protect Worksheet|Protect the Currently Active Worksheet.", on<&TForm1::Worksheet4Click>,
+           pic::Protect),
+    button("ToolButton42", "Unprotect Worksheet|Unprotect the Currently Active Worksheet.",
+           on<&TForm1::Unprotect1Click>, pic::Unprotect),
+    // ToolButton33 Help Index
 };
 
 // The grid's context menu: clipboard, insert, delete, clear, print and font
 // commands.
 const MenuEntry kPopupMenu1[] = {
     // Cut2 "&Cut", Copy2 "C&opy", Paste2 "&Paste"
-    separator(),
-    // "Insert" submenu (Row2, Column2, Worksheet2, Chart4), "Delete" submenu (Rows2, Columns2,
-    // Worksheet3), Clear1 "C&lear..."
+    separator(), submenu("Insert4", "Insert"), item("Row2", "Rows", "F2", nullptr, on<&TForm1::Rows1Click>),
+    item("Column2", "Columns", "F3", nullptr, on<&TForm1::Columns1Click>),
+    item("Worksheet2", "Worksheet", "F4", nullptr, on<&TForm1::Worksheet1Click>),
+    // Chart4
+    end(), submenu("Delete4", "Delete"), item("Rows2", "Rows", "Shift+F2", nullptr, on<&TForm1::Rows2Click>),
+    item("Columns2", "Columns", "Shift+F3", nullptr, on<&TForm1::Columns2Click>),
+    item("Worksheet3", "Worksheet", "F5", nullptr, on<&TForm1::DelWorksheet1Click>), end(),
+    // Clear1 "C&lear..."
     separator(), submenu("Format3", "Format"), submenu("Font1", "Font"),
     item("Bold1", "&Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
     item("Italic1", "&Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),

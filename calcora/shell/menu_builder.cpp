@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 QIcon pictureIcon(const Picture& picture)
 {
@@ -184,6 +185,37 @@ void Builder::fillToolBar(QToolBar* bar, std::span<const MenuEntry> table)
     }
 }
 
+void collectActions(const QMenu* menu, QList<QAction*>& out)
+{
+    for (QAction* a : menu->actions()) {
+        out << a;
+        if (a->menu())
+            collectActions(a->menu(), out);
+    }
+}
+
+// A context menu's keys work while the grid has the focus, as the
+// desktop's own context menus do, unless a menu bar item has the same key:
+// that one serves everywhere already, and two would make the key ambiguous.
+void lendPopupKeys(TForm1& form, QMenu* popup, QWidget* grid)
+{
+    QList<QAction*> bar, items;
+    for (QAction* a : form.menuBar()->actions())
+        if (a->menu())
+            collectActions(a->menu(), bar);
+    collectActions(popup, items);
+    for (QAction* a : items) {
+        if (a->shortcut().isEmpty())
+            continue;
+        const bool taken =
+            std::any_of(bar.begin(), bar.end(), [&](const QAction* b) { return b->shortcut() == a->shortcut(); });
+        if (taken)
+            continue;
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        grid->addAction(a);
+    }
+}
+
 } // namespace
 
 void buildMenus(TForm1& form)
@@ -201,6 +233,8 @@ void buildMenus(TForm1& form)
     styleMenu(form.PopupMenu2);
     std::size_t pos = 0;
     b.fillMenu(form.PopupMenu1, popupMenu1Table(), pos);
+    if (auto* grid = form.findChild<QWidget*>(QStringLiteral("FBook1")))
+        lendPopupKeys(form, form.PopupMenu1, grid);
     pos = 0;
     b.fillMenu(form.PopupMenu2, popupMenu2Table(), pos);
     // The pattern button opens its dialog; its arrow drops the drawing

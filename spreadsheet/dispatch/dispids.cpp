@@ -107,8 +107,8 @@ std::vector<Member> buildTable()
         method(141, "ClearSelection", "i2"),
         method(142, "CopyToClipboard"),
         method(145, "CutToClipboard"),
-        method(146, "DeleteCells", "i2"),
-        method(147, "InsertCells", "i2"),
+        built(method(146, "DeleteCells", "i2")),
+        built(method(147, "InsertCells", "i2")),
         method(148, "PasteFromClipboard"),
         method(150, "ShowPageSetupDialog"),
         method(151, "PrintBook", "b"),
@@ -153,8 +153,8 @@ std::vector<Member> buildTable()
         method(222, "SetPrintAreaFromSelection"),
         method(231, "ShowSortDialog"),
         built(method(240, "WriteWorkbook", "s i2")),
-        method(246, "DeleteActiveSheet"),
-        method(247, "InsertSheets", "i4 i4"),
+        built(method(246, "DeleteActiveSheet")),
+        built(method(247, "InsertSheets", "i4 i4")),
         built(method(256, "CellRefText", "i4 i4 b", "s")),
         method(261, "ShowValidationRuleDialog"),
         method(268, "ConnectDatabase", "&s b &i2"),
@@ -162,8 +162,8 @@ std::vector<Member> buildTable()
         method(270, "RunDatabaseQuery", "&s i4 i4 b &b &b &b &b &i2"),
         indexed(283, "ColWidthAt", "i2", "i4"),
         indexed(284, "RowHeightAt", "i2", "i4"),
-        indexed(296, "HiddenColumn", "b", "i4"),
-        indexed(297, "HiddenRow", "b", "i4"),
+        built(indexed(296, "HiddenColumn", "b", "i4")),
+        built(indexed(297, "HiddenRow", "b", "i4")),
     };
     std::sort(t.begin(), t.end(), [](const Member& a, const Member& b) { return a.id < b.id; });
     return t;

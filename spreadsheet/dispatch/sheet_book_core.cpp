@@ -14,6 +14,7 @@ SheetBookCore::SheetBookCore()
     adopt(std::make_unique<Workbook>());
     installCellMembers();
     installSheetMembers();
+    installStructureMembers();
     installWorkbookMembers();
     installFileMembers();
     installFormatMembers();

@@ -118,6 +118,8 @@ private:
 
     void installCellMembers();
     void installSheetMembers();
+    void installStructureMembers();
+    void installHiddenMembers();
     void installWorkbookMembers();
     void installFileMembers();
     void installFormatMembers();

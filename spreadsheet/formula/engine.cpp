@@ -283,21 +283,22 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
         CellAddress& p = c.pos;
         switch (e.kind) {
         case K::InsertRows:
-            if (p.sheet == e.sheet && p.row >= e.at)
+            if (p.sheet == e.sheet && p.row >= e.at && e.inBand(p.row, p.col))
                 p.row += e.count;
             break;
         case K::DeleteRows:
-            if (p.sheet == e.sheet && p.row >= e.at + e.count)
+            if (p.sheet == e.sheet && p.row >= e.at + e.count && e.inBand(p.row, p.col))
                 p.row -= e.count;
             break;
         case K::InsertColumns:
-            if (p.sheet == e.sheet && p.col >= e.at)
+            if (p.sheet == e.sheet && p.col >= e.at && e.inBand(p.row, p.col))
                 p.col += e.count;
             break;
         case K::DeleteColumns:
-            if (p.sheet == e.sheet && p.col >= e.at + e.count)
+            if (p.sheet == e.sheet && p.col >= e.at + e.count && e.inBand(p.row, p.col))
                 p.col -= e.count;
             break;
+        case K::MoveSheet: p.sheet = e.movedSheet(p.sheet); break;
         case K::InsertSheets:
             if (p.sheet >= e.at)
                 p.sheet += e.count;

@@ -64,12 +64,32 @@ struct StructureEdit
         InsertColumns,
         DeleteColumns,
         InsertSheets,
-        DeleteSheets
+        DeleteSheets,
+        MoveSheet // the sheet at moves to index count
     };
     Kind kind;
     int sheet = 0; // the sheet whose rows or columns change; the first sheet for sheet edits
     int at = 0;    // first row, column or sheet index
     int count = 1;
+    // Cells shifted down or right instead of whole rows or columns: a row
+    // edit moves only the cells of columns bandFirst to bandLast, a column
+    // edit only those of rows bandFirst to bandLast. Whole lines by default.
+    int bandFirst = 0;
+    int bandLast = kWholeBand;
+    static constexpr int kWholeBand = 0x7fffffff;
+
+    bool isBanded() const { return bandFirst > 0 || bandLast != kWholeBand; }
+    bool rowsEdit() const { return kind == Kind::InsertRows || kind == Kind::DeleteRows; }
+    bool columnsEdit() const { return kind == Kind::InsertColumns || kind == Kind::DeleteColumns; }
+    // The sheet index a sheet has after the edit (MoveSheet only).
+    int movedSheet(int index) const;
+    // True when a cell at row, col of the edited sheet moves with the edit's
+    // band (always for whole lines).
+    bool inBand(int row, int col) const
+    {
+        const int across = rowsEdit() ? col : row;
+        return across >= bandFirst && across <= bandLast;
+    }
 };
 
 // The edit that takes e back: a delete for an insert and the reverse.

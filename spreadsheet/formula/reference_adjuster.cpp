@@ -6,6 +6,7 @@
 #include "formula/engine.h"
 
 #include <optional>
+#include <utility>
 
 namespace sheet {
 
@@ -56,12 +57,23 @@ bool adjustRange(RangeAddress& r, std::uint8_t flags, const StructureEdit& e)
             r.sheet -= e.count;
         return true;
     }
+    if (e.kind == K::MoveSheet) {
+        r.sheet = e.movedSheet(r.sheet);
+        return true;
+    }
     if (r.sheet != e.sheet)
         return true;
-    const bool rows = e.kind == K::InsertRows || e.kind == K::DeleteRows;
+    const bool rows = e.rowsEdit();
     // Whole columns keep every row, whole rows every column.
     if ((rows && (flags & WholeColumns)) || (!rows && (flags & WholeRows)))
         return true;
+    // Cells shifted within a band move a reference only when all of it lies
+    // in the band; one reaching outside keeps naming the same cells.
+    if (e.isBanded()) {
+        const int first = rows ? r.col1 : r.row1, last = rows ? r.col2 : r.row2;
+        if (first < e.bandFirst || last > e.bandLast)
+            return true;
+    }
     const bool insert = e.kind == K::InsertRows || e.kind == K::InsertColumns;
     Span s = rows ? Span{r.row1, r.row2} : Span{r.col1, r.col2};
     const auto moved = insert ? inserted(s, e.at, e.count, rows ? kMaxRows : kMaxCols) : deleted(s, e.at, e.count);
@@ -96,8 +108,21 @@ StructureEdit inverse(StructureEdit e)
     case K::DeleteColumns: e.kind = K::InsertColumns; break;
     case K::InsertSheets: e.kind = K::DeleteSheets; break;
     case K::DeleteSheets: e.kind = K::InsertSheets; break;
+    case K::MoveSheet: std::swap(e.at, e.count); break;
     }
     return e;
+}
+
+int StructureEdit::movedSheet(int index) const
+{
+    const int from = at, to = count;
+    if (index == from)
+        return to;
+    if (from < to && index > from && index <= to)
+        return index - 1;
+    if (to < from && index >= to && index < from)
+        return index + 1;
+    return index;
 }
 
 // The target is read where the formula was and stored again for where it is

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace sheet {
 
@@ -229,17 +230,20 @@ void CellStore::shiftRows(Column& column, int from, int delta)
     }
 }
 
-void CellStore::insertRows(int at, int count)
+void CellStore::insertRows(int at, int count, int colFirst, int colLast)
 {
-    for (auto& column : columns_) {
-        shiftRows(column, at, count);
-        eraseRows(column, kMaxRows, std::numeric_limits<int>::max());
+    const int end = std::min<int>(colLast, int(columns_.size()) - 1);
+    for (int c = std::max(colFirst, 0); c <= end; ++c) {
+        shiftRows(columns_[c], at, count);
+        eraseRows(columns_[c], kMaxRows, std::numeric_limits<int>::max());
     }
 }
 
-void CellStore::deleteRows(int at, int count)
+void CellStore::deleteRows(int at, int count, int colFirst, int colLast)
 {
-    for (auto& column : columns_) {
+    const int end = std::min<int>(colLast, int(columns_.size()) - 1);
+    for (int c = std::max(colFirst, 0); c <= end; ++c) {
+        Column& column = columns_[c];
         eraseRows(column, at, at + count);
         shiftRows(column, at + count, -count);
         auto& blocks = column.blocks;
@@ -249,19 +253,44 @@ void CellStore::deleteRows(int at, int count)
     }
 }
 
-void CellStore::insertColumns(int at, int count)
+void CellStore::insertColumns(int at, int count, int rowFirst, int rowLast)
 {
-    if (at < int(columns_.size())) {
+    if (at >= int(columns_.size()))
+        return;
+    if (rowFirst <= 0 && rowLast >= kMaxRows - 1) {
         columns_.insert(columns_.begin() + at, count, Column{});
         if (int(columns_.size()) > kMaxCols)
             columns_.resize(kMaxCols);
+        return;
     }
+    moveBand(rowFirst, rowLast, at, count);
 }
 
-void CellStore::deleteColumns(int at, int count)
+void CellStore::deleteColumns(int at, int count, int rowFirst, int rowLast)
 {
-    if (at < int(columns_.size()))
+    if (at >= int(columns_.size()))
+        return;
+    if (rowFirst <= 0 && rowLast >= kMaxRows - 1) {
         columns_.erase(columns_.begin() + at, columns_.begin() + std::min<int>(at + count, int(columns_.size())));
+        return;
+    }
+    clear(rowFirst, at, rowLast, at + count - 1);
+    moveBand(rowFirst, rowLast, at + count, -count);
+}
+
+// Cells of rows rowFirst to rowLast move sideways one by one: a band of rows
+// cuts across every column, so no column moves as a whole.
+void CellStore::moveBand(int rowFirst, int rowLast, int fromCol, int delta)
+{
+    std::vector<std::tuple<int, int, CellSlot>> moving;
+    forEach(rowFirst, fromCol, rowLast, kMaxCols - 1, [&](int row, int col, const CellSlot& slot) {
+        moving.emplace_back(row, col, slot);
+        return true;
+    });
+    clear(rowFirst, fromCol, rowLast, kMaxCols - 1);
+    for (const auto& [row, col, slot] : moving)
+        if (col + delta < kMaxCols)
+            set(row, col + delta, slot);
 }
 
 int CellStore::lastRow() const

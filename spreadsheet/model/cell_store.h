@@ -58,11 +58,13 @@ public:
     void forEachByRow(int row1, int col1, int row2, int col2, const Visitor& visit) const;
 
     // Structural edits: cells move, cells pushed past the last row or column
-    // are dropped (callers check first), deleted cells are gone.
-    void insertRows(int at, int count);
-    void deleteRows(int at, int count);
-    void insertColumns(int at, int count);
-    void deleteColumns(int at, int count);
+    // are dropped (callers check first), deleted cells are gone. Row edits
+    // may be narrowed to the cells of some columns and column edits to
+    // those of some rows, as when cells shift down or right.
+    void insertRows(int at, int count, int colFirst = 0, int colLast = kMaxCols - 1);
+    void deleteRows(int at, int count, int colFirst = 0, int colLast = kMaxCols - 1);
+    void insertColumns(int at, int count, int rowFirst = 0, int rowLast = kMaxRows - 1);
+    void deleteColumns(int at, int count, int rowFirst = 0, int rowLast = kMaxRows - 1);
 
     // Highest filled row / column, or -1 when the store is empty.
     int lastRow() const;
@@ -90,6 +92,7 @@ private:
     static void eraseRows(Column& column, int from, int to);
     static void shiftRows(Column& column, int from, int delta);
     static void mergeAround(Column& column, std::size_t index);
+    void moveBand(int rowFirst, int rowLast, int fromCol, int delta);
     void forEachInColumn(const Column& column, int col, int row1, int row2, const Visitor& visit, bool& go) const;
 
     std::vector<Column> columns_;

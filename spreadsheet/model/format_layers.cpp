@@ -149,6 +149,35 @@ void FormatLayers::deleteColumns(int at, int count)
     cols_.remove(at, count);
 }
 
+// Own formats of a band move with their cells; the row and column layers
+// stay, since the rows and columns themselves do not move.
+void FormatLayers::shiftBand(bool rows, int at, int delta, int bandFirst, int bandLast)
+{
+    struct Piece
+    {
+        int col, row1, row2;
+        std::uint32_t style;
+    };
+    const int from = delta < 0 ? at - delta : at; // first line that moves
+    std::vector<Piece> moving;
+    cells_.forEachRun([&](int col, int row1, int row2, std::uint32_t h) {
+        if (rows && col >= bandFirst && col <= bandLast && row2 >= from)
+            moving.push_back({col, std::max(row1, from), row2, h});
+        else if (!rows && col >= from && row2 >= bandFirst && row1 <= bandLast)
+            moving.push_back({col, std::max(row1, bandFirst), std::min(row2, bandLast), h});
+    });
+    if (rows)
+        cells_.clear(at, bandFirst, kMaxRows - 1, std::min(bandLast, kMaxCols - 1));
+    else
+        cells_.clear(bandFirst, at, std::min(bandLast, kMaxRows - 1), kMaxCols - 1);
+    for (const Piece& p : moving) {
+        if (rows && p.row1 + delta < kMaxRows)
+            cells_.setRange(p.row1 + delta, p.col, std::min(p.row2 + delta, kMaxRows - 1), p.col, p.style);
+        else if (!rows && p.col + delta < kMaxCols)
+            cells_.setRange(p.row1, p.col + delta, p.row2, p.col + delta, p.style);
+    }
+}
+
 FormatLayers::Saved FormatLayers::save(int row1, int col1, int row2, int col2) const
 {
     Saved s{row1, col1, row2, col2, cells_.save(col1, col2), {}, {}, sheet_};

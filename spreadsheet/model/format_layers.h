@@ -66,6 +66,9 @@ public:
     void deleteRows(int at, int count);
     void insertColumns(int at, int count);
     void deleteColumns(int at, int count);
+    // Cells shifted down (rows) or right, within columns (rows) bandFirst to
+    // bandLast: delta lines inserted at at, or -delta deleted there.
+    void shiftBand(bool rows, int at, int delta, int bandFirst, int bandLast);
 
     std::size_t memoryBytes() const { return cells_.memoryBytes() + rows_.memoryBytes() + cols_.memoryBytes(); }
 

@@ -57,7 +57,8 @@ struct UndoRecord
         Names,
         Group,
         Styles,
-        Sizes
+        Sizes,
+        Hidden // the size fields hold 1 for hidden, 0 for shown
     };
     Kind kind = Kind::Cells;
 
@@ -76,7 +77,7 @@ struct UndoRecord
 
     FormatLayers::Saved formatsBefore, formatsAfter; // Styles
 
-    bool sizeRows = false; // Sizes: rows, else columns
+    bool sizeRows = false; // Sizes and Hidden: rows, else columns
     int sizeFirst = 0, sizeLast = 0, sizeAfter = 0;
     std::vector<std::pair<int, int>> sizesBefore; // runs: first index, twips
 

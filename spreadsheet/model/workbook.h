@@ -155,6 +155,21 @@ public:
     void deleteRows(int sheet, int row, int count);
     void insertColumns(int sheet, int col, int count);
     void deleteColumns(int sheet, int col, int count);
+    // A block of cells inserted or deleted, the cells beside it making room
+    // or closing the gap: Down and Up move the cells below within the
+    // block's columns, Right and Left those to its right within its rows;
+    // Rows and Columns insert or delete the block's whole rows or columns.
+    enum class CellShift
+    {
+        Horizontal, // right on insert, left on delete
+        Vertical,   // down on insert, up on delete
+        Rows,
+        Columns
+    };
+    void insertCells(const RangeAddress& block, CellShift shift);
+    void deleteCells(const RangeAddress& block, CellShift shift);
+    // Moves a sheet to another place in the order; references follow it.
+    void moveSheet(int from, int to);
 
     // Column widths and row heights in twips, first to last, as a user sets
     // them: the workbook is marked modified, the listeners are told and undo
@@ -162,6 +177,9 @@ public:
     // set sizes on the Sheet itself.
     void setColumnWidths(int sheet, int first, int last, int twips);
     void setRowHeights(int sheet, int first, int last, int twips);
+    // Rows and columns hidden or shown by the user, in the same way.
+    void setRowsHidden(int sheet, int first, int last, bool hidden);
+    void setColumnsHidden(int sheet, int first, int last, bool hidden);
 
     // Defined names (workbook scope). formula is text without "=".
     void defineName(const QString& name, const QString& formula);
@@ -312,9 +330,11 @@ private:
 
     // Structure edits without checks or undo; returns what undo needs.
     UndoRecord doStructure(const StructureEdit& e, const QStringList& sheetNames);
+    static void moveLines(Sheet& s, const StructureEdit& e);
     void removeCells(int sheet, int row1, int col1, int row2, int col2, UndoRecord& rec);
     void structureChanged(UndoRecord rec);
-    void resize(int sheet, bool rows, int first, int last, int twips);
+    void resize(int sheet, bool rows, int first, int last, int value, bool hidden = false);
+    static void putLine(Sheet& s, bool hidden, bool rows, int i, int value);
     void putSizes(const UndoRecord& rec, bool after);
     void revert(const UndoRecord& rec);
     void reapply(const UndoRecord& rec);

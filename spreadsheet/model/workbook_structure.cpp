@@ -61,6 +61,32 @@ void Workbook::removeCells(int sheet, int row1, int col1, int row2, int col2, Un
     }
 }
 
+// Moves the cells of a row or column edit, with what goes along with them:
+// whole lines take their sizes, hidden flags and formats; cells shifted
+// within a band take only their own formats.
+void Workbook::moveLines(Sheet& s, const StructureEdit& e)
+{
+    using K = StructureEdit::Kind;
+    const bool insert = e.kind == K::InsertRows || e.kind == K::InsertColumns;
+    const int delta = insert ? e.count : -e.count;
+    const int first = e.bandFirst;
+    const int last = std::min(e.bandLast, (e.rowsEdit() ? kMaxCols : kMaxRows) - 1);
+    if (e.rowsEdit() && insert)
+        s.cells_.insertRows(e.at, e.count, first, last);
+    else if (e.rowsEdit())
+        s.cells_.deleteRows(e.at, e.count, first, last);
+    else if (insert)
+        s.cells_.insertColumns(e.at, e.count, first, last);
+    else
+        s.cells_.deleteColumns(e.at, e.count, first, last);
+    if (e.isBanded())
+        s.formats_.shiftBand(e.rowsEdit(), e.at, delta, first, last);
+    else if (e.rowsEdit())
+        s.shiftRows(e.at, delta);
+    else
+        s.shiftColumns(e.at, delta);
+}
+
 UndoRecord Workbook::doStructure(const StructureEdit& e, const QStringList& sheetNames)
 {
     using K = StructureEdit::Kind;
@@ -71,34 +97,31 @@ UndoRecord Workbook::doStructure(const StructureEdit& e, const QStringList& shee
     switch (e.kind) {
     case K::InsertRows:
     case K::InsertColumns: {
-        Sheet& s = *sheets_[e.sheet];
-        rec.settings.emplace_back(e.sheet, settingsOf(s));
+        rec.settings.emplace_back(e.sheet, settingsOf(*sheets_[e.sheet]));
         rec.oldCodes = engine_->applyStructure(e);
-        if (e.kind == K::InsertRows) {
-            s.cells_.insertRows(e.at, e.count);
-            s.shiftRows(e.at, e.count);
-        } else {
-            s.cells_.insertColumns(e.at, e.count);
-            s.shiftColumns(e.at, e.count);
-        }
+        moveLines(*sheets_[e.sheet], e);
         break;
     }
     case K::DeleteRows:
     case K::DeleteColumns: {
-        Sheet& s = *sheets_[e.sheet];
-        rec.settings.emplace_back(e.sheet, settingsOf(s));
-        if (e.kind == K::DeleteRows)
-            removeCells(e.sheet, e.at, 0, e.at + e.count - 1, kMaxCols - 1, rec);
+        rec.settings.emplace_back(e.sheet, settingsOf(*sheets_[e.sheet]));
+        const int last = e.at + e.count - 1;
+        const int bandLast = std::min(e.bandLast, (e.rowsEdit() ? kMaxCols : kMaxRows) - 1);
+        if (e.rowsEdit())
+            removeCells(e.sheet, e.at, e.bandFirst, last, bandLast, rec);
         else
-            removeCells(e.sheet, 0, e.at, kMaxRows - 1, e.at + e.count - 1, rec);
+            removeCells(e.sheet, e.bandFirst, e.at, bandLast, last, rec);
         rec.oldCodes = engine_->applyStructure(e);
-        if (e.kind == K::DeleteRows) {
-            s.cells_.deleteRows(e.at, e.count);
-            s.shiftRows(e.at, -e.count);
-        } else {
-            s.cells_.deleteColumns(e.at, e.count);
-            s.shiftColumns(e.at, -e.count);
-        }
+        moveLines(*sheets_[e.sheet], e);
+        break;
+    }
+    case K::MoveSheet: {
+        rec.oldCodes = engine_->applyStructure(e);
+        const int active = activeSheet_;
+        auto moving = std::move(sheets_[e.at]);
+        sheets_.erase(sheets_.begin() + e.at);
+        sheets_.insert(sheets_.begin() + e.count, std::move(moving));
+        activeSheet_ = e.movedSheet(active);
         break;
     }
     case K::InsertSheets: {
@@ -172,6 +195,64 @@ void Workbook::deleteColumns(int sheet, int col, int count)
     checkSheet(sheet);
     checkSpan(col, count, kMaxCols, "Columns");
     structureChanged(doStructure({StructureEdit::Kind::DeleteColumns, sheet, col, count}, {}));
+}
+
+namespace {
+
+// The edit a block insert or delete comes to: whole lines when the block
+// spans the sheet the other way, else a band.
+StructureEdit blockEdit(const RangeAddress& b, Workbook::CellShift shift, bool insert)
+{
+    using K = StructureEdit::Kind;
+    using S = Workbook::CellShift;
+    const bool rows = shift == S::Rows || shift == S::Vertical;
+    StructureEdit e{rows ? (insert ? K::InsertRows : K::DeleteRows) : (insert ? K::InsertColumns : K::DeleteColumns),
+                    b.sheet, rows ? b.row1 : b.col1, rows ? b.row2 - b.row1 + 1 : b.col2 - b.col1 + 1};
+    const bool whole = rows ? (b.col1 == 0 && b.col2 == kMaxCols - 1) : (b.row1 == 0 && b.row2 == kMaxRows - 1);
+    if ((shift == S::Vertical || shift == S::Horizontal) && !whole) {
+        e.bandFirst = rows ? b.col1 : b.row1;
+        e.bandLast = rows ? b.col2 : b.row2;
+    }
+    return e;
+}
+
+} // namespace
+
+void Workbook::insertCells(const RangeAddress& block, CellShift shift)
+{
+    checkSheet(block.sheet);
+    if (!isOnSheet(block) || block.row1 > block.row2 || block.col1 > block.col2)
+        throw EngineError(QStringLiteral("Cannot insert cells outside the sheet"));
+    const StructureEdit e = blockEdit(block, shift, true);
+    const bool rows = e.rowsEdit();
+    const int limit = rows ? kMaxRows : kMaxCols;
+    const int bandLast = std::min(e.bandLast, (rows ? kMaxCols : kMaxRows) - 1);
+    bool full = false;
+    const auto found = [&](int, int, const CellSlot&) { return !(full = true); };
+    if (rows)
+        sheets_[e.sheet]->cells_.forEach(limit - e.count, e.bandFirst, limit - 1, bandLast, found);
+    else
+        sheets_[e.sheet]->cells_.forEach(e.bandFirst, limit - e.count, bandLast, limit - 1, found);
+    if (full)
+        throw EngineError(QStringLiteral("Cannot insert cells: filled cells would be pushed off the end of the sheet"));
+    structureChanged(doStructure(e, {}));
+}
+
+void Workbook::deleteCells(const RangeAddress& block, CellShift shift)
+{
+    checkSheet(block.sheet);
+    if (!isOnSheet(block) || block.row1 > block.row2 || block.col1 > block.col2)
+        throw EngineError(QStringLiteral("Cannot delete cells outside the sheet"));
+    structureChanged(doStructure(blockEdit(block, shift, false), {}));
+}
+
+void Workbook::moveSheet(int from, int to)
+{
+    checkSheet(from);
+    checkSheet(to);
+    if (from == to)
+        return;
+    structureChanged(doStructure({StructureEdit::Kind::MoveSheet, 0, from, to}, {}));
 }
 
 void Workbook::insertSheets(int index, int count)

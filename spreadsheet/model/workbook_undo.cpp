@@ -41,7 +41,8 @@ void Workbook::revert(const UndoRecord& rec)
         return;
     case UndoRecord::Kind::Rename: sheets_[rec.sheet]->name_ = rec.oldName; return;
     case UndoRecord::Kind::Styles: sheets_[rec.sheet]->formats_.restore(rec.formatsBefore); return;
-    case UndoRecord::Kind::Sizes: putSizes(rec, false); return;
+    case UndoRecord::Kind::Sizes:
+    case UndoRecord::Kind::Hidden: putSizes(rec, false); return;
     case UndoRecord::Kind::Names: engine_->restoreNames(rec.namesBefore); return;
     case UndoRecord::Kind::Structure: break;
     }
@@ -79,7 +80,8 @@ void Workbook::reapply(const UndoRecord& rec)
         return;
     case UndoRecord::Kind::Rename: sheets_[rec.sheet]->name_ = rec.newName; return;
     case UndoRecord::Kind::Styles: sheets_[rec.sheet]->formats_.restore(rec.formatsAfter); return;
-    case UndoRecord::Kind::Sizes: putSizes(rec, true); return;
+    case UndoRecord::Kind::Sizes:
+    case UndoRecord::Kind::Hidden: putSizes(rec, true); return;
     case UndoRecord::Kind::Names: engine_->restoreNames(rec.namesAfter); return;
     case UndoRecord::Kind::Structure: doStructure(rec.edit, rec.sheetNames); return;
     }

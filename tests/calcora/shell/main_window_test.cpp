@@ -237,7 +237,8 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
                            "ToolButton3", "|", "ToolButton11"}));
     EXPECT_EQ(toolBarNames(form->ToolBar2),
               (QStringList{"ToolButton16", "ToolButton18", "ToolButton19", "ToolButton20", "ToolButton34", "Fixed",
-                           "ToolButton36", "ToolButton37", "ToolButton21", "|", "ToolButton38"}));
+                           "ToolButton36", "ToolButton37", "ToolButton21", "|", "ToolButton38", "|", "ToolButton41",
+                           "ToolButton42"}));
     EXPECT_FALSE(form->PopupMenu1->isEmpty());
     QAction* save = form->action(QStringLiteral("ToolButton7"));
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save"));

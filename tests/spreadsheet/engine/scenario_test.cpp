@@ -7,7 +7,10 @@
 //   clear RANGE
 //   insert-rows SHEET ROW COUNT, delete-rows ..., insert-cols SHEET COL COUNT,
 //   delete-cols ...         (ROW 1-based, COL a letter name)
-//   insert-sheet POS NAME, delete-sheet NAME, rename-sheet OLD NEW
+//   insert-cells-down RANGE, insert-cells-right RANGE, delete-cells-up RANGE,
+//   delete-cells-left RANGE  (cells beside the block shift)
+//   insert-sheet POS NAME, delete-sheet NAME, rename-sheet OLD NEW,
+//   move-sheet NAME POS
 //   name NAME FORMULA, undo, redo, recalc
 //
 // REF is A1 or Sheet!A1 (sheet names without blanks); # starts a comment.
@@ -72,6 +75,25 @@ private:
         return *s;
     }
 
+    RangeAddress range(const QString& text) const
+    {
+        const CellAddress p = ref(text.section(u':', 0, 0));
+        const QString second = text.section(u':', 1, 1);
+        const CellAddress q = second.isEmpty() ? p : ref(text.left(text.indexOf(u'!') + 1) + second);
+        return RangeAddress::normalised(p.sheet, p.row, p.col, q.row, q.col);
+    }
+
+    void shiftCells(const QString& cmd, const QString& block)
+    {
+        using S = Workbook::CellShift;
+        const QString how = cmd.section(u'-', 2);
+        const S shift = how == u"down" || how == u"up" ? S::Vertical : S::Horizontal;
+        if (cmd.startsWith(u"insert"))
+            wb_.insertCells(range(block), shift);
+        else
+            wb_.deleteCells(range(block), shift);
+    }
+
     void step(const QString& line)
     {
         const QString cmd = line.section(u' ', 0, 0);
@@ -100,6 +122,10 @@ private:
             wb_.insertColumns(sheetOf(a), *parseColumnName(b), c.toInt());
         } else if (cmd == u"delete-cols") {
             wb_.deleteColumns(sheetOf(a), *parseColumnName(b), c.toInt());
+        } else if (cmd.startsWith(u"insert-cells-") || cmd.startsWith(u"delete-cells-")) {
+            shiftCells(cmd, a);
+        } else if (cmd == u"move-sheet") {
+            wb_.moveSheet(sheetOf(a), b.toInt() - 1);
         } else if (cmd == u"insert-sheet") {
             wb_.insertSheet(a.toInt() - 1, b);
         } else if (cmd == u"delete-sheet") {
