@@ -4,6 +4,7 @@
 
 #include "view/cell_area.h"
 #include "view/edit_bar.h"
+#include "view/sheet_tabs.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -58,6 +59,7 @@ void GridView::build()
         placeEditor();
         area_->update();
     });
+    sheetTabs_ = new SheetTabs(tabs_, [this]() -> Workbook& { return *book_; });
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (!tabsRefreshing_ && index >= 0)
             setActiveSheet(index);

@@ -23,6 +23,7 @@ namespace sheet::view {
 
 class CellArea;
 class EditBar;
+class SheetTabs;
 
 class GridView : public QWidget
 {
@@ -101,6 +102,7 @@ public:
     EditBar* editBar() const { return editBar_; }
     QLineEdit* cellEditor() const;
     QTabBar* sheetTabs() const { return tabs_; }
+    SheetTabs* sheetTabEditing() const { return sheetTabs_; }
     QScrollBar* verticalBar() const { return vbar_; }
     QScrollBar* horizontalBar() const { return hbar_; }
 
@@ -179,6 +181,7 @@ private:
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     QTabBar* tabs_ = nullptr;
+    SheetTabs* sheetTabs_ = nullptr;
     QGridLayout* grid_ = nullptr;
 };
 
