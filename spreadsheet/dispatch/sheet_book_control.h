@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/qt_format_dialogs.h"
+#include "dialogs/structure_dialogs.h"
 #include "dispatch/sheet_book_core.h"
 
 #include <QPointer>
@@ -138,6 +139,7 @@ private:
     QtUserNotices notices_{this};
     QtRecalcProgress recalcProgress_{this};
     dialogs::QtFormatDialogs formatDialogs_{this};
+    dialogs::QtStructureDialogs structureDialogs_{this};
     view::GridView* grid_ = nullptr;
     EventSink* sink_ = nullptr;
     std::unordered_map<DispId, ViewMember> view_;

@@ -24,6 +24,7 @@ struct CellStyle;
 namespace sheet::dispatch {
 
 class FormatDialogs;
+class StructureDialogs;
 
 // A file type as the dialogs offer it.
 struct FileTypeInfo
@@ -91,6 +92,7 @@ public:
 
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
     void setFormatDialogs(FormatDialogs* dialogs) { formatDialogs_ = dialogs; }
+    void setStructureDialogs(StructureDialogs* dialogs) { structureDialogs_ = dialogs; }
     // Long reads and writes report through this, so that the widget can
     // show its progress window with Cancel; the core itself shows nothing.
     void setFileProgress(io::TransferObserver* progress) { progress_ = progress; }
@@ -120,6 +122,9 @@ private:
     void installSheetMembers();
     void installStructureMembers();
     void installHiddenMembers();
+    void installProtectionMembers();
+    StructureDialogs& structureDialogs(const Member& m);
+    void sizeSelection(bool rows, int twips);
     void installWorkbookMembers();
     void installFileMembers();
     void installFormatMembers();
@@ -151,6 +156,7 @@ private:
     EventSink* sink_ = nullptr;
     FileDialogs* dialogs_ = nullptr;
     FormatDialogs* formatDialogs_ = nullptr;
+    StructureDialogs* structureDialogs_ = nullptr;
     io::TransferObserver* progress_ = nullptr;
     UserNotices* notices_ = nullptr;
     std::function<void()> commitEdit_;

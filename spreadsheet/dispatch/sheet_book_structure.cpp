@@ -86,6 +86,7 @@ void SheetBookCore::installStructureMembers()
         return Variant();
     };
     installHiddenMembers();
+    installProtectionMembers();
 }
 
 void SheetBookCore::installHiddenMembers()

@@ -34,6 +34,7 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
     core_.setFileProgress(&progress_);
     core_.setUserNotices(&notices_);
     core_.setFormatDialogs(&formatDialogs_);
+    core_.setStructureDialogs(&structureDialogs_);
     core_.workbook().setRecalcProgress(&recalcProgress_);
     grid_ = new view::GridView(core_.workbook(), this);
     auto* layout = new QVBoxLayout(this);

@@ -14,10 +14,13 @@ const CellStyle& cellStyle(const Workbook& book, const CellAddress& at)
 }
 
 void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
-                  const std::function<void(CellStyle&)>& change)
+                  const std::function<void(CellStyle&)>& change, StyleGuard guard)
 {
     if (ranges.empty())
         return;
+    if (guard == StyleGuard::Protected)
+        for (const RangeAddress& r : ranges)
+            book.checkUnlocked(r);
     StyleTable& table = book.styles();
     // Every cell that held style a before now holds mapped[a]: the change
     // runs once per distinct style, however many cells share it.

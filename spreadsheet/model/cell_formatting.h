@@ -20,9 +20,16 @@ class Workbook;
 const CellStyle& cellStyle(const Workbook& book, const CellAddress& at);
 
 // Gives every cell of the ranges the style change makes of its own, then
-// tells the workbook's listeners once. Ranges name their sheet.
+// tells the workbook's listeners once. Ranges name their sheet. Locked
+// cells of a protected sheet refuse it, unless the change is to the
+// protection itself (unguarded), which is how cells are unlocked.
+enum class StyleGuard
+{
+    Protected,
+    Unguarded
+};
 void changeStyles(Workbook& book, const std::vector<RangeAddress>& ranges,
-                  const std::function<void(CellStyle&)>& change);
+                  const std::function<void(CellStyle&)>& change, StyleGuard guard = StyleGuard::Protected);
 
 // Parsed formats by code, so that drawing a screen of cells parses each
 // code once.

@@ -14,7 +14,7 @@ size_t qHash(const CellStyle& s, size_t seed)
     seed = qHashMulti(seed, f.name, f.twips, flags, f.color, s.fill.pattern, s.fill.foreground, s.fill.background);
     seed = qHashMulti(seed, s.alignment.horizontal, s.alignment.wrap, s.alignment.vertical, s.alignment.orientation);
     return qHashMulti(seed, b[0].line, b[0].color, b[1].line, b[1].color, b[2].line, b[2].color, b[3].line, b[3].color,
-                      s.numberFormat);
+                      s.numberFormat, s.protection.locked, s.protection.hidden);
 }
 
 StyleTable::StyleTable() { clear(); }

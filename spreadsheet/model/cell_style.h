@@ -102,6 +102,17 @@ struct CellBorder
     friend bool operator==(const CellBorder&, const CellBorder&) = default;
 };
 
+// What a cell allows while its sheet is protected: a locked cell refuses
+// every change, and a hidden one keeps its formula out of the edit bar.
+// Cells are locked and shown unless formatted otherwise, as in other
+// spreadsheets, so protecting a sheet guards all of it by default.
+struct CellProtection
+{
+    bool locked = true;
+    bool hidden = false;
+    friend bool operator==(const CellProtection&, const CellProtection&) = default;
+};
+
 struct CellStyle
 {
     CellFont font;
@@ -109,6 +120,7 @@ struct CellStyle
     CellAlignment alignment;
     std::array<CellBorder, 4> borders{}; // indexed by BorderSide
     std::uint16_t numberFormat = 0;      // index into the workbook's format list
+    CellProtection protection;
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 

@@ -58,6 +58,11 @@ public:
     const AxisRuns<bool>& hiddenRows() const { return hiddenRows_; }
     const std::set<int>& hiddenColumns() const { return hiddenCols_; }
 
+    // While a sheet is protected its locked cells refuse every change, and
+    // its rows and columns keep their places and sizes (Workbook checks).
+    bool isProtected() const { return protected_; }
+    void setProtected(bool on) { protected_ = on; }
+
     // Row and column of the active cell, 0-based; the sheet field is unused.
     CellAddress activeCell() const { return active_; }
     void setActiveCell(int row, int col);
@@ -81,6 +86,7 @@ private:
     std::set<int> hiddenCols_;
     CellAddress active_;
     std::vector<RangeAddress> selection_{RangeAddress{}};
+    bool protected_ = false;
 };
 
 } // namespace sheet

@@ -45,6 +45,7 @@ struct SheetSettings
     AxisRuns<bool> hiddenRows{kMaxRows, false};
     std::set<int> hiddenCols;
     FormatLayers formats;
+    bool protectedSheet = false;
 };
 
 struct UndoRecord

@@ -181,6 +181,20 @@ public:
     void setRowsHidden(int sheet, int first, int last, bool hidden);
     void setColumnsHidden(int sheet, int first, int last, bool hidden);
 
+    // Protection of a sheet (Sheet::isProtected). While it is on, edits and
+    // formatting of locked cells and every change of the sheet's rows and
+    // columns throw EngineError and change nothing.
+    void setSheetProtected(int sheet, bool on);
+    // True when the cell is locked and its sheet protected.
+    bool isLocked(const CellAddress& at) const;
+    // True when the cell's formula is hidden and its sheet protected: the
+    // edit bar then shows nothing of it.
+    bool isFormulaHidden(const CellAddress& at) const;
+    // Throws when a locked cell of range may not change.
+    void checkUnlocked(const RangeAddress& range) const;
+    // Throws when the sheet's rows and columns may not change.
+    void checkReshapable(int sheet) const;
+
     // Defined names (workbook scope). formula is text without "=".
     void defineName(const QString& name, const QString& formula);
     void removeName(const QString& name);
@@ -314,6 +328,7 @@ private:
     void resetProperties();
     void checkAddress(const CellAddress& at) const;
     void checkSheet(int index) const;
+    bool anyLocked(const RangeAddress& range) const;
     QString freeSheetName(const QStringList& taken) const;
     ParseEnvironment parseEnvironment(int sheet) const;
     QString numberEditText(const CellAddress& at, double number) const;

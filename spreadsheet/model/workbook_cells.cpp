@@ -94,6 +94,7 @@ void Workbook::record(UndoRecord rec)
 void Workbook::edit(const CellAddress& at, const CellSnapshot& after)
 {
     checkAddress(at);
+    checkUnlocked(RangeAddress::of(at));
     CellChange change{at, recordUndo_ ? snapshotAt(at) : CellSnapshot{}, after};
     putSnapshot(at, after);
     if (recordUndo_) {
@@ -239,6 +240,7 @@ void Workbook::clearRange(const RangeAddress& range)
 {
     checkAddress({range.sheet, range.row1, range.col1});
     checkAddress({range.sheet, range.row2, range.col2});
+    checkUnlocked(range);
     std::vector<CellAddress> filled;
     sheets_[range.sheet]->cells().forEach(range.row1, range.col1, range.row2, range.col2,
                                           [&](int row, int col, const CellSlot&) {

@@ -49,6 +49,7 @@ void Workbook::setColumnsHidden(int sheet, int first, int last, bool hidden)
 void Workbook::resize(int sheet, bool rows, int first, int last, int value, bool hidden)
 {
     checkSheet(sheet);
+    checkReshapable(sheet);
     const int limit = rows ? kMaxRows : kMaxCols;
     if (first < 0 || last >= limit || first > last)
         throw EngineError(QStringLiteral("%1 %2 to %3 are not on the sheet")

@@ -14,7 +14,8 @@ namespace {
 
 SheetSettings settingsOf(const Sheet& s)
 {
-    return {s.name(), s.columnWidths(), s.rowHeights(), s.hiddenRows(), s.hiddenColumns(), s.formats()};
+    return {s.name(),          s.columnWidths(), s.rowHeights(), s.hiddenRows(),
+            s.hiddenColumns(), s.formats(),      s.isProtected()};
 }
 
 void checkSpan(int at, int count, int limit, const char* what)
@@ -165,6 +166,7 @@ void Workbook::structureChanged(UndoRecord rec)
 void Workbook::insertRows(int sheet, int row, int count)
 {
     checkSheet(sheet);
+    checkReshapable(sheet);
     checkSpan(row, count, kMaxRows, "Rows");
     const CellStore& store = sheets_[sheet]->cells();
     if (store.lastRow() >= kMaxRows - count)
@@ -175,6 +177,7 @@ void Workbook::insertRows(int sheet, int row, int count)
 void Workbook::deleteRows(int sheet, int row, int count)
 {
     checkSheet(sheet);
+    checkReshapable(sheet);
     checkSpan(row, count, kMaxRows, "Rows");
     structureChanged(doStructure({StructureEdit::Kind::DeleteRows, sheet, row, count}, {}));
 }
@@ -182,6 +185,7 @@ void Workbook::deleteRows(int sheet, int row, int count)
 void Workbook::insertColumns(int sheet, int col, int count)
 {
     checkSheet(sheet);
+    checkReshapable(sheet);
     checkSpan(col, count, kMaxCols, "Columns");
     const CellStore& store = sheets_[sheet]->cells();
     if (store.lastColumn() >= kMaxCols - count)
@@ -193,6 +197,7 @@ void Workbook::insertColumns(int sheet, int col, int count)
 void Workbook::deleteColumns(int sheet, int col, int count)
 {
     checkSheet(sheet);
+    checkReshapable(sheet);
     checkSpan(col, count, kMaxCols, "Columns");
     structureChanged(doStructure({StructureEdit::Kind::DeleteColumns, sheet, col, count}, {}));
 }
@@ -221,6 +226,7 @@ StructureEdit blockEdit(const RangeAddress& b, Workbook::CellShift shift, bool i
 void Workbook::insertCells(const RangeAddress& block, CellShift shift)
 {
     checkSheet(block.sheet);
+    checkReshapable(block.sheet);
     if (!isOnSheet(block) || block.row1 > block.row2 || block.col1 > block.col2)
         throw EngineError(QStringLiteral("Cannot insert cells outside the sheet"));
     const StructureEdit e = blockEdit(block, shift, true);
@@ -241,6 +247,7 @@ void Workbook::insertCells(const RangeAddress& block, CellShift shift)
 void Workbook::deleteCells(const RangeAddress& block, CellShift shift)
 {
     checkSheet(block.sheet);
+    checkReshapable(block.sheet);
     if (!isOnSheet(block) || block.row1 > block.row2 || block.col1 > block.col2)
         throw EngineError(QStringLiteral("Cannot delete cells outside the sheet"));
     structureChanged(doStructure(blockEdit(block, shift, false), {}));

@@ -57,6 +57,7 @@ void Workbook::revert(const UndoRecord& rec)
         s.hiddenRows_ = settings.hiddenRows;
         s.hiddenCols_ = settings.hiddenCols;
         s.formats_ = settings.formats;
+        s.protected_ = settings.protectedSheet;
     }
     for (const auto& [at, snap] : rec.removed)
         putSnapshot(at, snap);

@@ -21,6 +21,13 @@ void GridView::beginEdit(const QString& text, bool typing)
 {
     if (editing_)
         return;
+    // A locked cell of a protected sheet says so before anything is typed.
+    try {
+        book_->checkUnlocked(RangeAddress::of({book_->activeSheet(), state_.active().row, state_.active().col}));
+    } catch (const EngineError& e) {
+        platform::showMessage(platform::MsgKind::Error, e.message() + u'.', {platform::MsgButton::OK}, this);
+        return;
+    }
     editing_ = true;
     typingEdit_ = typing;
     pointing_ = false;

@@ -214,7 +214,8 @@ void GridView::refreshTabs()
 void GridView::refreshEditBar()
 {
     const CellAddress a = state_.active();
-    editBar_->display(cellName(a.row, a.col), book_->editText({book_->activeSheet(), a.row, a.col}));
+    const CellAddress at{book_->activeSheet(), a.row, a.col};
+    editBar_->display(cellName(a.row, a.col), book_->isFormulaHidden(at) ? QString() : book_->editText(at));
 }
 
 void GridView::syncFromModel()

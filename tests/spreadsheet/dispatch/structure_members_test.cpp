@@ -3,8 +3,12 @@
 // inserted and deleted, rows and columns hidden by number, with the errors
 // of arguments outside the sheet and the undo of each.
 #include "dispatch/sheet_book_core.h"
+#include "dispatch/structure_dialogs.h"
 #include "invoker.h"
+#include "model/cell_formatting.h"
 #include "model/workbook.h"
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +167,104 @@ TEST_F(StructureTest, HiddenRowsAndColumnsByNumber)
     EXPECT_EQ(wb().sheet(0).hiddenColumns().size(), 0u);
     ctl.put(id::HiddenRow, Variant::wordBool(false), {i32(3)});
     EXPECT_FALSE(wb().sheet(0).isRowHidden(2));
+}
+
+// Answers the dialogs as the test says and keeps what each opened on.
+struct ScriptedDialogs : StructureDialogs
+{
+    std::deque<std::optional<double>> sizes;
+    std::optional<ProtectionChoice> protection;
+    std::vector<double> sizesShown;
+    std::vector<ProtectionChoice> protectionShown;
+
+    std::optional<double> next(double shown)
+    {
+        sizesShown.push_back(shown);
+        auto a = sizes.empty() ? std::nullopt : sizes.front();
+        if (!sizes.empty())
+            sizes.pop_front();
+        return a;
+    }
+    std::optional<double> chooseRowHeight(double points) override { return next(points); }
+    std::optional<double> chooseColumnWidth(double characters) override { return next(characters); }
+    std::optional<ProtectionChoice> chooseProtection(const ProtectionChoice& current) override
+    {
+        protectionShown.push_back(current);
+        return protection;
+    }
+};
+
+class DialogTest : public StructureTest
+{
+protected:
+    DialogTest() { core.setStructureDialogs(&dialogs); }
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(DialogTest, RowHeightAndColumnWidthInPointsAndCharacters)
+{
+    select(2, 2, 4, 3); // B2:C4
+    dialogs.sizes = {30.0, 10.0, std::nullopt, 0.0};
+    ctl.call(id::ShowRowHeightDialog);
+    EXPECT_DOUBLE_EQ(dialogs.sizesShown.at(0), 12.75) << "the default height in points";
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(wb().sheet(0).rowHeight(row), 600);
+    EXPECT_EQ(wb().sheet(0).rowHeight(4), kDefaultRowHeight);
+    ctl.call(id::ShowColWidthDialog);
+    EXPECT_DOUBLE_EQ(dialogs.sizesShown.at(1), 8.43) << "the default width in characters";
+    EXPECT_EQ(wb().sheet(0).columnWidth(1), (10 * 7 + 5) * 20);
+    EXPECT_EQ(wb().sheet(0).columnWidth(2), (10 * 7 + 5) * 20);
+    ctl.call(id::ShowColWidthDialog); // cancelled
+    EXPECT_EQ(wb().sheet(0).columnWidth(1), (10 * 7 + 5) * 20);
+    EXPECT_DOUBLE_EQ(dialogs.sizesShown.at(2), 10);
+    ctl.call(id::ShowRowHeightDialog); // 0 hides the rows
+    EXPECT_TRUE(wb().sheet(0).isRowHidden(1));
+    EXPECT_TRUE(wb().sheet(0).isRowHidden(3));
+    wb().undo();
+    EXPECT_FALSE(wb().sheet(0).isRowHidden(1));
+    wb().undo();
+    EXPECT_EQ(wb().sheet(0).columnWidth(1), kDefaultColumnWidth);
+}
+
+TEST_F(DialogTest, ProtectionGuardsLockedCellsAndLeavesUnlockedOnesFree)
+{
+    ctl.setFormula(1, 1, "=2*3");
+    ctl.setFormula(2, 1, "4");
+    EXPECT_EQ(ctl.get(id::EnableProtection), Variant::wordBool(false));
+    // Unlock A2 and hide A1's formula.
+    select(2, 1, 2, 1);
+    dialogs.protection = ProtectionChoice{false, false};
+    ctl.call(id::ShowProtectionDialog);
+    EXPECT_TRUE(dialogs.protectionShown.at(0).locked) << "cells start locked";
+    select(1, 1, 1, 1);
+    dialogs.protection = ProtectionChoice{true, true};
+    ctl.call(id::ShowProtectionDialog);
+    ctl.put(id::EnableProtection, Variant::wordBool(true));
+    EXPECT_EQ(ctl.get(id::EnableProtection), Variant::wordBool(true));
+    EXPECT_TRUE(wb().isModified());
+
+    QString text;
+    EXPECT_EQ(errorOf([&] { ctl.setFormula(1, 1, "9"); }, &text), ErrorCode::Failed);
+    EXPECT_EQ(text,
+              QStringLiteral("Cell A1 is locked on the protected sheet Sheet1: unprotect the sheet to change it"));
+    EXPECT_EQ(formulaAt("A1"), QStringLiteral("2*3"));
+    EXPECT_EQ(errorOf([&] { ctl.call(id::InsertCells, {i16(3)}); }), ErrorCode::Failed);
+    EXPECT_EQ(errorOf([&] { ctl.put(id::HiddenRow, Variant::wordBool(true), {i32(1)}); }), ErrorCode::Failed);
+    EXPECT_EQ(errorOf([&] { ctl.call(id::ApplyPercentFormat); }), ErrorCode::Failed);
+    ctl.setFormula(2, 1, "5");
+    EXPECT_EQ(textAt("A2"), QStringLiteral("5"));
+    EXPECT_TRUE(wb().isFormulaHidden({0, 0, 0}));
+
+    // The dialog still sets the attributes on a protected sheet; protection
+    // is per sheet.
+    select(1, 1, 1, 1);
+    dialogs.protection = ProtectionChoice{false, false};
+    ctl.call(id::ShowProtectionDialog);
+    ctl.setFormula(1, 1, "9");
+    EXPECT_EQ(textAt("A1"), QStringLiteral("9"));
+    ctl.call(id::InsertSheets, {i32(2), i32(1)});
+    EXPECT_EQ(ctl.get(id::EnableProtection), Variant::wordBool(false));
+    ctl.setFormula(1, 1, "1");
 }
 
 } // namespace
