@@ -158,7 +158,84 @@ QString readLayers(QByteArrayView payload, Workbook& wb, const std::vector<std::
     return ok ? QString() : what;
 }
 
+// Applies SPRO to the styles just read: each named record is interned
+// again with its protection, so runs that name it get the new one.
+QString readStyleProtection(QByteArrayView payload, Workbook& wb, std::vector<std::uint32_t>& ids)
+{
+    ByteReader in(payload);
+    const QString what = QStringLiteral("the protection of the cell styles cannot be read");
+    const auto count = in.count(ids.size());
+    StyleTable& table = wb.styles();
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
+        const auto index = in.count(ids.size() - 1);
+        const std::uint8_t flags = in.u8();
+        if (!in.ok() || flags > 3)
+            return what;
+        CellStyle st = table.style(ids[index]);
+        st.protection = {(flags & 1) == 0, (flags & 2) != 0};
+        if (index == 0)
+            table.setDefault(st);
+        else
+            ids[index] = table.intern(st);
+    }
+    return in.ok() ? QString() : what;
+}
+
+// Protection goes on last, once every cell is in place.
+QString readSheetProtection(QByteArrayView payload, Workbook& wb)
+{
+    ByteReader in(payload);
+    const auto count = in.count(std::uint64_t(wb.sheetCount()));
+    std::vector<int> sheets;
+    for (std::uint64_t i = 0; i < count && in.ok(); ++i)
+        sheets.push_back(int(in.count(std::uint64_t(wb.sheetCount() - 1))));
+    if (!in.ok())
+        return QStringLiteral("the protection of the sheets cannot be read");
+    for (int sheet : sheets)
+        wb.sheet(sheet).setProtected(true);
+    return {};
+}
+
 } // namespace
+
+bool hasProtection(const Workbook& wb)
+{
+    for (int i = 0; i < wb.sheetCount(); ++i)
+        if (wb.sheet(i).isProtected())
+            return true;
+    const StyleTable& table = wb.styles();
+    for (std::uint32_t i = 0; i < table.size(); ++i)
+        if (table.style(i).protection != CellProtection{})
+            return true;
+    return false;
+}
+
+void writeStyleProtection(ByteWriter& out, const Workbook& wb)
+{
+    const StyleTable& table = wb.styles();
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> entries;
+    for (std::uint32_t i = 0; i < table.size(); ++i) {
+        const CellProtection& p = table.style(i).protection;
+        if (p != CellProtection{})
+            entries.emplace_back(i, std::uint8_t((p.locked ? 0 : 1) | (p.hidden ? 2 : 0)));
+    }
+    out.varint(entries.size());
+    for (const auto& [index, flags] : entries) {
+        out.varint(index);
+        out.u8(flags);
+    }
+}
+
+void writeSheetProtection(ByteWriter& out, const Workbook& wb)
+{
+    std::vector<int> sheets;
+    for (int i = 0; i < wb.sheetCount(); ++i)
+        if (wb.sheet(i).isProtected())
+            sheets.push_back(i);
+    out.varint(sheets.size());
+    for (int sheet : sheets)
+        out.varint(std::uint64_t(sheet));
+}
 
 void writeStyles(ByteWriter& out, const Workbook& wb)
 {
@@ -219,6 +296,14 @@ QString readStyleSections(const std::vector<Chunk>& chunks, Workbook& wb)
         if (QString e = readStyles(c.payload, wb, ids); !e.isEmpty())
             return e;
     }
+    for (const Chunk& c : chunks) {
+        if (c.tag != kStyleProtectionTag)
+            continue;
+        if (!stylesRead)
+            return QStringLiteral("it holds the protection of cell styles but no cell styles");
+        if (QString e = readStyleProtection(c.payload, wb, ids); !e.isEmpty())
+            return e;
+    }
     std::set<int> seenRuns, seenLayers;
     for (const Chunk& c : chunks) {
         if (c.tag != kStyleRunsTag && c.tag != kLayersTag)
@@ -230,6 +315,10 @@ QString readStyleSections(const std::vector<Chunk>& chunks, Workbook& wb)
         if (!e.isEmpty())
             return e;
     }
+    for (const Chunk& c : chunks)
+        if (c.tag == kSheetProtectionTag)
+            if (QString e = readSheetProtection(c.payload, wb); !e.isEmpty())
+                return e;
     return {};
 }
 

@@ -15,6 +15,11 @@
 //   FLAY  v sheet, v style index of the whole sheet, v count, then per run
 //         of rows v first row, v last row, v style index; the same for
 //         runs of columns; in order, never overlapping
+// Protection adds two sections, which readers without it skip, leaving
+// every cell locked and no sheet protected:
+//   SPRO  v count, then per style record whose protection is not the
+//         default: v style index, u8 flags (1 unlocked, 2 formula hidden)
+//   PROT  v count, then v sheet per protected sheet
 #pragma once
 
 #include "io/byte_stream.h"
@@ -32,6 +37,8 @@ namespace sheet::io::native {
 inline constexpr ChunkTag kStylesTag = chunkTag("STYL");
 inline constexpr ChunkTag kStyleRunsTag = chunkTag("SRUN");
 inline constexpr ChunkTag kLayersTag = chunkTag("FLAY");
+inline constexpr ChunkTag kStyleProtectionTag = chunkTag("SPRO");
+inline constexpr ChunkTag kSheetProtectionTag = chunkTag("PROT");
 
 void writeStyles(ByteWriter& out, const Workbook& wb);
 // False when no cell of the sheet has a format of its own.
@@ -40,6 +47,11 @@ void writeStyleRuns(ByteWriter& out, const Workbook& wb, int sheet);
 // False when the sheet has no row, column or sheet format.
 bool hasLayers(const Workbook& wb, int sheet);
 void writeLayers(ByteWriter& out, const Workbook& wb, int sheet);
+// False when every style has the default protection and no sheet is
+// protected; otherwise both sections are written.
+bool hasProtection(const Workbook& wb);
+void writeStyleProtection(ByteWriter& out, const Workbook& wb);
+void writeSheetProtection(ByteWriter& out, const Workbook& wb);
 
 // Read the formatting sections of a file whose cells are already read; an
 // empty text when they are whole, else what is wrong with them.

@@ -229,6 +229,10 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
     file.end();
     writeStyles(file.begin(kStylesTag), wb);
     file.end();
+    if (hasProtection(wb)) {
+        writeStyleProtection(file.begin(kStyleProtectionTag), wb);
+        file.end();
+    }
     writeNames(file.begin(kNamesTag), wb);
     file.end();
     for (int i = 0; i < wb.sheetCount(); ++i) {
@@ -247,6 +251,10 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
             if (!file.end())
                 return tooLarge;
         }
+    }
+    if (hasProtection(wb)) {
+        writeSheetProtection(file.begin(kSheetProtectionTag), wb);
+        file.end();
     }
     QByteArray bytes = file.finish();
     if (bytes.size() > kMaxFileBytes) // no reader here would open it again

@@ -124,8 +124,8 @@ void SheetReader::run()
             c_.leftOut(QStringLiteral("tables"));
         else if (name == "autoFilter")
             c_.leftOut(QStringLiteral("filters"));
-        else if (name == "sheetProtection" && in_.flag("sheet"))
-            c_.leftOut(QStringLiteral("sheet protection"));
+        else if (name == "sheetProtection")
+            wb_.sheet(sheet_).setProtected(in_.flag("sheet"));
         else if (name == "rowBreaks" || name == "colBreaks")
             c_.leftOut(QStringLiteral("page breaks"));
     }

@@ -453,7 +453,11 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     if (cancelled)
         return false;
     rows.finish();
-    out += "</sheetData></worksheet>";
+    out += "</sheetData>";
+    // Protection without a password, which every peer opens and lifts alike.
+    if (s.isProtected())
+        out += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"/>";
+    out += "</worksheet>";
     return true;
 }
 

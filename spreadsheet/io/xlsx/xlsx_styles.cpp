@@ -222,9 +222,12 @@ CellStyle readXf(XmlInput& in, StyleParts& parts, Workbook& wb)
         s.numberFormat = *known;
     else if (wb.numberFormats().size() < 65535)
         s.numberFormat = parts.formatIndex[code] = std::uint16_t(wb.addNumberFormat(code));
-    while (in.nextChild(3))
+    while (in.nextChild(3)) {
         if (in.name() == "alignment")
             readAlignment(in, s.alignment);
+        else if (in.name() == "protection")
+            s.protection = {in.flag("locked", true), in.flag("hidden")};
+    }
     return s;
 }
 
@@ -424,7 +427,7 @@ QByteArray StyleWriter::part() const
         xfs += "<xf numFmtId=\"" + QByteArray::number(formatId) + "\" fontId=\"" + QByteArray::number(font)
                + "\" fillId=\"" + QByteArray::number(fill) + "\" borderId=\"" + QByteArray::number(border)
                + "\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\" applyFill=\"1\" applyBorder=\"1\" "
-                 "applyAlignment=\"1\"><alignment";
+                 "applyAlignment=\"1\" applyProtection=\"1\"><alignment";
         const CellAlignment& a = s.alignment;
         if (a.horizontal > kAlignGeneral && a.horizontal <= kAlignCenterAcross)
             xfs += QByteArray(" horizontal=\"") + kHorizontal[a.horizontal] + "\"";
@@ -434,7 +437,11 @@ QByteArray StyleWriter::part() const
             xfs += " wrapText=\"1\"";
         if (a.orientation > 0 && a.orientation <= 255)
             xfs += " textRotation=\"" + QByteArray::number(a.orientation) + "\"";
-        xfs += "/></xf>";
+        xfs += "/>";
+        if (s.protection != CellProtection{})
+            xfs += QByteArray("<protection locked=\"") + (s.protection.locked ? "1" : "0") + "\" hidden=\""
+                   + (s.protection.hidden ? "1" : "0") + "\"/>";
+        xfs += "</xf>";
     }
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
