@@ -58,8 +58,10 @@ void Workbook::removeCells(int sheet, int row1, int col1, int row2, int col2, Un
         const CellSlot s = store.get(at.row, at.col);
         if (s.kind == CellKind::Formula)
             engine_->removeFormula(s.id);
-        store.set(at.row, at.col, CellSlot{});
     }
+    // One pass per column: erasing cell by cell would move the rest of a
+    // long run each time.
+    store.clear(row1, col1, row2, col2);
 }
 
 // Moves the cells of a row or column edit, with what goes along with them:
