@@ -1,6 +1,7 @@
 #include "io/atomic_file.h"
 
 #include "platform/errors.h"
+#include "platform/file_target.h"
 #include "platform/safe_file.h"
 
 #include <QDir>
@@ -32,11 +33,39 @@ QString systemReason(const platform::IoFailure& failure)
 
 QString replaceFile(const QString& path, QByteArrayView bytes)
 {
-    try {
+    return replaceFile(path, [bytes](ByteSink& sink) {
+        sink.write(bytes);
+        return QString();
+    });
+}
+
+QString replaceFile(const QString& path, const std::function<QString(ByteSink&)>& write)
+{
+    struct FileSink : ByteSink
+    {
         platform::SafeFileWriter writer;
-        writer.open(path);
-        writer.write(bytes.data(), bytes.size());
-        writer.commit();
+        void write(QByteArrayView bytes) override { writer.write(bytes.data(), bytes.size()); }
+    } sink;
+    try {
+        // A device or a pipe is written straight through and cannot take a
+        // write back: it gets the content only once the whole is made.
+        if (platform::resolveFileTarget(path).kind == platform::FileTarget::Kind::Stream) {
+            MemorySink whole;
+            if (QString error = write(whole); !error.isEmpty())
+                return error;
+            const QByteArray bytes = whole.take();
+            sink.writer.open(path);
+            sink.write(bytes);
+        } else {
+            sink.writer.open(path);
+            // A failed or cancelled write drops the temporary file, so the
+            // old file stays as it was.
+            if (QString error = write(sink); !error.isEmpty()) {
+                sink.writer.abandon();
+                return error;
+            }
+        }
+        sink.writer.commit();
     } catch (const platform::IoFailure& failure) {
         return QStringLiteral("Could not save \"%1\": %2.").arg(QDir::toNativeSeparators(path), systemReason(failure));
     }

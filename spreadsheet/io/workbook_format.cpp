@@ -59,12 +59,17 @@ QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path)
     return writeFile(workbook, path, quiet);
 }
 
-QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path, TransferObserver& observer) const
+QString WorkbookFormat::encodeTo(const Workbook& workbook, ByteSink& sink, TransferObserver& observer) const
 {
     const EncodeResult encoded = encode(workbook, observer);
-    if (!encoded.ok())
-        return encoded.error;
-    return replaceFile(path, encoded.bytes);
+    if (encoded.ok())
+        sink.write(encoded.bytes);
+    return encoded.error;
+}
+
+QString WorkbookFormat::writeFile(const Workbook& workbook, const QString& path, TransferObserver& observer) const
+{
+    return replaceFile(path, [&](ByteSink& sink) { return encodeTo(workbook, sink, observer); });
 }
 
 FileBytes readFileBytes(const QString& path, qint64 maxBytes)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "io/atomic_file.h"
+#include "io/byte_sink.h"
 #include "io/read_limits.h"
 #include "io/transfer_observer.h"
 #include "model/workbook.h"
@@ -70,6 +71,11 @@ public:
 
     virtual ReadResult read(QByteArrayView bytes, TransferObserver& observer) const = 0;
     virtual EncodeResult encode(const Workbook& workbook, TransferObserver& observer) const = 0;
+    // Writes the file into sink as it is made; empty on success, otherwise
+    // the message. A format that can stream overrides this so that no
+    // whole copy of the file is held; the others hand over what encode
+    // made. Failures of the sink pass through as they are thrown.
+    virtual QString encodeTo(const Workbook& workbook, ByteSink& sink, TransferObserver& observer) const;
     // The same where nobody watches.
     ReadResult read(QByteArrayView bytes) const;
     EncodeResult encode(const Workbook& workbook) const;

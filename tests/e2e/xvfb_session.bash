@@ -1,7 +1,7 @@
-# Sourced by the e2e scripts: a private Xvfb display that the X
-# server picks itself (-displayfd), so that scripts started at the same time
-# never share one, and the helpers wait_window and click. The display and
-# everything the script started stop when the script ends.
+# Sourced by the e2e scripts: a private Xvfb display for each script, so
+# that scripts started at the same time never share one, and the helpers
+# wait_window and click. The display and everything the script started stop
+# when the script ends.
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
 # A fresh home beside the script's work folder (its second argument), so that
@@ -14,19 +14,30 @@ mkdir -m 700 "$e2e_home/runtime"
 export HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_home/.config" XDG_DATA_HOME="$e2e_home/.local/share" \
   XDG_CACHE_HOME="$e2e_home/.cache" XDG_STATE_HOME="$e2e_home/.local/state" XDG_RUNTIME_DIR="$e2e_home/runtime"
 unset WAYLAND_DISPLAY
-display_file=$(mktemp)
-trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$display_file"' EXIT
-# A server that came up but takes no connections (its socket lost to one
-# that was ending at the same moment) is replaced by a fresh one.
-for attempt in 1 2 3; do
-  : >"$display_file"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+# Each script takes a display number at random from a wide range rather than
+# the lowest free one: a number just given up by a server that is still
+# ending can lose its socket to that server's clean-up after the new one has
+# come up, and the program then cannot connect. A number that is taken makes
+# Xvfb stop at once, and another is tried.
+ready=""
+for attempt in 1 2 3 4 5; do
+  number=$((200 + RANDOM % 30000))
+  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-  export DISPLAY=:$(head -n 1 "$display_file")
-  ready=""
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
-  [ -n "$ready" ] && break
+  export DISPLAY=":$number"
+  for _ in $(seq 100); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    xdpyinfo >/dev/null 2>&1 && { ready=1; break; }
+    sleep 0.1
+  done
+  # A server that answered while ours was still giving up on a taken
+  # number was another script's.
+  if [ -n "$ready" ]; then
+    sleep 0.3
+    kill -0 "$xvfb_pid" 2>/dev/null && break
+    ready=""
+  fi
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
 done

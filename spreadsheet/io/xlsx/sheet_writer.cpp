@@ -408,8 +408,9 @@ void appendRowStart(QByteArray& out, const Sheet& s, const RowLook& look, int ro
 } // namespace
 
 bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, StyleWriter& styles,
-                    io::TransferObserver& observer, double done, double share, QByteArray& out)
+                    io::TransferObserver& observer, double done, double share, QByteArray& out, const Spill& spill)
 {
+    constexpr qsizetype kSpillBytes = qsizetype(4) << 20;
     const Sheet& s = wb.sheet(index);
     const CellStore& cells = s.cells();
     out += kWorksheetOpen;
@@ -447,6 +448,8 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
             }
             lastSeen = row;
             appendCell(out, wb, index, row, col, slot, strings, formats);
+            if (spill && out.size() >= kSpillBytes)
+                spill(out);
             return true;
         });
     }

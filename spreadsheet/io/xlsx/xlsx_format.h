@@ -29,6 +29,9 @@ public:
     using WorkbookFormat::read;
     ReadResult read(QByteArrayView bytes, TransferObserver& observer) const override;
     EncodeResult encode(const Workbook& workbook, TransferObserver& observer) const override;
+    // Streams the package: each part goes into sink as it is made, a sheet's
+    // XML in pieces, so that only a sheet's compressed bytes are held.
+    QString encodeTo(const Workbook& workbook, ByteSink& sink, TransferObserver& observer) const override;
 };
 
 } // namespace sheet::io

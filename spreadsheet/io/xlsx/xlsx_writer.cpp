@@ -143,9 +143,24 @@ namespace sheet::io {
 
 EncodeResult XlsxFormat::encode(const Workbook& wb, TransferObserver& observer) const
 {
-    using namespace xlsx;
+    MemorySink memory;
+    QString error;
     try {
-        ZipWriter zip;
+        error = encodeTo(wb, memory, observer);
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("There is not enough memory to write the workbook.");
+    }
+    if (!error.isEmpty())
+        return {{}, error};
+    return {memory.take(), {}};
+}
+
+QString XlsxFormat::encodeTo(const Workbook& wb, ByteSink& sink, TransferObserver& observer) const
+{
+    using namespace xlsx;
+    const QString tooLarge = QStringLiteral("The workbook is too large for an Excel workbook file.");
+    try {
+        ZipWriter zip(sink);
         const int sheets = wb.sheetCount();
         zip.add(QStringLiteral("[Content_Types].xml"), contentTypes(sheets));
         zip.add(QStringLiteral("_rels/.rels"), packageRelationships());
@@ -155,22 +170,30 @@ EncodeResult XlsxFormat::encode(const Workbook& wb, TransferObserver& observer) 
         zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships(sheets));
         SharedStrings strings;
         StyleWriter styles(wb);
+        const Spill spill = [&zip](QByteArray& xml) {
+            zip.write(xml);
+            xml.resize(0);
+        };
         for (int i = 0; i < sheets; ++i) {
             QByteArray xml;
-            if (!writeWorksheet(wb, i, strings, styles, observer, double(i) / sheets, 1.0 / sheets, xml))
-                return {{}, kCancelledMessage};
-            zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), xml);
+            zip.begin(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1));
+            if (!writeWorksheet(wb, i, strings, styles, observer, double(i) / sheets, 1.0 / sheets, xml, spill))
+                return kCancelledMessage;
+            zip.write(xml);
+            zip.end();
+            if (zip.tooLarge())
+                return tooLarge;
             if (!observer.progress(double(i + 1) / sheets))
-                return {{}, kCancelledMessage};
+                return kCancelledMessage;
         }
         zip.add(QStringLiteral("xl/sharedStrings.xml"), sharedStringsPart(wb, strings));
         zip.add(QStringLiteral("xl/styles.xml"), styles.part());
-        QByteArray bytes = zip.finish();
-        if (bytes.isEmpty())
-            return {{}, QStringLiteral("The workbook is too large for an Excel workbook file.")};
-        return {std::move(bytes), {}};
+        zip.finish();
+        if (zip.tooLarge())
+            return tooLarge;
+        return {};
     } catch (const std::bad_alloc&) {
-        return {{}, QStringLiteral("There is not enough memory to write the workbook.")};
+        return QStringLiteral("There is not enough memory to write the workbook.");
     }
 }
 

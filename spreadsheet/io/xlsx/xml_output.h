@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace sheet::xlsx {
@@ -34,8 +35,14 @@ struct SharedStrings
 // Worksheet part of sheet index. Fails (returns false) only when observer
 // cancels; done and share place the sheet in the progress.
 // Cells carry the cellXfs entry that styles assigns to their formatting.
+// With spill, the cells' XML is handed to it whenever out has grown past a
+// few megabytes (it takes the bytes and empties out), so that a sheet of
+// millions of cells is never held whole; what is left in out at the end is
+// the rest of the part.
+using Spill = std::function<void(QByteArray& out)>;
 bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, StyleWriter& styles,
-                    io::TransferObserver& observer, double done, double share, QByteArray& out);
+                    io::TransferObserver& observer, double done, double share, QByteArray& out,
+                    const Spill& spill = {});
 
 // Twips to the character widths columns are measured in, and back.
 double twipsToWidth(int twips);

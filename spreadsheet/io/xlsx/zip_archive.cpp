@@ -24,18 +24,6 @@ quint16 u16(QByteArrayView b, qint64 at) { return quint16(quint8(b[at]) | quint8
 
 quint32 u32(QByteArrayView b, qint64 at) { return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16; }
 
-void put16(QByteArray& out, quint16 v)
-{
-    out.append(char(v & 0xff));
-    out.append(char(v >> 8));
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    put16(out, quint16(v & 0xffff));
-    put16(out, quint16(v >> 16));
-}
-
 QString normalName(const QString& name)
 {
     QString n = name.startsWith(u'/') ? name.mid(1) : name;
@@ -338,79 +326,6 @@ QByteArray deflateRaw(QByteArrayView data, int level)
     out.resize(qsizetype(z.total_out));
     deflateEnd(&z);
     return rc == Z_STREAM_END ? out : QByteArray();
-}
-
-void ZipWriter::add(const QString& name, QByteArrayView data)
-{
-    Written w;
-    w.name = name.toUtf8();
-    w.size = quint32(data.size());
-    w.crc = quint32(::crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
-    QByteArray packed;
-    // Level 1: sheet XML shrinks nearly as well as at level 6 and several
-    // times faster.
-    if (data.size() > 64)
-        packed = deflateRaw(data, 1);
-    w.method = packed.isEmpty() || packed.size() >= data.size() ? 0 : 8;
-    const QByteArrayView body = w.method == 8 ? QByteArrayView(packed) : data;
-    w.compressedSize = quint32(body.size());
-    if (qint64(out_.size()) + body.size() + w.name.size() + kLocalRecordSize >= 0xffffffffLL
-        || data.size() >= 0xffffffffLL) {
-        tooLarge_ = true;
-        return;
-    }
-    w.offset = quint32(out_.size());
-    put32(out_, kLocalSignature);
-    put16(out_, 20);
-    put16(out_, 0x800); // names in UTF-8
-    put16(out_, w.method);
-    put16(out_, 0);      // time
-    put16(out_, 0x0021); // 1980-01-01
-    put32(out_, w.crc);
-    put32(out_, w.compressedSize);
-    put32(out_, w.size);
-    put16(out_, quint16(w.name.size()));
-    put16(out_, 0);
-    out_ += w.name;
-    out_.append(body.data(), body.size());
-    written_.push_back(std::move(w));
-}
-
-QByteArray ZipWriter::finish()
-{
-    if (tooLarge_ || written_.size() >= 0xffff)
-        return {};
-    const quint32 dirOffset = quint32(out_.size());
-    for (const Written& w : written_) {
-        put32(out_, kCentralSignature);
-        put16(out_, 20); // made by
-        put16(out_, 20); // needed
-        put16(out_, 0x800);
-        put16(out_, w.method);
-        put16(out_, 0);
-        put16(out_, 0x0021);
-        put32(out_, w.crc);
-        put32(out_, w.compressedSize);
-        put32(out_, w.size);
-        put16(out_, quint16(w.name.size()));
-        put16(out_, 0); // extra
-        put16(out_, 0); // comment
-        put16(out_, 0); // disk
-        put16(out_, 0); // internal attributes
-        put32(out_, 0); // external attributes
-        put32(out_, w.offset);
-        out_ += w.name;
-    }
-    const quint32 dirSize = quint32(out_.size()) - dirOffset;
-    put32(out_, kEndSignature);
-    put16(out_, 0);
-    put16(out_, 0);
-    put16(out_, quint16(written_.size()));
-    put16(out_, quint16(written_.size()));
-    put32(out_, dirSize);
-    put32(out_, dirOffset);
-    put16(out_, 0);
-    return std::move(out_);
 }
 
 } // namespace sheet::xlsx

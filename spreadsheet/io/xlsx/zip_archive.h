@@ -7,13 +7,14 @@
 // An entry is read whole or as a stream that inflates as it is consumed;
 // either way it never gives more bytes than it declares and its checksum
 // is compared at its end.
-// The writer builds a whole archive in memory with deflated entries.
+// The writer is in zip_writer.h.
 // minizip and liborcus's reader trust the sizes an entry declares and
 // allocate before checking them; a reader of a few hundred lines on zlib
 // checks every size against the caps and the file's bounds first.
 #pragma once
 
 #include "io/xlsx/byte_source.h"
+#include "io/xlsx/zip_writer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -74,29 +75,6 @@ private:
     std::vector<Entry> entries_;
     QHash<QString, int> byName_;
     qint64 inflatedSoFar_ = 0;
-};
-
-class ZipWriter
-{
-public:
-    // Entries are deflated unless they are tiny.
-    void add(const QString& name, QByteArrayView data);
-    // The archive; empty when it would need ZIP64 (4 GiB or more).
-    QByteArray finish();
-
-private:
-    struct Written
-    {
-        QByteArray name;
-        quint16 method;
-        quint32 crc;
-        quint32 compressedSize;
-        quint32 size;
-        quint32 offset;
-    };
-    QByteArray out_;
-    std::vector<Written> written_;
-    bool tooLarge_ = false;
 };
 
 // Raw deflate (no zlib header) at the given level; empty on failure.

@@ -18,6 +18,39 @@ QByteArray archiveOf(const std::vector<std::pair<QString, QByteArray>>& entries)
     return w.finish();
 }
 
+// An entry written in pieces, straight into a sink, gives the very bytes of
+// the same entry added whole in memory, and reads back with its checksum
+// right: on both sides of the length where pieces start to be deflated as
+// they come, and with empty pieces among them.
+TEST(ZipWriter, EntriesInPiecesStreamTheBytesOfWholeOnes)
+{
+    for (const qsizetype length : {qsizetype(100), qsizetype(3) << 20}) {
+        QByteArray text;
+        for (qsizetype i = 0; text.size() < length; ++i)
+            text += "<c r=\"A" + QByteArray::number(i) + "\"><v>" + QByteArray::number(i * 7919 % 100003) + "</v></c>";
+        const QByteArray whole = archiveOf({{QStringLiteral("a.xml"), "<x/>"}, {QStringLiteral("sheet.xml"), text}});
+
+        io::MemorySink sink;
+        ZipWriter w(sink);
+        w.add(QStringLiteral("a.xml"), "<x/>");
+        w.begin(QStringLiteral("sheet.xml"));
+        for (qsizetype at = 0; at < text.size(); at += 65537) {
+            w.write(QByteArrayView(text).sliced(at, std::min<qsizetype>(65537, text.size() - at)));
+            w.write({});
+        }
+        w.end();
+        EXPECT_TRUE(w.finish().isEmpty());
+        EXPECT_FALSE(w.tooLarge());
+        const QByteArray streamed = sink.take();
+        EXPECT_EQ(streamed, whole) << length;
+        ZipReader r;
+        ASSERT_EQ(r.open(streamed).toStdString(), "");
+        QString error;
+        EXPECT_EQ(r.read(QStringLiteral("sheet.xml"), &error), text);
+        EXPECT_EQ(error.toStdString(), "");
+    }
+}
+
 std::string openError(const QByteArray& archive, ZipLimits limits = {})
 {
     ZipReader r(limits);
