@@ -55,7 +55,6 @@ remove_package() {
     "${as_root[@]}" dpkg -r velmora >"$work/remove.log" 2>&1 || cat "$work/remove.log"
     "${as_root[@]}" rm -f "$mark"
   fi
-  rm -f "$display_file"
 }
 trap remove_package EXIT
 
