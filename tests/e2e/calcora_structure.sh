@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Rows and sheets reshaped with the keys of the real Calcora One: a small
+# budget typed in, a row inserted above it with F2, a sheet inserted with F4
+# and deleted again with F5, row 3 hidden through Format, Row, Hide...; the
+# saved workbook read back through the converter holds the moved budget
+# with its total still summing the right cells.
+bin=$1
+work=$2
+source "$(dirname "$0")/xvfb_session.bash"
+
+rm -rf "$work" && mkdir -p "$work"
+cp "$bin/calcora" "$work/"
+: >"$work/CalList.dat"
+
+"$work/calcora" >"$work/calcora.log" 2>&1 &
+app=$!
+win=$(wait_window "Calcora One")
+sleep 0.5
+put() {
+  click "$win" "$1" "$2"
+  xdotool type --delay 15 "$3"
+  xdotool key Return
+}
+put 70 124 Rent;  put 155 124 500
+put 70 141 Food;  put 155 141 320.5
+put 70 158 Total; put 155 158 "=SUM(B1:B2)"
+click "$win" 70 124
+xdotool key F2
+sleep 0.3
+xdotool key F4
+sleep 0.3
+import -window root "$work/two_sheets.png" 2>/dev/null || true
+xdotool key F5
+sleep 0.3
+xdotool key alt+o r Down Return   # F&ormat, &Row, Hide...
+box=$(wait_window "Hiding a Row")
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool type --delay 15 "3"
+xdotool key Return
+sleep 0.3
+import -window root "$work/reshaped.png" 2>/dev/null || true
+
+click "$win" 18 8            # the File menu
+click "$win" 57 119          # Save &As...
+dialog=$(wait_window "Save As")
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 10 "$work/reshaped.vwb"
+xdotool key Return
+win=$(wait_window "Calcora One  $work/reshaped.vwb")
+kill $app 2>/dev/null
+
+"$bin/calcora-convert" "$work/reshaped.vwb" "$work/reshaped.csv"
+expected=$'\nRent,500\nFood,320.5\nTotal,820.5'
+actual=$(tr -d '\r' <"$work/reshaped.csv")
+if [ "$actual" != "$expected" ]; then
+  echo "the reshaped budget differs:"; printf '%s\n' "$actual"; exit 1
+fi
+echo "e2e: rows and sheets inserted and deleted by key, a row hidden by number, and the budget still sums"
