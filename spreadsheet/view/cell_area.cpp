@@ -4,6 +4,8 @@
 #include "view/cell_display.h"
 #include "view/grid_view.h"
 
+#include "platform/dialogs.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -265,6 +267,22 @@ void CellArea::dragTo(const QPoint& p)
     grid_.reveal(drag_ == Drag::Columns ? grid_.topRow() : at.row, drag_ == Drag::Rows ? grid_.leftColumn() : at.col);
 }
 
+namespace {
+
+// Sizing is refused on a protected sheet: the message says so and the size
+// stays as it was.
+template <typename F>
+void sizeOrExplain(QWidget* parent, F&& resize)
+{
+    try {
+        resize();
+    } catch (const EngineError& e) {
+        platform::showMessage(platform::MsgKind::Error, e.message() + u'.', {platform::MsgButton::OK}, parent);
+    }
+}
+
+} // namespace
+
 int CellArea::sizeAt(const Border& b) const
 {
     const Sheet& sheet = grid_.currentSheet();
@@ -281,10 +299,13 @@ void CellArea::finishSizing()
     else
         sheet.setColumnWidth(sizing_.index, sizingFrom_);
     Workbook& book = grid_.workbook();
-    if (rows)
-        book.setRowHeights(book.activeSheet(), sizing_.index, sizing_.index, to);
-    else
-        book.setColumnWidths(book.activeSheet(), sizing_.index, sizing_.index, to);
+    sizeOrExplain(this, [&] {
+        if (rows)
+            book.setRowHeights(book.activeSheet(), sizing_.index, sizing_.index, to);
+        else
+            book.setColumnWidths(book.activeSheet(), sizing_.index, sizing_.index, to);
+    });
+    update();
 }
 
 void CellArea::mouseReleaseEvent(QMouseEvent*)
@@ -302,9 +323,9 @@ void CellArea::mouseDoubleClickEvent(QMouseEvent* e)
     const GridLayout l = layout();
     const QPoint p = e->position().toPoint();
     if (const Border b = borderAt(p, l); b.kind == Drag::SizeColumn) {
-        fitColumn(b.index);
+        sizeOrExplain(this, [&] { fitColumn(b.index); });
     } else if (b.kind == Drag::SizeRow) {
-        fitRow(b.index);
+        sizeOrExplain(this, [&] { fitRow(b.index); });
     } else if (l.cells.contains(p)) {
         const CellAddress at = cellAt(p, l, false);
         if (!(at == grid_.activeCell()))

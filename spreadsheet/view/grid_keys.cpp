@@ -209,11 +209,20 @@ bool GridView::handleKey(QKeyEvent* e)
 void GridView::clearSelection()
 {
     const int s = book_->activeSheet();
-    // One undo step for all ranges.
-    Workbook::EditBatch batch(*book_);
-    for (RangeAddress r : state_.ranges()) {
+    std::vector<RangeAddress> ranges = state_.ranges();
+    for (RangeAddress& r : ranges)
         r.sheet = s;
-        book_->clearRange(r);
+    try {
+        // Every range is checked first, so that a locked cell in the last
+        // one leaves the first ones as they were.
+        for (const RangeAddress& r : ranges)
+            book_->checkUnlocked(r);
+        // One undo step for all ranges.
+        Workbook::EditBatch batch(*book_);
+        for (const RangeAddress& r : ranges)
+            book_->clearRange(r);
+    } catch (const EngineError& e) {
+        platform::showMessage(platform::MsgKind::Error, e.message() + u'.', {platform::MsgButton::OK}, this);
     }
 }
 
