@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("contacta"));
+    // Desktops match the window to its menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("contacta"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/contacta/icons/contacta.svg")));
     platform::installFontSubstitutes();
     platform::Application::instance().setTitle(QStringLiteral("Address Book"));

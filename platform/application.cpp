@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/help.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -37,6 +38,11 @@ QString Application::errorBoxText(const QString& text)
     if (text.isEmpty() || text.endsWith(u'.'))
         return text;
     return text + u'.';
+}
+
+bool Application::HelpCommand(unsigned command, std::intptr_t data)
+{
+    return WinHelp(QApplication::activeWindow(), helpFile_, command, data);
 }
 
 void Application::showException(const std::exception& e)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -21,6 +22,10 @@ public:
     void setTitle(const QString& title);
     const QString& title() const { return title_; }
     void setHelpFile(const QString& path) { helpFile_ = path; }
+    const QString& helpFile() const { return helpFile_; }
+    // Passes a help command with its data to the help system, with the help
+    // file (help.h); false when it was not carried out.
+    bool HelpCommand(unsigned command, std::intptr_t data);
 
     // Minimises every top-level window of the program.
     void minimize();

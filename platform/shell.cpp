@@ -2,6 +2,9 @@
 // command-line rules, program lookup, and the detached start.
 #include "platform/shell.h"
 
+#include "platform/desktop_programs.h"
+#include "platform/dialogs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -131,19 +134,31 @@ QString findProgram(const QString& file)
 std::intptr_t ShellExecuteA(QWidget* owner, const QString& operation, const QString& file, const QString& parameters,
                             const QString& directory, int showCommand)
 {
-    Q_UNUSED(owner);
     Q_UNUSED(showCommand); // a started program shows its own windows
     if (!operation.isEmpty() && operation.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
         return SE_ERR_NOASSOC;
-    const QString program = findProgram(file);
-    if (program.isEmpty())
-        return SE_ERR_FNF;
     if (!directory.isEmpty() && !QFileInfo(directory).isDir())
         return SE_ERR_PNF;
+    // A program of the suite's name comes first; the desktop's own program
+    // for the job stands in for it when there is none.
+    ProgramStart start{findProgram(file), splitCommandLine(parameters)};
+    if (start.program.isEmpty()) {
+        const std::optional<ProgramStart> counterpart = desktopCounterpart(file, parameters);
+        if (!counterpart) {
+            // The shell reports what it cannot start, as a desktop's shell
+            // does; a program that has no counterpart here at all (the LAN
+            // messenger) keeps its silence.
+            const QString text = missingCounterpartText(file);
+            if (owner && !text.isEmpty())
+                showMessage(MsgKind::Error, text, {MsgButton::OK}, owner);
+            return SE_ERR_FNF;
+        }
+        start = *counterpart;
+    }
 
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(splitCommandLine(parameters));
+    process.setProgram(start.program);
+    process.setArguments(start.arguments);
     process.setWorkingDirectory(directory);
     process.setStandardInputFile(QProcess::nullDevice());
     return process.startDetached() ? SE_STARTED : SE_ERR_ACCESSDENIED;

@@ -44,9 +44,12 @@ QString quoteArgument(const QString& argument);
 // executable file is found.
 QString findProgram(const QString& file);
 
-// Carries out the verb "open" (or the empty verb) on a program. The owner,
-// the working folder (empty: the current one) and the show command are taken
-// as Windows takes them; the result is SE_STARTED or a failure code.
+// Carries out the verb "open" (or the empty verb) on a program. The working
+// folder (empty: the current one) and the show command are taken as Windows
+// takes them; the result is SE_STARTED or a failure code. A companion of
+// the suite that is not installed is started as the desktop's own program
+// for its job (desktop_programs.h); when there is none either, the user is
+// told so in a box over the owner (when one is given).
 std::intptr_t ShellExecuteA(QWidget* owner, const QString& operation, const QString& file, const QString& parameters,
                             const QString& directory, int showCommand);
 

@@ -22,6 +22,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("calcora"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // Desktops match the window to its menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("calcora"));
     platform::installFontSubstitutes();
     platform::Application& application = platform::Application::instance();
     application.setTitle(QStringLiteral("Calcora One"));

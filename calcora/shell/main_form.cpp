@@ -118,6 +118,8 @@ void TForm1::buildStateItems()
         {&btnBold, "btnBold", "Bold", true},
         {&btnItalic, "btnItalic", "Italic", true},
         {&btnUnderline, "btnUnderline", "Underline", true},
+        {&Help2, "Help2", "Help in Afrikaans", true},
+        {&HelpinEnglish1, "HelpinEnglish1", "Help in English", true},
     };
     for (const StateItem& s : items) {
         auto* a = new QAction(QString::fromLatin1(s.caption), this);

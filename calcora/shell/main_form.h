@@ -59,6 +59,9 @@ public:
     QAction* btnBold = nullptr;
     QAction* btnItalic = nullptr;
     QAction* btnUnderline = nullptr;
+    // The language marks of the Help menu.
+    QAction* Help2 = nullptr;
+    QAction* HelpinEnglish1 = nullptr;
     QAction* action(const QString& name) const { return actions_.value(name); }
     // The history window, which program entry creates after this one.
     TForm3* Form3 = nullptr;
@@ -137,6 +140,23 @@ public:
     void ToolButton36Click();
     void ToolButton37Click();
 
+    // Help and the commands that reach outside the program (help/).
+    void ReadLanguageChoice();
+    void Contents1Click();
+    void HelpContents1Click();
+    void Help2Click();
+    void HelpinEnglish1Click();
+    void WordForm1Click();
+    void Browser1Click();
+    void EMail1Click();
+    void MessagebyLAN1Click();
+    void SendMail1Execute();
+    void AboutCalcora11Click();
+    // The language choice file: "CalHelp.dat" in the data folder unless a
+    // test names one of its own.
+    QString FLanguageFile;
+    QString languageFilePath() const;
+
     // Formula shortcuts (commands/).
     void Summation1Click();
     void Random1Click();
@@ -187,6 +207,7 @@ private:
     void insertHistory(const QString& path);
     void saveAsDialog();
     void write();
+    void chooseHelpLanguage(QAction* chosen, QAction* other, const QString& book);
 
     std::unique_ptr<sheet::dispatch::Component> control_;
     QHash<QString, QAction*> actions_;

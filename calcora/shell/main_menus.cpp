@@ -40,6 +40,7 @@ constexpr Picture AutoSum{nullptr, "autosum"};
 // A closed and an open padlock.
 constexpr Picture Protect{nullptr, "protect"};
 constexpr Picture Unprotect{nullptr, "unprotect"};
+constexpr Picture HelpIndex{"help-contents", "help"};
 } // namespace pic
 
 const MenuEntry kMainMenu[] = {
@@ -55,7 +56,12 @@ const MenuEntry kMainMenu[] = {
     separator(),
     // PrintPreview1 "Print Preview...", Print1 "P&rint..." (Ctrl+P)
     separator(),
-    // Send1 "&Send": EMail1 "My Postilla...", "MS E-Mail...", MessagebyLAN1 "&Message by LAN..."
+    submenu("Send1", "&Send", "Send email"),
+    item("EMail1", "My Postilla...", "Ctrl+E", "Send email", on<&TForm1::EMail1Click>),
+    // The send-mail action's item shows its own caption and the action's hint.
+    item("SendMail1", "MS E-Mail...", nullptr, "Send email", on<&TForm1::SendMail1Execute>),
+    item("MessagebyLAN1", "&Message by LAN...", "Ctrl+L", nullptr, on<&TForm1::MessagebyLAN1Click>),
+    end(),
     separator(),
     item("DocumentHistory1", "Document History...", "Ctrl+H", "Document History|Display Document History.",
          on<&TForm1::DocumentHistory1Click>, pic::History),
@@ -69,7 +75,9 @@ const MenuEntry kMainMenu[] = {
     submenu("View1", "&View"),
     // ZoomIn1 "Zoom In", ZoomOut1 "Zoom Out", separator, "Normal Vie&w", separator,
     // Gridlines "Gridlines On", TypeMarkers1 "Show Type Markers", ShowFormule1 "Show Formula",
-    // separator, WordForm1 "Quillon 2", Browser1 "My Voyara"
+    separator(),
+    item("WordForm1", "Quillon 2", nullptr, nullptr, on<&TForm1::WordForm1Click>),
+    item("Browser1", "My Voyara", nullptr, nullptr, on<&TForm1::Browser1Click>),
     end(),
     submenu("Insert1", "&Insert"),
     item("Rows1", "&Rows", "F2", nullptr, on<&TForm1::Rows1Click>),
@@ -150,8 +158,12 @@ const MenuEntry kMainMenu[] = {
     // Connect, Query1 "Query...", Disconnect1 "Disconnect"
     end(),
     submenu("Help1", "&Help"),
-    // Contents1 "Help Index", HelpContents1 "Help Contents", Help2 "Help in Afrikaans",
-    // HelpinEnglish1 "Help in English", separator, AboutCalcora11 "&About Calcora 1"
+    item("Contents1", "Help Index", "F1", nullptr, on<&TForm1::Contents1Click>, pic::HelpIndex),
+    item("HelpContents1", "Help Contents", nullptr, nullptr, on<&TForm1::HelpContents1Click>),
+    item("Help2", "Help in Afrikaans", nullptr, nullptr, on<&TForm1::Help2Click>),
+    item("HelpinEnglish1", "Help in English", nullptr, nullptr, on<&TForm1::HelpinEnglish1Click>),
+    separator(),
+    item("AboutCalcora11", "&About Calcora 1", nullptr, nullptr, on<&TForm1::AboutCalcora11Click>),
     end(),
 };
 
@@ -198,7 +210,8 @@ const MenuEntry kToolBar2[] = {
            pic::General),
     button("ToolButton37", "Scientific Format|Format Selected Cell(s) as Scientific.", on<&TForm1::ToolButton37Click>,
            pic::Scientific),
-    button("ToolButton21", "AutoSum|AutoSum Selected Cells.", on<&TForm1::Summation1Click>, pic::AutoSum), separator(),
+    button("ToolButton21", "AutoSum|AutoSum Selected Cells.", on<&TForm1::Summation1Click>, pic::AutoSum),
+    separator(),
     // ToolButton1 Zoom In, Zoom Out
     separator(),
     // ToolButton39 Insert Chart
@@ -212,7 +225,7 @@ const MenuEntry kToolBar2[] = {
            pic::Protect),
     button("ToolButton42", "Unprotect Worksheet|Unprotect the Currently Active Worksheet.",
            on<&TForm1::Unprotect1Click>, pic::Unprotect),
-    // ToolButton33 Help Index
+    button("ToolButton33", "Help Index", on<&TForm1::Contents1Click>, pic::HelpIndex),
 };
 
 // The grid's context menu: clipboard, insert, delete, clear, print and font

@@ -52,6 +52,8 @@ void TForm1::ApplicationEvents1Hint(const QString& hint)
 
 void TForm1::FormActivate()
 {
+    // The help language comes first; the rest follows whatever it found.
+    ReadLanguageChoice();
     Bottom1->setChecked(true);
     FBook1->ShowEditBar = true;
     FBook1->Modified = false;

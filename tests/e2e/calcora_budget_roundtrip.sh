@@ -8,6 +8,8 @@ source "$(dirname "$0")/xvfb_session.bash"
 
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"
+# English help chosen before, so that no first-start notice stands in the way.
+printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
 
 save_as() {
@@ -25,7 +27,7 @@ save_as() {
 
 quit() {
   click "$win" 18 8
-  click "$win" 41 177          # E&xit
+  xdotool key x          # E&xit by its access key, wherever the menu places it
   local confirm
   confirm=$(wait_window "Confirm")   # "Are you sure you want to Exit?"
   xdotool windowfocus --sync "$confirm" 2>/dev/null || true

@@ -8,6 +8,8 @@ source "$(dirname "$0")/xvfb_session.bash"
 
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"
+# English help chosen before, so that no first-start notice stands in the way.
+printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
 printf 'Item,Amount\r\nTea,12\r\nBread,4.5\r\n' >"$work/book.csv"
 "$work/calcora" "$work/book.csv" >"$work/calcora.log" 2>&1 &
@@ -22,7 +24,7 @@ sleep 0.5
 import -window root "$work/opened.png" 2>/dev/null || true
 
 click "$win" 18 8              # the File menu
-click "$win" 41 177            # E&xit
+xdotool key x            # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 import -window root "$work/exit_question.png" 2>/dev/null || true

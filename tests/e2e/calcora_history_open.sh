@@ -9,6 +9,8 @@ source "$(dirname "$0")/xvfb_session.bash"
 
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"
+# English help chosen before, so that no first-start notice stands in the way.
+printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 printf 'Item,Amount\r\nTea,12\r\n' >"$work/book.csv"
 printf '%s\r\n%s\r\n' "$work/missing.vwb" "$work/book.csv" >"$work/CalList.dat"
 "$work/calcora" >"$work/calcora.log" 2>&1 &
@@ -27,7 +29,7 @@ sleep 0.3
 import -window root "$work/opened.png" 2>/dev/null || true
 
 click "$win" 18 8              # the File menu
-click "$win" 41 177            # E&xit
+xdotool key x            # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return

@@ -9,6 +9,8 @@ source "$(dirname "$0")/xvfb_session.bash"
 
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"
+# English help chosen before, so that no first-start notice stands in the way.
+printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
 "$work/calcora" >"$work/calcora.log" 2>&1 &
 app=$!
@@ -41,7 +43,7 @@ if ! gone "$dialog" 10; then
 fi
 
 click "$win" 18 8              # the File menu
-click "$win" 41 177            # E&xit
+xdotool key x            # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return

@@ -8,6 +8,8 @@ source "$(dirname "$0")/xvfb_session.bash"
 
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"
+# English help chosen before, so that no first-start notice stands in the way.
+printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
 "$work/calcora" >"$work/calcora.log" 2>&1 &
 app=$!
@@ -27,7 +29,7 @@ import -window root "$work/saved.png" 2>/dev/null || true
 if [ ! -s "$work/budget.vwb" ]; then echo "Save As wrote no workbook"; exit 1; fi
 
 click "$win" 18 8
-click "$win" 41 177            # E&xit
+xdotool key x            # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return

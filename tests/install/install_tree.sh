@@ -22,9 +22,14 @@ expected=(
   share/icons/hicolor/48x48/apps/calcora.png share/icons/hicolor/256x256/apps/contacta.png
   share/icons/hicolor/16x16/mimetypes/application-x-velmora-workbook.png
   share/man/man1/calcora-convert.1.gz
+  share/velmora/help/EngHelps.vhb share/velmora/help/Afrhelp.vhb
 )
 for f in "${expected[@]}"; do [ -e "$usr/$f" ] || fail "missing /usr/$f"; done
 for f in bin/calcora bin/contacta bin/calcora-convert; do [ -x "$usr/$f" ] || fail "/usr/$f is not executable"; done
+# The about library is the programs' own, in a private folder, never on
+# the system's library path.
+about=$(find "$usr/lib" -path '*/velmora/libInfopane.so')
+[ -n "$about" ] || fail "the about library is not in the private library folder"
 [ "$(ls "$root/dest")" = usr ] || fail "files outside /usr: $(ls "$root/dest")"
 if find "$root/dest" -name '*.dat' | grep -q .; then fail "a data file of the build tree was installed"; fi
 for f in "$usr"/bin/*; do

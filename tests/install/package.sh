@@ -86,6 +86,10 @@ printf 'Item,Amount\r\nTea,12\r\n' >"$book"
 calcora=$!
 wait_window "Calcora One  $book" >/dev/null || { cat "$work/calcora.log"; fail "the installed Calcora One did not open $book"; }
 import -window root "$work/calcora.png" 2>/dev/null || true
+# F1 finds the help book where the package put it.
+xdotool windowfocus --sync "$(wait_window "Calcora One  $book")" key F1 2>/dev/null || true
+wait_window "Help Topics: Calcora One Help" >/dev/null || { cat "$work/calcora.log"; fail "F1 opened no help in the installed Calcora One"; }
+import -window root "$work/help.png" 2>/dev/null || true
 kill "$calcora"
 wait "$calcora" 2>/dev/null || true
 for f in Address.dat CalList.dat CalHelp.dat; do

@@ -30,6 +30,8 @@ protected:
 
     QTemporaryDir dir;
     QString listPath = dir.filePath(QStringLiteral("CalList.dat"));
+    // A help language already chosen, so that activation shows no notice.
+    QString languagePath = dir.filePath(QStringLiteral("CalHelp.dat"));
     RecordingSheetBook* book = nullptr; // owned by the window
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm3> history;
@@ -64,6 +66,9 @@ protected:
         auto control = std::make_unique<RecordingSheetBook>();
         book = control.get();
         form = std::make_unique<TForm1>(std::move(control));
+        if (!QFile::exists(languagePath))
+            writeBytes(languagePath, "EngHelps.hlp\r\n");
+        form->FLanguageFile = languagePath;
         history = std::make_unique<TForm3>(*form, listPath);
         form->Form3 = history.get();
         book->clearLog();

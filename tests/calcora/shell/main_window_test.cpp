@@ -219,9 +219,9 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     QStringList topLevel;
     for (const QAction* a : form->menuBar()->actions())
         topLevel << a->text();
-    EXPECT_EQ(topLevel, (QStringList{"&File", "&Insert", "&Draw", "F&ormat"}));
+    EXPECT_EQ(topLevel, (QStringList{"&File", "&View", "&Insert", "&Draw", "F&ormat", "&Help"}));
     const QMenu* file = form->menuBar()->actions().front()->menu();
-    EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-",
+    EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-", "&Send", "-",
                                             "Document History...", "-", "E&xit"}));
     const struct
     {
@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     EXPECT_EQ(toolBarNames(form->ToolBar2),
               (QStringList{"ToolButton16", "ToolButton18", "ToolButton19", "ToolButton20", "ToolButton34", "Fixed",
                            "ToolButton36", "ToolButton37", "ToolButton21", "|", "ToolButton38", "|", "ToolButton41",
-                           "ToolButton42"}));
+                           "ToolButton42", "ToolButton33"}));
     EXPECT_FALSE(form->PopupMenu1->isEmpty());
     QAction* save = form->action(QStringLiteral("ToolButton7"));
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save"));
