@@ -338,11 +338,32 @@ TEST_F(SendMailTest, TheAddressReachesTheMailProgramAsOneArgument)
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(SendMailTest, AMissingMailProgramGivesNoMessage)
+TEST_F(SendMailTest, WithoutTheSuitesMailProgramTheDesktopsComposerTakesTheAddress)
 {
+    // xdg-email stands in for the missing suite program; the address comes
+    // as one mailto: argument.
+    QFile composer(bin.filePath("xdg-email"));
+    ASSERT_TRUE(composer.open(QIODevice::WriteOnly));
+    composer.write(QString("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '%1.tmp'\n"
+                           "mv '%1.tmp' '%1'\n")
+                       .arg(recordPath())
+                       .toUtf8());
+    composer.close();
+    composer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    start(record(contact("Ann")));
+    form->edtEmail->setText("ann@example.com");
+    form->btnSendMailClick();
+    EXPECT_EQ(received(), "[mailto:ann@example.com]\n");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SendMailTest, NoMailProgramAtAllIsReportedByTheShell)
+{
+    qputenv("PATH", bin.path().toLocal8Bit());
     start(record(contact("Ann")));
     form->btnSendMailClick();
-    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("Cannot start MyPostilla.exe")) << shown[0].text.toStdString();
 }
 
 // A job lets the window handle messages; what a user does meanwhile runs then.

@@ -27,7 +27,7 @@ save_as() {
 
 quit() {
   click "$win" 18 8
-  xdotool key x          # E&xit by its access key, wherever the menu places it
+  sleep 0.3; xdotool key x  # E&xit by its access key, wherever the menu places it
   local confirm
   confirm=$(wait_window "Confirm")   # "Are you sure you want to Exit?"
   xdotool windowfocus --sync "$confirm" 2>/dev/null || true

@@ -24,7 +24,7 @@ sleep 0.5
 import -window root "$work/opened.png" 2>/dev/null || true
 
 click "$win" 18 8              # the File menu
-xdotool key x            # E&xit by its access key, wherever the menu places it
+sleep 0.3; xdotool key x  # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 import -window root "$work/exit_question.png" 2>/dev/null || true

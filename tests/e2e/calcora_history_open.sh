@@ -29,7 +29,8 @@ sleep 0.3
 import -window root "$work/opened.png" 2>/dev/null || true
 
 click "$win" 18 8              # the File menu
-xdotool key x            # E&xit by its access key, wherever the menu places it
+# The history window keeps the keyboard, so Exit is clicked: the last item.
+click "$win" 41 202            # E&xit
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return

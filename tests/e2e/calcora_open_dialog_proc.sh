@@ -43,7 +43,7 @@ if ! gone "$dialog" 10; then
 fi
 
 click "$win" 18 8              # the File menu
-xdotool key x            # E&xit by its access key, wherever the menu places it
+sleep 0.3; xdotool key x  # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return

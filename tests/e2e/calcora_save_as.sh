@@ -29,7 +29,7 @@ import -window root "$work/saved.png" 2>/dev/null || true
 if [ ! -s "$work/budget.vwb" ]; then echo "Save As wrote no workbook"; exit 1; fi
 
 click "$win" 18 8
-xdotool key x            # E&xit by its access key, wherever the menu places it
+sleep 0.3; xdotool key x  # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return
