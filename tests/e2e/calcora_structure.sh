@@ -9,6 +9,8 @@ source "$(dirname "$0")/xvfb_session.bash"
 
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"
+# English help chosen before, so that no first-start notice stands in the way.
+printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
 
 "$work/calcora" >"$work/calcora.log" 2>&1 &
