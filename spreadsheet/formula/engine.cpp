@@ -71,6 +71,7 @@ void Engine::clear()
     circularCount_ = 0;
     cycles_.clear();
     madeNewCycle_ = false;
+    lookups_.clear();
 }
 
 void Engine::collectPrecedents(const FormulaCell& c)
@@ -184,6 +185,7 @@ Value Engine::value(std::uint32_t id) const
 void Engine::setValue(std::uint32_t id, const Value& v)
 {
     FormulaCell& c = cells_[id];
+    lookups_.cellChanged(c.pos);
     if (c.type == Value::Type::Text && !v.isText())
         texts_.remove(id);
     c.type = v.type();
@@ -209,6 +211,7 @@ void Engine::enqueue(std::uint32_t id)
 
 void Engine::cellChanged(const CellAddress& at)
 {
+    lookups_.cellChanged(at);
     scratch_.clear();
     deps_.dependentsOf(at, scratch_);
     for (std::uint32_t id : scratch_)
@@ -270,6 +273,7 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
     using K = StructureEdit::Kind;
     std::vector<std::pair<CellAddress, FormulaPtr>> changed;
     RemadeCodes remade;
+    lookups_.clear();
     deps_.clear();
     volatile_.clear();
     for (auto it = names_.begin(); it != names_.end(); ++it)

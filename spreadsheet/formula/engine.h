@@ -15,6 +15,7 @@
 #include "formula/chunked_vector.h"
 #include "formula/dependency_tracker.h"
 #include "formula/formula.h"
+#include "formula/lookup_index.h"
 #include "formula/value.h"
 #include "model/address.h"
 #include "model/progress.h"
@@ -178,6 +179,7 @@ public:
     double now() const { return now_; }
     double random();
     Workbook& workbook() { return wb_; }
+    LookupCache& lookups() { return lookups_; }
     // Nesting of expression evaluation across names and formulas computed
     // out of order; beyond kMaxEvalDepth the evaluator gives #NUM!.
     int& evalDepth() { return evalDepth_; }
@@ -192,6 +194,7 @@ public:
     static constexpr long kArrayBudget = 16L << 20;
 
 private:
+    LookupCache lookups_;
     void registerFormula(std::uint32_t id);
     void unregisterFormula(std::uint32_t id);
     // The distinct cells and ranges the formula reads, into precedents_.

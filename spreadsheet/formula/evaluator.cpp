@@ -3,6 +3,7 @@
 #include "formula/evaluator.h"
 
 #include "formula/engine.h"
+#include "formula/lookup_index.h"
 #include "model/workbook.h"
 
 #include <QVarLengthArray>
@@ -145,6 +146,22 @@ void Evaluator::forEachCell(const RangeAddress& range, const std::function<bool(
         .forEachByRow(range.row1, range.col1, range.row2, range.col2, [&](int row, int col, const CellSlot&) {
             return visit(row, col, engine_.cellValue({range.sheet, row, col}));
         });
+}
+
+const LineIndex* Evaluator::lineIndex(const RangeAddress& line)
+{
+    if ((long(line.row2) - line.row1 + 1) * (long(line.col2) - line.col1 + 1) < LookupCache::kIndexFrom)
+        return nullptr;
+    if (const LineIndex* known = engine_.lookups().find(line))
+        return known;
+    // Built whole before it is kept: the formulas of the line that are
+    // brought up to date on the way drop the indexes of lines that hold them.
+    auto index = std::make_unique<LineIndex>();
+    forEachCell(line, [&](int row, int col, const Value& v) {
+        index->add((row - line.row1) + (col - line.col1), v);
+        return true;
+    });
+    return engine_.lookups().insert(line, std::move(index));
 }
 
 double Evaluator::now() { return engine_.now(); }

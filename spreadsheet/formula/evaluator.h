@@ -41,6 +41,7 @@ public:
     double now() override;
     double random() override;
     QString sheetName(int sheet) const override;
+    const LineIndex* lineIndex(const RangeAddress& line) override;
 
     Operand eval(const Formula& f, std::size_t index);
     Value evalValue(const Formula& f, std::size_t index);

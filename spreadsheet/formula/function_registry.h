@@ -23,6 +23,8 @@ namespace sheet {
 // or an array.
 using Operand = std::variant<Value, RangeAddress, Matrix>;
 
+class LineIndex;
+
 // The workbook as functions see it; implemented by the evaluator.
 class EvalContext
 {
@@ -43,6 +45,10 @@ public:
     virtual double random() = 0;
     // The name of a sheet by index; empty when there is no such sheet.
     virtual QString sheetName(int /*sheet*/) const { return QString(); }
+    // An exact-match index of the values of a row or column of cells, shared
+    // by every lookup into the same line; null where the line is better
+    // scanned (short, or no workbook behind the context).
+    virtual const LineIndex* lineIndex(const RangeAddress& /*line*/) { return nullptr; }
 };
 
 // The arguments of one call, evaluated only when asked for, so that IF,

@@ -137,6 +137,9 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
 
 void Engine::recalculate()
 {
+    // Edits since the last recalculation are told to the cache as they
+    // happen; starting afresh keeps it right even for one that was not.
+    lookups_.clear();
     cycles_.clear();
     madeNewCycle_ = false;
     std::vector<std::uint32_t> roots;

@@ -1,8 +1,11 @@
-// Lookups: VLOOKUP, HLOOKUP, LOOKUP, MATCH and XLOOKUP. Exact searches walk
-// the cells that hold something, in order, so a whole column costs what it
-// holds; approximate ones search sorted data by halves.
+// Lookups: VLOOKUP, HLOOKUP, LOOKUP, MATCH and XLOOKUP. Exact searches of a
+// row or column of cells ask the line's shared index (lookup_index.h), so
+// many lookups into one table cost one pass over it; others walk the cells
+// that hold something, in order, so a whole column costs what it holds;
+// approximate ones search sorted data by halves.
 #include "formula/functions/categories.h"
 #include "formula/functions/helpers.h"
+#include "formula/lookup_index.h"
 
 namespace sheet::fn {
 
@@ -49,6 +52,20 @@ enum class Match
     SmallestAbove
 };
 
+// The shared index of line for an exact search of x, or null when the
+// search must walk the cells: an array, a short line, or a pattern.
+const LineIndex* indexFor(const Operand& line, EvalContext& ctx, const Value& x, bool wildcards)
+{
+    const auto* range = std::get_if<RangeAddress>(&line);
+    if (!range || (range->row1 != range->row2 && range->col1 != range->col2))
+        return nullptr;
+    if (!x.isNumber() && !x.isText() && !x.isBoolean())
+        return nullptr;
+    if (wildcards && x.isText() && hasWildcards(x.asText()))
+        return nullptr;
+    return ctx.lineIndex(*range);
+}
+
 // Binary search of a sorted line for the last value not above x (ascending)
 // or not below x (descending). A probe that lands on a blank or on a value
 // of another kind looks back a little for one it can compare; a longer run
@@ -91,6 +108,11 @@ std::optional<int> binarySearch(const Block& line, const Value& x, bool ascendin
 // (LargestBelow) or descending (SmallestAbove) order and search by halves.
 std::optional<int> searchLine(const Operand& line, EvalContext& ctx, const Value& x, Match how)
 {
+    if (how == Match::Exact || how == Match::Wildcard)
+        if (const LineIndex* index = indexFor(line, ctx, x, how == Match::Wildcard)) {
+            const LineIndex::Hit* hit = index->find(x);
+            return hit ? std::optional<int>(hit->first) : std::nullopt;
+        }
     const Block b(line, ctx);
     if (how == Match::LargestBelow || how == Match::SmallestAbove)
         return binarySearch(b, x, how == Match::LargestBelow);
@@ -180,6 +202,14 @@ Operand fnLookup(ArgList& a, EvalContext& ctx)
 // or the nearest value on the wanted side when there is no exact one.
 std::optional<int> xsearch(const Operand& line, EvalContext& ctx, const Value& x, int mode, bool backwards)
 {
+    // An exact match wins in every mode; only the nearest value needs the
+    // walk.
+    if (const LineIndex* index = indexFor(line, ctx, x, mode == 2)) {
+        if (const LineIndex::Hit* hit = index->find(x))
+            return backwards ? hit->last : hit->first;
+        if (mode == 0 || mode == 2)
+            return std::nullopt;
+    }
     std::optional<int> exact, nearest;
     Value nearestValue;
     Block(line, ctx).forEach([&](int r, int c, const Value& v) {
