@@ -3,7 +3,6 @@
 #include "formula/evaluator.h"
 
 #include "formula/engine.h"
-#include "formula/lookup_index.h"
 #include "model/workbook.h"
 
 #include <QVarLengthArray>
@@ -148,22 +147,6 @@ void Evaluator::forEachCell(const RangeAddress& range, const std::function<bool(
         });
 }
 
-const LineIndex* Evaluator::lineIndex(const RangeAddress& line)
-{
-    if ((long(line.row2) - line.row1 + 1) * (long(line.col2) - line.col1 + 1) < LookupCache::kIndexFrom)
-        return nullptr;
-    if (const LineIndex* known = engine_.lookups().find(line))
-        return known;
-    // Built whole before it is kept: the formulas of the line that are
-    // brought up to date on the way drop the indexes of lines that hold them.
-    auto index = std::make_unique<LineIndex>();
-    forEachCell(line, [&](int row, int col, const Value& v) {
-        index->add((row - line.row1) + (col - line.col1), v);
-        return true;
-    });
-    return engine_.lookups().insert(line, std::move(index));
-}
-
 double Evaluator::now() { return engine_.now(); }
 double Evaluator::random() { return engine_.random(); }
 
@@ -262,7 +245,7 @@ Operand Evaluator::chain(const Formula& f, std::size_t index)
         if (op == Op::Range || op == Op::Intersect)
             acc = referenceOp(f, link, std::move(acc));
         else if (isBinary(op))
-            acc = binary(f, link, std::move(acc));
+            acc = binary(f, link, acc);
         else
             acc = unary(op, std::move(acc));
     }
@@ -298,7 +281,7 @@ Matrix Evaluator::toMatrix(const Operand& op)
     return out;
 }
 
-Operand Evaluator::binary(const Formula& f, std::size_t index, Operand a)
+Operand Evaluator::binary(const Formula& f, std::size_t index, const Operand& a)
 {
     const std::size_t right = index - 1;
     const Op op = f.nodes[index].op;

@@ -53,7 +53,7 @@ private:
     Operand evalNode(const Formula& f, std::size_t index);
     Operand chain(const Formula& f, std::size_t index);
     // The operator at index, its first operand already computed as a.
-    Operand binary(const Formula& f, std::size_t index, Operand a);
+    Operand binary(const Formula& f, std::size_t index, const Operand& a);
     Operand elementwise(Op op, const Operand& a, const Operand& b);
     Operand unary(Op op, Operand a);
     Operand call(const Formula& f, std::size_t index);

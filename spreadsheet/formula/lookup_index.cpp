@@ -1,6 +1,9 @@
 // The lookup indexes and the cache that keeps them.
 #include "formula/lookup_index.h"
 
+#include "formula/engine.h"
+#include "formula/evaluator.h"
+
 namespace sheet {
 
 void LineIndex::note(Hit& hit, int pos)
@@ -78,6 +81,24 @@ void LookupCache::cellChanged(const CellAddress& at)
     if (lines_.empty())
         return;
     std::erase_if(lines_, [&](const auto& entry) { return holds(entry.first, at); });
+}
+
+// The evaluator's side: the cache is the engine's, the index is built from
+// the values the evaluator sees.
+const LineIndex* Evaluator::lineIndex(const RangeAddress& line)
+{
+    if ((long(line.row2) - line.row1 + 1) * (long(line.col2) - line.col1 + 1) < LookupCache::kIndexFrom)
+        return nullptr;
+    if (const LineIndex* known = engine_.lookups().find(line))
+        return known;
+    // Built whole before it is kept: the formulas of the line that are
+    // brought up to date on the way drop the indexes of lines that hold them.
+    auto index = std::make_unique<LineIndex>();
+    forEachCell(line, [&](int row, int col, const Value& v) {
+        index->add((row - line.row1) + (col - line.col1), v);
+        return true;
+    });
+    return engine_.lookups().insert(line, std::move(index));
 }
 
 } // namespace sheet
