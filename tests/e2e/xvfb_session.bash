@@ -19,11 +19,14 @@ trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 # the lowest free one: a number just given up by a server that is still
 # ending can lose its socket to that server's clean-up after the new one has
 # come up, and the program then cannot connect. A number that is taken makes
-# Xvfb stop at once, and another is tried.
+# Xvfb stop at once, and another is tried. -noreset: by default the server
+# starts over when its last client leaves, and a program started in a
+# script right after another ended (a second start of Calcora One) finds no
+# display while it does.
 ready=""
 for attempt in 1 2 3 4 5; do
   number=$((200 + RANDOM % 30000))
-  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$number"
   for _ in $(seq 100); do
