@@ -77,7 +77,7 @@ void Engine::clear()
 void Engine::collectPrecedents(const FormulaCell& c)
 {
     precedents_.clear();
-    collectPrecedents(*c.code, c.pos.row, c.pos.col, 0);
+    collectPrecedents(*c.code, c.pos.sheet, c.pos.row, c.pos.col, 0);
     // A cell read twice (IF(A1>0,A1,0)) registers once. Most formulas read
     // a handful of cells, which a scan of those kept so far dedupes faster
     // than sorting.
@@ -123,7 +123,7 @@ void notePositionOnly(const Formula& f, std::size_t index, std::vector<std::size
 
 // Scanned from the end, a call is met before its arguments, so the
 // references it reads for their position only are known when they come.
-void Engine::collectPrecedents(const Formula& f, int originRow, int originCol, int depth)
+void Engine::collectPrecedents(const Formula& f, int sheet, int originRow, int originCol, int depth)
 {
     std::vector<std::size_t> positionOnly;
     for (std::size_t i = f.nodes.size(); i-- > 0;) {
@@ -134,8 +134,8 @@ void Engine::collectPrecedents(const Formula& f, int originRow, int originCol, i
             if (const RangeAddress r = resolveRef(n, originRow, originCol).range; isOnSheet(r))
                 precedents_.push_back(r);
         } else if (n.op == Op::Name && depth < 32) {
-            if (const FormulaPtr code = nameCode(f.strings[n.index]))
-                collectPrecedents(*code, 0, 0, depth + 1);
+            if (const FormulaPtr code = nameCode(f.strings[n.index], nameSheet(n, sheet)))
+                collectPrecedents(*code, sheet, 0, 0, depth + 1);
         } else if (n.op == Op::Call && n.function && n.function->positionOnly) {
             notePositionOnly(f, i, positionOnly);
         }
@@ -152,7 +152,8 @@ void Engine::registerFormula(std::uint32_t id)
     if (c.code->usesNames)
         for (const Node& n : c.code->nodes)
             if (n.op == Op::Name)
-                if (const FormulaPtr code = nameCode(c.code->strings[n.index]); code && code->isVolatile)
+                if (const FormulaPtr code = nameCode(c.code->strings[n.index], nameSheet(n, c.pos.sheet));
+                    code && code->isVolatile)
                     isVolatile = true;
     if (isVolatile)
         volatile_.push_back(id);
@@ -276,9 +277,7 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
     lookups_.clear();
     deps_.clear();
     volatile_.clear();
-    for (auto it = names_.begin(); it != names_.end(); ++it)
-        if (FormulaPtr code = adjustReferences(*it->code, e, 0, 0, 0, 0))
-            it->code = std::move(code);
+    names_.applyStructure(e);
     for (std::size_t id = 0; id < cells_.size(); ++id) {
         FormulaCell& c = cells_[id];
         if (!c.live)
@@ -333,31 +332,31 @@ std::uint32_t Engine::formulaAt(const CellAddress& at) const
     return s.kind == CellKind::Formula ? s.id : std::uint32_t(-1);
 }
 
-void Engine::setName(const QString& name, FormulaPtr code)
+void Engine::setName(NameEntry entry)
 {
     unregisterNameUsers();
-    names_.insert(name.toUpper(), NameEntry{name, std::move(code)});
+    names_.set(std::move(entry));
     registerNameUsers();
 }
 
-void Engine::removeName(const QString& name)
+void Engine::removeName(QStringView name, int scope)
 {
     unregisterNameUsers();
-    names_.remove(name.toUpper());
+    names_.remove(name, scope);
     registerNameUsers();
 }
 
-void Engine::restoreNames(const QHash<QString, NameEntry>& names)
+void Engine::restoreNames(const NameTable& names)
 {
     unregisterNameUsers();
     names_ = names;
     registerNameUsers();
 }
 
-FormulaPtr Engine::nameCode(QStringView name) const
+FormulaPtr Engine::nameCode(QStringView name, int sheet) const
 {
-    const auto it = names_.constFind(name.toString().toUpper());
-    return it == names_.cend() ? nullptr : it->code;
+    const NameEntry* e = names_.lookup(name, sheet);
+    return e ? e->code : nullptr;
 }
 
 void Engine::unregisterNameUsers()

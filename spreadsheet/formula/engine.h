@@ -13,6 +13,7 @@
 #pragma once
 
 #include "formula/chunked_vector.h"
+#include "formula/defined_names.h"
 #include "formula/dependency_tracker.h"
 #include "formula/formula.h"
 #include "formula/lookup_index.h"
@@ -161,17 +162,13 @@ public:
     // Looks up a formula by position (after a structure edit was undone).
     std::uint32_t formulaAt(const CellAddress& at) const;
 
-    // Defined names, case-insensitive.
-    void setName(const QString& name, FormulaPtr code);
-    void removeName(const QString& name);
-    FormulaPtr nameCode(QStringView name) const;
-    struct NameEntry
-    {
-        QString name;
-        FormulaPtr code;
-    };
-    const QHash<QString, NameEntry>& names() const { return names_; }
-    void restoreNames(const QHash<QString, NameEntry>& names);
+    // Defined names (defined_names.h).
+    void setName(NameEntry entry);
+    void removeName(QStringView name, int scope);
+    // What the name means on the sheet; nullptr when nothing.
+    FormulaPtr nameCode(QStringView name, int sheet) const;
+    const NameTable& names() const { return names_; }
+    void restoreNames(const NameTable& names);
 
     // Used by the evaluator.
     Value cellValue(const CellAddress& at);
@@ -199,7 +196,7 @@ private:
     void unregisterFormula(std::uint32_t id);
     // The distinct cells and ranges the formula reads, into precedents_.
     void collectPrecedents(const FormulaCell& c);
-    void collectPrecedents(const Formula& f, int originRow, int originCol, int depth);
+    void collectPrecedents(const Formula& f, int sheet, int originRow, int originCol, int depth);
     // Around a change of the defined names: the users of names unregister
     // with the names they registered with, and register with the new ones.
     void unregisterNameUsers();
@@ -233,7 +230,7 @@ private:
     // or go while formulas compute), so that a cell read skips the
     // workbook's checked lookup; empty otherwise.
     std::vector<const CellStore*> stores_;
-    QHash<QString, NameEntry> names_;
+    NameTable names_;
     std::size_t circularCount_ = 0; // formulas with onCycle set
     std::vector<std::vector<CellAddress>> cycles_;
     bool madeNewCycle_ = false;

@@ -389,7 +389,8 @@ Operand Evaluator::call(const Formula& f, std::size_t index)
 
 Operand Evaluator::name(const Formula& f, std::size_t index)
 {
-    const FormulaPtr code = engine_.nameCode(f.strings[f.nodes[index].index]);
+    const Node& n = f.nodes[index];
+    const FormulaPtr code = engine_.nameCode(f.strings[n.index], nameSheet(n, caller_.sheet));
     if (!code)
         return Value::error(Error::Name);
     // A name defined through itself never resolves.

@@ -68,6 +68,7 @@ bool operator==(const Node& a, const Node& b)
     case Op::Call: return a.function == b.function;
     case Op::Ref:
     case Op::Area: return a.ref == b.ref;
+    case Op::Name: return !(a.flags & SheetGiven) || a.ref.sheet == b.ref.sheet;
     default: return true;
     }
 }

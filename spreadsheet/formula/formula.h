@@ -159,6 +159,9 @@ inline CellAddress refCell(const Node& n, int originRow, int originCol)
 // The inverse: stores range (corners in order, n.flags matching them) into
 // n as read at the origin.
 void placeRef(Node& n, const RangeAddress& range, int originRow, int originCol);
+// The sheet a Name node is looked up from: the one written before it
+// (Sheet2!Rate, kept in ref.sheet), else the sheet of the formula's cell.
+inline int nameSheet(const Node& n, int callerSheet) { return n.flags & SheetGiven ? n.ref.sheet : callerSheet; }
 // Whether every cell of the range lies on a sheet.
 inline bool isOnSheet(const RangeAddress& r)
 {

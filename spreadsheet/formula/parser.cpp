@@ -353,6 +353,17 @@ private:
             return;
         if (peek().kind == TokenKind::Number && isOp(peek(1), u":") && isRowPart(peek(2)))
             return wholeRows(*index, SheetGiven);
+        // A name of that sheet: Sheet2!Rate.
+        if (const Token& w = peek(); w.kind == TokenKind::Word && isNameShaped(w.text()) && !isCellShaped(w.text())) {
+            ++pos_;
+            Node n;
+            n.op = Op::Name;
+            n.flags = SheetGiven;
+            n.ref = RefTarget{*index, 0, 0, 0, 0};
+            n.index = addString(w.text().toString());
+            out_->usesNames = true;
+            return leaf(n);
+        }
         throw Failure{QStringLiteral("A cell reference must follow the sheet name"), peek().position};
     }
 

@@ -278,6 +278,12 @@ private:
         case Op::Area: appendRef(out_, n, originRow_, originCol_, sheets_); return;
         case Op::BadRef: out_.add(errorText(Error::Ref)); return;
         case Op::Name:
+            if (n.flags & SheetGiven) {
+                out_.add(sheets_.quoted(n.ref.sheet));
+                out_.add(u'!');
+            }
+            out_.add(f_.strings[n.index]);
+            return;
         case Op::Unparsed: out_.add(f_.strings[n.index]); return;
         case Op::Array: array(f_.arrays[n.index]); return;
         case Op::Call:

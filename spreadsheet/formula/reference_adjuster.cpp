@@ -96,6 +96,27 @@ Node badRef()
     return bad;
 }
 
+// A name written with its sheet (Sheet2!Rate) follows that sheet, and
+// becomes #REF! with it.
+void adjustNameSheet(const Formula& f, std::size_t i, const StructureEdit& e, std::shared_ptr<Formula>& out,
+                     bool* irreversible)
+{
+    RangeAddress r{f.nodes[i].ref.sheet, 0, 0, 0, 0};
+    const int before = r.sheet;
+    const bool alive = adjustRange(r, 0, e);
+    if (alive && r.sheet == before)
+        return;
+    if (!out)
+        out = std::make_shared<Formula>(f);
+    if (alive) {
+        out->nodes[i].ref.sheet = r.sheet;
+        return;
+    }
+    out->nodes[i] = badRef();
+    if (irreversible)
+        *irreversible = true;
+}
+
 } // namespace
 
 StructureEdit inverse(StructureEdit e)
@@ -135,6 +156,10 @@ FormulaPtr adjustReferences(const Formula& f, const StructureEdit& e, int fromRo
     const StructureEdit back = inverse(e);
     for (std::size_t i = 0; i < f.nodes.size(); ++i) {
         const Node& n = f.nodes[i];
+        if (n.op == Op::Name && (n.flags & SheetGiven)) {
+            adjustNameSheet(f, i, e, out, irreversible);
+            continue;
+        }
         if (n.op != Op::Ref && n.op != Op::Area)
             continue;
         const auto [before, flags] = resolveRef(n, fromRow, fromCol);

@@ -19,7 +19,8 @@
 namespace sheet::io {
 
 inline constexpr std::uint16_t kNativeMajorVersion = 1;
-inline constexpr std::uint16_t kNativeMinorVersion = 2; // 1.1: cell formatting; 1.2: rows as runs, format layers
+// 1.1: cell formatting; 1.2: rows as runs, format layers; 1.3: names of single sheets
+inline constexpr std::uint16_t kNativeMinorVersion = 3;
 
 using ChunkTag = std::uint32_t;
 

@@ -24,6 +24,8 @@
 // them at its end as runs: v count, then v first row, v last row, v twips
 // per run of one height; v count, then v first row, v last row per run of
 // hidden rows. Readers of 1.0 and 1.1 stop before them.
+// Version 1.3 adds at NAME's end the names of single sheets: v count, then
+// v sheet, t name, t formula per name.
 #pragma once
 
 #include "io/chunk_file.h"

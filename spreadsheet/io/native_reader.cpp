@@ -140,6 +140,21 @@ void readNames(QByteArrayView payload, Workbook& wb, ReadBudget& budget)
         wb.defineName(name, formula);
     }
     check(in, QStringLiteral("defined names"));
+    // Files of version 1.3 on add the names of single sheets.
+    if (in.remaining() == 0)
+        return;
+    const auto local = in.count(std::uint64_t(in.remaining()));
+    for (std::uint64_t i = 0; i < local && in.ok(); ++i) {
+        within(budget, budget.formula());
+        const auto sheet = in.varint();
+        const QString name = in.text();
+        const QString formula = in.text();
+        check(in, QStringLiteral("defined names"));
+        if (!Workbook::isValidName(name) || sheet >= std::uint64_t(wb.sheetCount()))
+            throw Damage{QStringLiteral("it defines a name \"%1\", which is not allowed").arg(name)};
+        wb.defineName(name, formula, int(sheet));
+    }
+    check(in, QStringLiteral("defined names"));
 }
 
 // Reads count sizes or indices; each index below limit.

@@ -60,11 +60,20 @@ void writeFormats(ByteWriter& out, const Workbook& wb)
 
 void writeNames(ByteWriter& out, const Workbook& wb)
 {
+    // Readers of 1.2 and before know only the workbook's names, which come
+    // first; each sheet's follow.
     const auto names = wb.definedNames();
-    out.varint(names.size());
-    for (const DefinedName& n : names) {
-        out.text(n.name);
-        out.text(n.formula);
+    const auto local = std::find_if(names.begin(), names.end(), [](const DefinedName& n) { return n.scope >= 0; });
+    out.varint(std::uint64_t(local - names.begin()));
+    for (auto it = names.begin(); it != local; ++it) {
+        out.text(it->name);
+        out.text(it->formula);
+    }
+    out.varint(std::uint64_t(names.end() - local));
+    for (auto it = local; it != names.end(); ++it) {
+        out.varint(std::uint64_t(it->scope));
+        out.text(it->name);
+        out.text(it->formula);
     }
 }
 

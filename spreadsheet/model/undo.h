@@ -70,8 +70,8 @@ struct UndoRecord
     std::vector<std::pair<CellAddress, CellSnapshot>> removed;
     std::vector<std::pair<CellAddress, FormulaPtr>> oldCodes;
     std::vector<std::pair<int, SheetSettings>> settings; // before the edit
-    QHash<QString, Engine::NameEntry> namesBefore;       // Structure and Names
-    QHash<QString, Engine::NameEntry> namesAfter;        // Names
+    NameTable namesBefore;                               // Structure and Names
+    NameTable namesAfter;                                // Names
 
     int sheet = 0; // Rename, Styles
     QString oldName, newName;

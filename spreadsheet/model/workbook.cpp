@@ -313,39 +313,37 @@ bool Workbook::isValidName(const QString& name)
     return name.compare(u"TRUE", Qt::CaseInsensitive) != 0 && name.compare(u"FALSE", Qt::CaseInsensitive) != 0;
 }
 
-void Workbook::defineName(const QString& name, const QString& formula)
+void Workbook::defineName(const QString& name, const QString& formula, int scope)
 {
     if (!isValidName(name))
         throw EngineError(QStringLiteral("'%1' is not a valid name").arg(name));
-    const ParseResult parsed = parseFormula(formula, parseEnvironment(activeSheet_));
+    if (scope != kWorkbookScope && (scope < 0 || scope >= sheetCount()))
+        throw EngineError(QStringLiteral("There is no sheet %1 for the name '%2'").arg(scope + 1).arg(name));
+    const ParseResult parsed = parseFormula(formula, parseEnvironment(scope == kWorkbookScope ? activeSheet_ : scope));
     if (!parsed.ok())
         throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));
-    // A name belongs to no sheet, so its references always carry theirs: the
-    // text then reads the same whichever sheet is active when it is read back.
+    // A name's references always carry their sheet: the text then reads the
+    // same whichever sheet is active when it is read back.
     auto code = std::make_shared<Formula>(*parsed.formula);
     for (Node& n : code->nodes)
         if (n.op == Op::Ref || n.op == Op::Area)
             n.flags |= SheetGiven;
-    UndoRecord rec;
-    rec.kind = UndoRecord::Kind::Names;
-    rec.namesBefore = engine_->names();
-    engine_->setName(name, std::move(code));
-    rec.namesAfter = engine_->names();
-    record(std::move(rec));
-    modified_ = true;
-    notify({Change::Kind::Names, {}});
-    if (batchDepth_ == 0)
-        recalculateIfDue();
+    changeNames([&] { engine_->setName(NameEntry{name, scope, std::move(code)}); });
 }
 
-void Workbook::removeName(const QString& name)
+void Workbook::removeName(const QString& name, int scope)
 {
-    if (!engine_->nameCode(name))
+    if (!engine_->names().find(name, scope))
         throw EngineError(QStringLiteral("There is no name '%1'").arg(name));
+    changeNames([&] { engine_->removeName(name, scope); });
+}
+
+void Workbook::changeNames(const std::function<void()>& change)
+{
     UndoRecord rec;
     rec.kind = UndoRecord::Kind::Names;
     rec.namesBefore = engine_->names();
-    engine_->removeName(name);
+    change();
     rec.namesAfter = engine_->names();
     record(std::move(rec));
     modified_ = true;
@@ -357,12 +355,27 @@ void Workbook::removeName(const QString& name)
 std::vector<DefinedName> Workbook::definedNames() const
 {
     std::vector<DefinedName> out;
-    for (const auto& entry : engine_->names())
-        out.push_back({entry.name, printFormula(*entry.code, 0, 0, sheetNamer())});
-    std::sort(out.begin(), out.end(), [](const DefinedName& a, const DefinedName& b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+    for (const NameEntry* e : engine_->names().sorted())
+        out.push_back({e->name, printFormula(*e->code, 0, 0, sheetNamer()), e->scope});
     return out;
+}
+
+std::optional<RangeAddress> Workbook::nameRange(QStringView name, int sheet) const
+{
+    const FormulaPtr code = engine_->nameCode(name, sheet);
+    if (!code)
+        return std::nullopt;
+    // Parentheses around the reference do not change what it names.
+    std::size_t i = code->rootIndex();
+    while (code->nodes[i].op == Op::Paren)
+        --i;
+    const Node& n = code->nodes[i];
+    if (n.op != Op::Ref && n.op != Op::Area)
+        return std::nullopt;
+    const RangeAddress r = resolveRef(n, 0, 0).range;
+    if (!isOnSheet(r) || r.sheet >= sheetCount())
+        return std::nullopt;
+    return r;
 }
 
 std::size_t Workbook::formulaCount() const { return engine_->formulaCount(); }

@@ -81,6 +81,22 @@ struct DefinedName
 {
     QString name;    // as defined, letter case kept
     QString formula; // its text without "=", e.g. "Sheet1!$A$1:$B$4"
+    int scope = -1;  // the sheet it belongs to, or -1 for the whole workbook
+};
+
+// How sortRange orders a range. Keys name sheet columns when rows are
+// sorted and sheet rows when columns are, the first key deciding first.
+struct SortKey
+{
+    int index = 0;
+    bool descending = false;
+};
+struct SortOptions
+{
+    std::vector<SortKey> keys; // one to three
+    bool header = false;       // the first row (column) stays where it is
+    bool byColumns = false;    // sort the columns left to right instead of the rows
+    bool caseSensitive = false;
 };
 
 class Workbook
@@ -195,11 +211,19 @@ public:
     // Throws when the sheet's rows and columns may not change.
     void checkReshapable(int sheet) const;
 
-    // Defined names (workbook scope). formula is text without "=".
-    void defineName(const QString& name, const QString& formula);
-    void removeName(const QString& name);
+    // Defined names, of the whole workbook (scope -1) or of one sheet (its
+    // index), which on that sheet hides a workbook name of the same
+    // spelling. formula is text without "="; references in it without a
+    // sheet name the scope's sheet (the active one for a workbook name).
+    // Each change is one undo step.
+    void defineName(const QString& name, const QString& formula, int scope = -1);
+    void removeName(const QString& name, int scope = -1);
+    // Workbook names first, then each sheet's, by name.
     std::vector<DefinedName> definedNames() const;
     static bool isValidName(const QString& name);
+    // The cells a name stands for as seen from the sheet, when it is one
+    // reference or range.
+    std::optional<RangeAddress> nameRange(QStringView name, int sheet) const;
 
     // Recalculation. Edits recalculate their dependents by themselves;
     // recalculateAll recomputes every formula (after loading, or on demand).
@@ -220,6 +244,12 @@ public:
     void undo();
     void redo();
     void clearUndoHistory();
+    // Sorts the rows (or columns) of range by the keys' values, in the order
+    // of sort_order.h; rows that compare equal keep their order. Formulas
+    // move with their rows, their relative references keeping their
+    // offsets, as when cells are copied. One undo step; refuses keys
+    // outside the range.
+    void sortRange(const RangeAddress& range, const SortOptions& options);
     // Readers of saved workbooks switch recording off while they fill the
     // workbook, so that a million loaded cells cost no undo memory.
     void setUndoRecording(bool on) { recordUndo_ = on; }
@@ -342,6 +372,8 @@ private:
     CellSlot slotFor(const CellAddress& at, const CellSnapshot& snap);
     void edit(const CellAddress& at, const CellSnapshot& after);
     void record(UndoRecord record);
+    // Runs a change of the defined names as one undo step and tells of it.
+    void changeNames(const std::function<void()>& change);
 
     // Structure edits without checks or undo; returns what undo needs.
     UndoRecord doStructure(const StructureEdit& e, const QStringList& sheetNames);

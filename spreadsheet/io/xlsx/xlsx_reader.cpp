@@ -2,6 +2,7 @@
 // part, its sheets, names and shared strings, then each worksheet in turn.
 // The new workbook is filled with undo recording off and computed once at
 // the end; any failure leaves nothing behind but the message.
+#include "formula/defined_names.h"
 #include "formula/printer.h"
 #include "io/xlsx/package.h"
 #include "io/xlsx/read_context.h"
@@ -24,7 +25,7 @@ struct SheetEntry
     bool hidden = false;
 };
 
-struct NameEntry
+struct NameElement
 {
     QString name;
     QString formula;
@@ -34,7 +35,7 @@ struct NameEntry
 struct WorkbookPart
 {
     std::vector<SheetEntry> sheets;
-    std::vector<NameEntry> names;
+    std::vector<NameElement> names;
     int activeTab = 0;
     bool date1904 = false;
 };
@@ -99,7 +100,7 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
                 if (in.name() != "definedName")
                     continue;
                 context.within(context.budget.formula());
-                NameEntry n;
+                NameElement n;
                 n.name = in.attribute("name");
                 n.localSheet = int(in.integer("localSheetId").value_or(-1));
                 n.formula = in.text();
@@ -201,26 +202,26 @@ std::vector<int> createSheets(ReadContext& c, const WorkbookPart& part, const st
     return index;
 }
 
-void defineNames(ReadContext& c, const std::vector<NameEntry>& names)
+// localSheetId counts the file's sheets, sheetIndex says which of ours each
+// became (-1 for one that was left out, whose names go with it).
+void defineNames(ReadContext& c, const std::vector<NameElement>& names, const std::vector<int>& sheetIndex)
 {
-    QSet<QString> global;
-    for (const NameEntry& n : names)
-        if (n.localSheet < 0)
-            global.insert(n.name.toLower());
-    for (const NameEntry& n : names) {
+    for (const NameElement& n : names) {
         if (n.name.startsWith(u"_xlnm.", Qt::CaseInsensitive)) {
             if (n.name.compare(u"_xlnm._FilterDatabase", Qt::CaseInsensitive) != 0)
                 c.leftOut(QStringLiteral("print areas and print titles"));
             continue;
         }
-        // Names of one sheet become workbook names unless that would clash.
-        if (n.localSheet >= 0 && global.contains(n.name.toLower())) {
-            c.leftOut(QStringLiteral("names that belong to one sheet"));
-            continue;
+        int scope = kWorkbookScope;
+        if (n.localSheet >= 0) {
+            scope = n.localSheet < int(sheetIndex.size()) ? sheetIndex[n.localSheet] : -1;
+            if (scope < 0) {
+                c.leftOut(QStringLiteral("names of sheets that were left out"));
+                continue;
+            }
         }
-        global.insert(n.name.toLower());
         try {
-            c.workbook.defineName(n.name, formulaFromFile(n.formula));
+            c.workbook.defineName(n.name, formulaFromFile(n.formula), scope);
         } catch (const EngineError&) {
             c.leftOut(QStringLiteral("names this program cannot take"));
         }
@@ -302,7 +303,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     std::vector<QString> parts;
     const std::vector<int> sheetIndex = createSheets(c, book, rels, parts);
     c.sheetCount = int(parts.size());
-    defineNames(c, book.names);
+    defineNames(c, book.names, sheetIndex);
     {
         Workbook::Loader loader(*wb);
         c.loader = &loader;

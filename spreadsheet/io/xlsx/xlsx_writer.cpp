@@ -88,6 +88,8 @@ QByteArray workbookPart(const Workbook& wb)
         for (const DefinedName& n : names) {
             out += "<definedName name=\"";
             appendEscaped(out, n.name);
+            if (n.scope >= 0)
+                out += "\" localSheetId=\"" + QByteArray::number(n.scope);
             out += "\">";
             appendEscaped(out, formulaForFile(n.formula));
             out += "</definedName>";

@@ -38,6 +38,8 @@ void fillRichWorkbook(Workbook& wb)
     wb.insertSheet(1, QStringLiteral("My Expenses"));
     wb.insertSheet(2, QStringLiteral("Summary"));
     wb.defineName(QStringLiteral("Rent"), QStringLiteral("'My Expenses'!$B$1"));
+    // My Expenses' own Rent hides the workbook's there.
+    wb.defineName(QStringLiteral("Rent"), QStringLiteral("$B$5*2"), 1);
 
     Workbook::EditBatch batch(wb);
     wb.setText(at(0, "A1"), QStringLiteral("Salary \u20ac \u4e2d\u6587"));
@@ -67,6 +69,7 @@ void fillRichWorkbook(Workbook& wb)
     wb.setFormula(at(2, "A4"), u"Income!A1&\"!\"");
     wb.setFormula(at(2, "A5"), u"A1>100");
     wb.setFormula(at(2, "A6"), u"Income!Z99");
+    wb.setFormula(at(0, "F1"), u"Rent+'My Expenses'!Rent");
 
     // References whose cells are gone print as #REF! and must read back.
     wb.insertSheet(3, QStringLiteral("Gone"));

@@ -42,6 +42,7 @@ inline void expectSameWorkbook(const Workbook& a, const Workbook& b)
     for (size_t i = 0; i < namesA.size(); ++i) {
         EXPECT_EQ(namesA[i].name, namesB[i].name);
         EXPECT_EQ(namesA[i].formula, namesB[i].formula);
+        EXPECT_EQ(namesA[i].scope, namesB[i].scope);
     }
     ASSERT_EQ(a.sheetCount(), b.sheetCount());
     for (int s = 0; s < a.sheetCount(); ++s) {

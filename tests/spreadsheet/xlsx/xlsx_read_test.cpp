@@ -38,6 +38,7 @@ const QByteArray kTwoSheetBook =
       "<sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"My Sums\" sheetId=\"2\" r:id=\"rId2\"/>"
       "</sheets><definedNames><definedName name=\"Rate\">Data!$B$1</definedName>"
       "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Data!$A$1:$B$2</definedName>"
+      "<definedName name=\"Rate\" localSheetId=\"1\">'My Sums'!$A$1</definedName>"
       "</definedNames></workbook>";
 
 const QByteArray kStrings =
@@ -130,8 +131,10 @@ TEST(XlsxRead, TakesEveryKindOfCellAndTheSheetSettings)
     EXPECT_TRUE(s.isRowHidden(1));
     EXPECT_FALSE(s.isRowHidden(0));
 
-    ASSERT_EQ(wb.definedNames().size(), 1u);
+    ASSERT_EQ(wb.definedNames().size(), 2u);
     EXPECT_EQ(wb.definedNames()[0].name, QStringLiteral("Rate"));
+    EXPECT_EQ(wb.definedNames()[1].scope, 1); // My Sums' own, beside the workbook's
+    EXPECT_EQ(wb.definedNames()[1].formula, QStringLiteral("'My Sums'!$A$1"));
 
     EXPECT_THAT(notes.leftOutList,
                 ::testing::UnorderedElementsAre(

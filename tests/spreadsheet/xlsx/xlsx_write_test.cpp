@@ -27,6 +27,7 @@ std::unique_ptr<Workbook> richWorkbook()
     wb->renameSheet(0, QStringLiteral("Data"));
     wb->insertSheet(1, QStringLiteral("Bob's Sums"));
     wb->defineName(QStringLiteral("Rate"), QStringLiteral("Data!$B$1"));
+    wb->defineName(QStringLiteral("Rate"), QStringLiteral("0.5"), 1);
     {
         Workbook::EditBatch batch(*wb);
         wb->setText(at("A1"), QStringLiteral("  padded \u20ac \u4e2d "));
@@ -42,6 +43,7 @@ std::unique_ptr<Workbook> richWorkbook()
         wb->setFormula(at("E3"), u"1/0");
         wb->setFormula(at("E4"), u"B1>0");
         wb->setFormula(at("A1", 1), u"SUM(Data!B1:B3)");
+        wb->setFormula(at("A2", 1), u"Rate*2");
         wb->setText({1, kMaxRows - 1, kMaxCols - 1}, QStringLiteral("corner"));
     }
     Sheet& s = wb->sheet(0);
@@ -148,8 +150,10 @@ TEST(XlsxWrite, WhatTheWorkbookHoldsReadsBack)
     EXPECT_TRUE(s.isRowHidden(2));
     EXPECT_EQ(s.activeCell().row, 3);
     EXPECT_EQ(s.activeCell().col, 4);
-    ASSERT_EQ(back.definedNames().size(), 1u);
+    ASSERT_EQ(back.definedNames().size(), 2u);
     EXPECT_EQ(back.definedNames()[0].formula, QStringLiteral("Data!$B$1"));
+    EXPECT_EQ(back.definedNames()[1].scope, 1);
+    EXPECT_EQ(back.value(at("A2", 1)).asNumber(), 1.0); // Bob's Sums' own Rate
     const std::pair<int, int> formatted[] = {{0, 0},  {0, 1},
                                              {0, 2},  {0, 4},
                                              {0, 9},  {1, 6},
