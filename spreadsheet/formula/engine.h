@@ -129,9 +129,26 @@ public:
 
     // The value in a cell changed: its dependents need recalculation.
     void cellChanged(const CellAddress& at);
+    // With iteration on, the formulas of a cycle are computed over and over
+    // from their last results, each cycle on its own, until no result
+    // changes by maxChange or more in one round or maxCount rounds have run;
+    // they keep the results of the last round. Off, they get the cycle
+    // error.
+    struct Iteration
+    {
+        bool enabled = false;
+        int maxCount = 100;
+        double maxChange = 0.001;
+        friend bool operator==(const Iteration&, const Iteration&) = default;
+    };
+    void setIteration(const Iteration& it) { iteration_ = it; }
+    const Iteration& iteration() const { return iteration_; }
+
     void recalculate();    // what is pending
     void recalculateAll(); // everything
+    void invalidateAll();  // everything pending, nothing computed yet
     bool hasPending() const { return !pending_.empty() || !volatile_.empty(); }
+    bool hasDirty() const { return !pending_.empty(); }
     // Told how far a recalculation has got, every interval or so once it
     // has run that long, and 1 at the end of one it told anything before. When
     // it answers false the recalculation stops: the formulas not computed
@@ -213,6 +230,10 @@ private:
     // Records what the ordering pass found on cycles.
     void noteCycles(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& cycleOf);
     void leaveCycle(std::uint32_t id);
+    // Computes the cycle that starts at sequence[begin] by iteration;
+    // returns the place after its last formula.
+    std::size_t iterateCycle(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& cycleOf,
+                             std::size_t begin);
     // Holds the sheets' cell stores while a recalculation runs.
     class StoresHeld;
 
@@ -236,6 +257,8 @@ private:
     bool madeNewCycle_ = false;
     double now_ = 0;
     std::mt19937_64 rng_{std::random_device{}()};
+    Iteration iteration_;
+    bool iterating_ = false; // the formulas of a cycle read each other's last results
     int computeDepth_ = 0;
     int evalDepth_ = 0;
     long arrayBudget_ = kArrayBudget;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace sheet {
@@ -154,7 +156,8 @@ void Engine::recalculate()
     const StoresHeld held(*this);
     std::vector<std::uint32_t> cycleOf;
     const std::vector<std::uint32_t> sequence = order(roots, cycleOf);
-    noteCycles(sequence, cycleOf);
+    // Cycles that iterate are no fault to tell of.
+    noteCycles(sequence, iteration_.enabled ? std::vector<std::uint32_t>(cycleOf.size(), 0) : cycleOf);
     auto lastTold = std::chrono::steady_clock::now();
     bool told = false;
     for (std::size_t i = 0; i < sequence.size(); ++i) {
@@ -172,7 +175,9 @@ void Engine::recalculate()
         }
         const std::uint32_t id = sequence[i];
         FormulaCell& c = cells_[id];
-        if (cycleOf[i] != 0) {
+        if (cycleOf[i] != 0 && iteration_.enabled) {
+            i = iterateCycle(sequence, cycleOf, i) - 1;
+        } else if (cycleOf[i] != 0) {
             setValue(id, Value::error(kCircularError));
             c.dirty = false;
         } else if (c.dirty) {
@@ -190,7 +195,50 @@ bool cellBefore(const CellAddress& a, const CellAddress& b)
     return std::tie(a.sheet, a.row, a.col) < std::tie(b.sheet, b.row, b.col);
 }
 
+// How far a result moved in one round; a change of kind or of a text counts
+// as too far.
+double change(const Value& before, const Value& after)
+{
+    if (before.isNumber() && after.isNumber())
+        return std::abs(after.asNumber() - before.asNumber());
+    return before == after ? 0.0 : std::numeric_limits<double>::infinity();
+}
+
 } // namespace
+
+// The members of one cycle lie together in the sequence. Each round
+// computes them in sheet, row and column order, each reading the results
+// the others have at that moment, as other spreadsheets iterate.
+std::size_t Engine::iterateCycle(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& cycleOf,
+                                 std::size_t begin)
+{
+    std::size_t end = begin;
+    while (end < sequence.size() && cycleOf[end] == cycleOf[begin])
+        ++end;
+    std::vector<std::uint32_t> members(sequence.begin() + std::ptrdiff_t(begin),
+                                       sequence.begin() + std::ptrdiff_t(end));
+    std::sort(members.begin(), members.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return cellBefore(cells_[a].pos, cells_[b].pos); });
+    // The cycle error is no result to start from: it would feed itself.
+    for (std::uint32_t id : members) {
+        cells_[id].dirty = false;
+        if (const Value v = value(id); v.isError() && v.asError() == kCircularError)
+            setValue(id, Value::number(0));
+    }
+    iterating_ = true;
+    for (int round = 0; round < std::max(1, iteration_.maxCount); ++round) {
+        double largest = 0;
+        for (std::uint32_t id : members) {
+            const Value before = value(id);
+            compute(id);
+            largest = std::max(largest, change(before, value(id)));
+        }
+        if (largest < iteration_.maxChange)
+            break;
+    }
+    iterating_ = false;
+    return end;
+}
 
 void Engine::noteCycles(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& cycleOf)
 {
@@ -236,10 +284,15 @@ std::vector<CellAddress> Engine::circularCells() const
 
 void Engine::recalculateAll()
 {
+    invalidateAll();
+    recalculate();
+}
+
+void Engine::invalidateAll()
+{
     for (std::uint32_t id = 0; id < cells_.size(); ++id)
         if (cells_[id].live)
             enqueue(id);
-    recalculate();
 }
 
 void Engine::compute(std::uint32_t id)
@@ -261,6 +314,8 @@ void Engine::compute(std::uint32_t id)
 Value Engine::ensureComputed(std::uint32_t id)
 {
     FormulaCell& c = cells_[id];
+    if (c.computing && iterating_)
+        return value(id); // a formula of an iterated cycle reading itself
     if (c.computing || (c.dirty && computeDepth_ >= kMaxOnDemandDepth))
         return Value::error(kCircularError);
     if (c.dirty)

@@ -25,7 +25,9 @@
 // per run of one height; v count, then v first row, v last row per run of
 // hidden rows. Readers of 1.0 and 1.1 stop before them.
 // Version 1.3 adds at NAME's end the names of single sheets: v count, then
-// v sheet, t name, t formula per name.
+// v sheet, t name, t formula per name, and the section CALC: u8 1 for
+// manual calculation, u8 1 for iteration, v maximum count, f64 maximum
+// change.
 #pragma once
 
 #include "io/chunk_file.h"
@@ -55,6 +57,7 @@ inline constexpr ChunkTag kFormatsTag = chunkTag("NFMT"); // number-format list
 inline constexpr ChunkTag kNamesTag = chunkTag("NAME");   // defined names
 inline constexpr ChunkTag kSheetTag = chunkTag("SHET");   // one sheet's settings
 inline constexpr ChunkTag kCellsTag = chunkTag("CELL");   // one sheet's cells
+inline constexpr ChunkTag kCalcTag = chunkTag("CALC");    // how the workbook calculates
 
 // Kinds of cell runs and of stored values. Numbers of the file, not of the
 // engine: they never change.

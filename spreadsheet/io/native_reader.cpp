@@ -23,7 +23,7 @@ namespace {
 
 struct Sections
 {
-    std::optional<QByteArrayView> book, formats, names;
+    std::optional<QByteArrayView> book, formats, names, calc;
     std::map<int, QByteArrayView> settings, cells; // by sheet index
 };
 
@@ -63,6 +63,8 @@ Sections sortSections(const std::vector<Chunk>& chunks)
             once(s.formats, c.payload, "number formats");
         } else if (c.tag == kNamesTag) {
             once(s.names, c.payload, "defined names");
+        } else if (c.tag == kCalcTag) {
+            once(s.calc, c.payload, "calculation settings");
         } else if (c.tag == kSheetTag || c.tag == kCellsTag) {
             ByteReader in(c.payload);
             const int index = sheetIndexOf(in);
@@ -155,6 +157,22 @@ void readNames(QByteArrayView payload, Workbook& wb, ReadBudget& budget)
         wb.defineName(name, formula, int(sheet));
     }
     check(in, QStringLiteral("defined names"));
+}
+
+void readCalc(QByteArrayView payload, Workbook& wb)
+{
+    ByteReader in(payload);
+    CalcSettings c;
+    c.manual = in.u8() != 0;
+    c.iterate = in.u8() != 0;
+    c.maxIterations = int(std::min<std::uint64_t>(in.varint(), 1u << 20));
+    c.maxChange = in.f64();
+    check(in, QStringLiteral("calculation settings"));
+    try {
+        wb.setCalcSettings(c);
+    } catch (const EngineError& e) {
+        throw Damage{QStringLiteral("its calculation settings are out of range (%1)").arg(e.message())};
+    }
 }
 
 // Reads count sizes or indices; each index below limit.
@@ -402,6 +420,8 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb, ReadState& state)
         readFormats(*s.formats, wb);
     if (s.names)
         readNames(*s.names, wb, budget);
+    if (s.calc)
+        readCalc(*s.calc, wb);
     for (const auto& [index, payload] : s.settings) {
         if (index >= wb.sheetCount())
             throw Damage{QStringLiteral("it holds settings of a sheet it does not name")};

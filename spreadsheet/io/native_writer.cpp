@@ -77,6 +77,14 @@ void writeNames(ByteWriter& out, const Workbook& wb)
     }
 }
 
+void writeCalc(ByteWriter& out, const CalcSettings& c)
+{
+    out.u8(c.manual ? 1 : 0);
+    out.u8(c.iterate ? 1 : 0);
+    out.varint(std::uint64_t(c.maxIterations));
+    out.f64(c.maxChange);
+}
+
 // Sizes beyond 16 bits (over 45 inches) are kept at the largest the file
 // holds, which is also the largest the control reports.
 void writeSizes(ByteWriter& out, const std::map<int, int>& sizes)
@@ -243,6 +251,8 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
         file.end();
     }
     writeNames(file.begin(kNamesTag), wb);
+    file.end();
+    writeCalc(file.begin(kCalcTag), wb.calcSettings());
     file.end();
     for (int i = 0; i < wb.sheetCount(); ++i) {
         writeSheetSettings(file.begin(kSheetTag), i, wb.sheet(i));

@@ -81,6 +81,9 @@ void Workbook::resetProperties()
     pageFooter_ = QStringLiteral("Page &P");
     numberFormats_ = initialNumberFormats();
     styles_.clear();
+    calc_ = {};
+    calcPending_ = false;
+    engine_->setIteration({});
 }
 
 int Workbook::sheetCount() const { return int(sheets_.size()); }
@@ -227,6 +230,14 @@ void Workbook::recalculateIfDue()
 {
     if (!engine_->hasPending())
         return;
+    if (calc_.manual) {
+        // Volatile formulas alone wait for the next calculation unannounced.
+        if (!calcPending_ && engine_->hasDirty()) {
+            calcPending_ = true;
+            notify({Change::Kind::Properties, {}});
+        }
+        return;
+    }
     engine_->recalculate();
     notify({Change::Kind::Recalculated, {}});
 }
@@ -234,7 +245,42 @@ void Workbook::recalculateIfDue()
 void Workbook::recalculateAll()
 {
     engine_->recalculateAll();
+    calcPending_ = false;
     notify({Change::Kind::Recalculated, {}});
+}
+
+void Workbook::setCalcSettings(const CalcSettings& settings)
+{
+    if (settings.maxIterations < 1 || settings.maxIterations > 32767)
+        throw EngineError(QStringLiteral("The number of iterations must lie between 1 and 32767"));
+    if (!(settings.maxChange >= 0) || !std::isfinite(settings.maxChange))
+        throw EngineError(QStringLiteral("The maximum change must be a number of 0 or more"));
+    if (settings == calc_)
+        return;
+    const bool iterationChanged = settings.iterate != calc_.iterate || settings.maxIterations != calc_.maxIterations
+                                  || settings.maxChange != calc_.maxChange;
+    calc_ = settings;
+    engine_->setIteration({settings.iterate, settings.maxIterations, settings.maxChange});
+    modified_ = true;
+    notify({Change::Kind::Properties, {}});
+    // Cycles computed the other way must be computed again, and so must
+    // what reads them.
+    if (iterationChanged)
+        engine_->invalidateAll();
+    if (calc_.manual)
+        recalculateIfDue();
+    else
+        calculateNow();
+}
+
+void Workbook::calculateNow()
+{
+    const bool wasPending = calcPending_;
+    calcPending_ = false;
+    engine_->recalculate();
+    notify({Change::Kind::Recalculated, {}});
+    if (wasPending)
+        notify({Change::Kind::Properties, {}});
 }
 
 void Workbook::recalculateVolatile() { recalculateIfDue(); }

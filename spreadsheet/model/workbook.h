@@ -84,6 +84,19 @@ struct DefinedName
     int scope = -1;  // the sheet it belongs to, or -1 for the whole workbook
 };
 
+// How the workbook calculates. Manual: edits leave their dependents as they
+// were until calculateNow; the workbook says a calculation is pending.
+// Iterate: cycles of formulas are computed over and over (Engine::Iteration)
+// instead of showing the cycle error.
+struct CalcSettings
+{
+    bool manual = false;
+    bool iterate = false;
+    int maxIterations = 100; // 1 to 32767
+    double maxChange = 0.001;
+    friend bool operator==(const CalcSettings&, const CalcSettings&) = default;
+};
+
 // How sortRange orders a range. Keys name sheet columns when rows are
 // sorted and sheet rows when columns are, the first key deciding first.
 struct SortKey
@@ -225,9 +238,18 @@ public:
     // reference or range.
     std::optional<RangeAddress> nameRange(QStringView name, int sheet) const;
 
-    // Recalculation. Edits recalculate their dependents by themselves;
-    // recalculateAll recomputes every formula (after loading, or on demand).
+    // Recalculation. Edits recalculate their dependents by themselves
+    // unless calculation is manual; recalculateAll recomputes every formula
+    // (after loading, or on demand).
     void recalculateAll();
+    const CalcSettings& calcSettings() const { return calc_; }
+    // Refuses a count or change out of range. Back to automatic, what is
+    // pending is calculated at once.
+    void setCalcSettings(const CalcSettings& settings);
+    // What F9 does: everything pending, and the volatile formulas.
+    void calculateNow();
+    // In manual mode, whether an edit left formulas to calculate.
+    bool isCalculationPending() const { return calcPending_; }
     // Runs volatile formulas and their dependents again.
     void recalculateVolatile();
     // What the formula engine knows of the formulas, such as the cycles
@@ -397,6 +419,8 @@ private:
     int activeSheet_ = 0;
     int batchDepth_ = 0;
     bool recordUndo_ = true;
+    CalcSettings calc_;
+    bool calcPending_ = false;
     bool batchTouched_ = false;
     bool batchSheets_ = false; // the batch touched more than one sheet
     RangeAddress batchRange_;

@@ -41,6 +41,10 @@ Workbook::Loader::~Loader()
     for (const RangeAddress& r : touched_)
         if (r.row1 <= r.row2)
             wb_.afterEdit(r);
+    // A file's stored results are not kept, so even a workbook that
+    // calculates by hand is calculated once when it is read.
+    if (wb_.calc_.manual)
+        wb_.engine_->recalculate();
 }
 
 void Workbook::Loader::put(const CellAddress& at, const CellSlot& slot)

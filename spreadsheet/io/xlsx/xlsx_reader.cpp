@@ -14,6 +14,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 namespace sheet::xlsx {
 namespace {
@@ -38,6 +40,7 @@ struct WorkbookPart
     std::vector<NameElement> names;
     int activeTab = 0;
     bool date1904 = false;
+    CalcSettings calc;
 };
 
 QByteArray readPart(Package& package, const QString& part)
@@ -73,6 +76,18 @@ const Relationship* findType(const std::vector<Relationship>& rels, QStringView 
         if (!r.external && r.type == type)
             return &r;
     return nullptr;
+}
+
+// Counts and changes out of range fall back to what Excel takes then.
+CalcSettings calcSettingsOf(const XmlInput& in)
+{
+    CalcSettings c;
+    c.manual = in.rawAttribute("calcMode") == "manual";
+    c.iterate = in.flag("iterate");
+    c.maxIterations = int(std::clamp<qint64>(in.integer("iterateCount").value_or(100), 1, 32767));
+    const double change = in.number("iterateDelta").value_or(0.001);
+    c.maxChange = std::isfinite(change) && change >= 0 ? change : 0.001;
+    return c;
 }
 
 WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadContext& context)
@@ -112,6 +127,8 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
                     wb.activeTab = int(in.integer("activeTab").value_or(0));
         } else if (name == "workbookPr") {
             wb.date1904 = in.flag("date1904");
+        } else if (name == "calcPr") {
+            wb.calc = calcSettingsOf(in);
         } else if (name == "workbookProtection") {
             // LibreOffice writes the element even when nothing is locked.
             if (in.flag("lockStructure") || in.flag("lockWindows"))
@@ -304,6 +321,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     const std::vector<int> sheetIndex = createSheets(c, book, rels, parts);
     c.sheetCount = int(parts.size());
     defineNames(c, book.names, sheetIndex);
+    wb->setCalcSettings(book.calc);
     {
         Workbook::Loader loader(*wb);
         c.loader = &loader;

@@ -96,7 +96,17 @@ QByteArray workbookPart(const Workbook& wb)
         }
         out += "</definedNames>";
     }
-    out += "<calcPr calcId=\"191029\"/></workbook>";
+    const CalcSettings& calc = wb.calcSettings();
+    out += "<calcPr calcId=\"191029\"";
+    if (calc.manual)
+        out += " calcMode=\"manual\"";
+    if (calc.iterate)
+        out += " iterate=\"1\"";
+    // Always given: LibreOffice takes another change than 0.001 when the
+    // attribute is left out.
+    out += " iterateCount=\"" + QByteArray::number(calc.maxIterations) + '"';
+    out += " iterateDelta=\"" + QByteArray::number(calc.maxChange, 'g', 17) + '"';
+    out += "/></workbook>";
     return out;
 }
 

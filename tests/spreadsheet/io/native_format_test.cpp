@@ -93,6 +93,8 @@ void fillSettings(Workbook& wb)
     s.setSelection({RangeAddress{1, 9, 1, 12, 3}, RangeAddress{1, 0, 5, kMaxRows - 1, 5}});
     wb.sheet(2).setActiveCell(kMaxRows - 1, kMaxCols - 1);
     wb.setActiveSheet(1);
+    // Calculated by hand, yet read back calculated and with nothing pending.
+    wb.setCalcSettings({true, true, 50, 0.0001});
 }
 
 std::unique_ptr<Workbook> roundTrip(const Workbook& wb)
@@ -119,6 +121,7 @@ TEST(NativeFormat, KeepsEverythingTheWorkbookHolds)
     EXPECT_EQ(back->value(at(2, "B2")), Value::error(Error::Ref));
     EXPECT_FALSE(back->isModified());
     EXPECT_FALSE(back->canUndo());
+    EXPECT_FALSE(back->isCalculationPending());
 }
 
 // A cycle's error is ours alone, held as a formula's result and, once

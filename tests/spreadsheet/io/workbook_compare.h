@@ -36,6 +36,7 @@ inline void expectSameWorkbook(const Workbook& a, const Workbook& b)
     EXPECT_EQ(a.pageFooter(), b.pageFooter());
     EXPECT_EQ(a.numberFormats(), b.numberFormats());
     EXPECT_EQ(a.activeSheet(), b.activeSheet());
+    EXPECT_TRUE(a.calcSettings() == b.calcSettings());
     const auto namesA = a.definedNames();
     const auto namesB = b.definedNames();
     ASSERT_EQ(namesA.size(), namesB.size());
