@@ -157,9 +157,13 @@ public:
     QString FLanguageFile;
     QString languageFilePath() const;
 
-    // Formula shortcuts (commands/).
+    // Formula shortcuts and data tools (commands/).
     void Summation1Click();
     void Random1Click();
+    void Sort1Click();
+    void Calculation1Click();
+    void DefinedName1Click();
+    void Goto1Click();
 
     // Rows, columns, sheets, page breaks, hiding and protection (commands/).
     void Rows1Click();

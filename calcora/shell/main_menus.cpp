@@ -41,6 +41,7 @@ constexpr Picture AutoSum{nullptr, "autosum"};
 constexpr Picture Protect{nullptr, "protect"};
 constexpr Picture Unprotect{nullptr, "unprotect"};
 constexpr Picture HelpIndex{"help-contents", "help"};
+constexpr Picture Sort{"view-sort-ascending", "sort"};
 } // namespace pic
 
 const MenuEntry kMainMenu[] = {
@@ -69,7 +70,10 @@ const MenuEntry kMainMenu[] = {
     item("Exit1", "E&xit", nullptr, nullptr, on<&TForm1::Exit1Click>, pic::Exit),
     end(),
     submenu("Edit1", "&Edit"),
-    // Cut1, Copy1, Paste1, Paste Values, separator, Goto1 "&Go to...", ClearCell1 "Clear Cell",
+    // Cut1, Copy1, Paste1, Paste Values
+    separator(),
+    item("Goto1", "&Go to...", nullptr, "Go to a Specified Cell.", on<&TForm1::Goto1Click>),
+    // ClearCell1 "Clear Cell",
     // separator, Clear All, separator, ObjectProperties1 "Object Properties"
     end(),
     submenu("View1", "&View"),
@@ -152,7 +156,11 @@ const MenuEntry kMainMenu[] = {
     item("ProtectionStatus1", "Protection &Status...", nullptr, nullptr, on<&TForm1::ProtectionStatus1Click>),
     end(),
     submenu("Data1", "D&ata"),
-    // Sort1 "Sort Data...", "Calculation...", separator, "Validation Rule...", "Defined Name..."
+    item("Sort1", "Sort Data...", nullptr, nullptr, on<&TForm1::Sort1Click>, pic::Sort),
+    item("Calculation1", "Calculation...", nullptr, nullptr, on<&TForm1::Calculation1Click>),
+    separator(),
+    // ValidationRule2 "Validation Rule..."
+    item("DefinedName2", "Defined Name...", nullptr, nullptr, on<&TForm1::DefinedName1Click>),
     end(),
     submenu("Database1", "Data&base"),
     // Connect, Query1 "Query...", Disconnect1 "Disconnect"
@@ -190,7 +198,8 @@ const MenuEntry kToolBar1[] = {
     separator(),
     button("ToolButton11", "Borderstyle|Changes the Borderstyle of the Selected Cell(s).", on<&TForm1::Border1Click>,
            pic::Border),
-    // ToolButton14 Sort Data, Connect to Database, btnQuery Query
+    button("ToolButton14", "Sort Data|Sort the Selected Data.", on<&TForm1::Sort1Click>, pic::Sort),
+    // Connect to Database, btnQuery Query
 };
 
 const MenuEntry kToolBar2[] = {

@@ -3,6 +3,7 @@
 // ShowOpenDialog and ShowSaveAsDialog; the grid fills it (sheet_book_view.cpp).
 #pragma once
 
+#include "dialogs/qt_data_dialogs.h"
 #include "dialogs/qt_format_dialogs.h"
 #include "dialogs/structure_dialogs.h"
 #include "dispatch/sheet_book_core.h"
@@ -140,6 +141,7 @@ private:
     QtRecalcProgress recalcProgress_{this};
     dialogs::QtFormatDialogs formatDialogs_{this};
     dialogs::QtStructureDialogs structureDialogs_{this};
+    dialogs::QtDataDialogs dataDialogs_{this};
     view::GridView* grid_ = nullptr;
     EventSink* sink_ = nullptr;
     std::unordered_map<DispId, ViewMember> view_;

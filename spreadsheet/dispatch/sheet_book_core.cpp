@@ -18,6 +18,7 @@ SheetBookCore::SheetBookCore()
     installWorkbookMembers();
     installFileMembers();
     installFormatMembers();
+    installDataMembers();
 }
 
 SheetBookCore::~SheetBookCore() { book_->removeListener(listener_); }

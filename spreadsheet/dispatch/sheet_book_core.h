@@ -7,6 +7,7 @@
 
 #include "dispatch/component.h"
 #include "io/workbook_format.h"
+#include "model/address.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct CellStyle;
 
 namespace sheet::dispatch {
 
+class DataDialogs;
 class FormatDialogs;
 class StructureDialogs;
 
@@ -93,6 +95,7 @@ public:
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
     void setFormatDialogs(FormatDialogs* dialogs) { formatDialogs_ = dialogs; }
     void setStructureDialogs(StructureDialogs* dialogs) { structureDialogs_ = dialogs; }
+    void setDataDialogs(DataDialogs* dialogs) { dataDialogs_ = dialogs; }
     // Long reads and writes report through this, so that the widget can
     // show its progress window with Cancel; the core itself shows nothing.
     void setFileProgress(io::TransferObserver* progress) { progress_ = progress; }
@@ -130,6 +133,10 @@ private:
     void installFormatMembers();
     void installFormatDialogMembers();
     FormatDialogs& formatDialogs(const Member& m);
+    void installDataMembers();
+    DataDialogs& dataDialogs(const Member& m);
+    // The first range of the selection on the active sheet.
+    RangeAddress firstSelectedRange() const;
     void changeSelection(const std::function<void(CellStyle&)>& change);
     void applyNumberFormat(const QString& code);
     void fitRowsToFont(std::int16_t twips);
@@ -157,6 +164,7 @@ private:
     FileDialogs* dialogs_ = nullptr;
     FormatDialogs* formatDialogs_ = nullptr;
     StructureDialogs* structureDialogs_ = nullptr;
+    DataDialogs* dataDialogs_ = nullptr;
     io::TransferObserver* progress_ = nullptr;
     UserNotices* notices_ = nullptr;
     std::function<void()> commitEdit_;

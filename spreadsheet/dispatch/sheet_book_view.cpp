@@ -23,7 +23,7 @@ Color fromQColor(const QColor& c) { return Color::rgb(c.red(), c.green(), c.blue
 // Members after which the sheet's active cell or sheet may have moved.
 bool movesTheView(DispId id, InvokeKind kind)
 {
-    return id == id::SetActiveCell || (id == id::Sheet && kind == InvokeKind::PropertyPut);
+    return id == id::SetActiveCell || id == id::ShowGotoDialog || (id == id::Sheet && kind == InvokeKind::PropertyPut);
 }
 
 } // namespace
@@ -35,6 +35,7 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
     core_.setUserNotices(&notices_);
     core_.setFormatDialogs(&formatDialogs_);
     core_.setStructureDialogs(&structureDialogs_);
+    core_.setDataDialogs(&dataDialogs_);
     core_.workbook().setRecalcProgress(&recalcProgress_);
     grid_ = new view::GridView(core_.workbook(), this);
     auto* layout = new QVBoxLayout(this);

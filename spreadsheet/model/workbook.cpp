@@ -406,22 +406,45 @@ std::vector<DefinedName> Workbook::definedNames() const
     return out;
 }
 
+namespace {
+
+// The cells that code of one reference, perhaps in parentheses, names.
+std::optional<RangeAddress> referenceOf(const Formula& code, int sheetCount)
+{
+    std::size_t i = code.rootIndex();
+    while (code.nodes[i].op == Op::Paren)
+        --i;
+    const Node& n = code.nodes[i];
+    if (n.op != Op::Ref && n.op != Op::Area)
+        return std::nullopt;
+    const RangeAddress r = resolveRef(n, 0, 0).range;
+    if (!isOnSheet(r) || r.sheet >= sheetCount)
+        return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+std::optional<RangeAddress> Workbook::resolveReference(QStringView text, int sheet) const
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty() || sheet < 0 || sheet >= sheetCount())
+        return std::nullopt;
+    const ParseResult parsed = parseFormula(t, parseEnvironment(sheet));
+    if (!parsed.ok())
+        return std::nullopt;
+    const Formula& code = *parsed.formula;
+    if (code.nodes.size() == 1 && code.nodes[0].op == Op::Name)
+        return nameRange(code.strings[code.nodes[0].index], nameSheet(code.nodes[0], sheet));
+    return referenceOf(code, sheetCount());
+}
+
 std::optional<RangeAddress> Workbook::nameRange(QStringView name, int sheet) const
 {
     const FormulaPtr code = engine_->nameCode(name, sheet);
     if (!code)
         return std::nullopt;
-    // Parentheses around the reference do not change what it names.
-    std::size_t i = code->rootIndex();
-    while (code->nodes[i].op == Op::Paren)
-        --i;
-    const Node& n = code->nodes[i];
-    if (n.op != Op::Ref && n.op != Op::Area)
-        return std::nullopt;
-    const RangeAddress r = resolveRef(n, 0, 0).range;
-    if (!isOnSheet(r) || r.sheet >= sheetCount())
-        return std::nullopt;
-    return r;
+    return referenceOf(*code, sheetCount());
 }
 
 std::size_t Workbook::formulaCount() const { return engine_->formulaCount(); }

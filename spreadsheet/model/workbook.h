@@ -237,6 +237,9 @@ public:
     // The cells a name stands for as seen from the sheet, when it is one
     // reference or range.
     std::optional<RangeAddress> nameRange(QStringView name, int sheet) const;
+    // The cells a text such as "B5", "c2:d9", "Sheet2!A1" or a defined name
+    // stands for, read on the sheet; nothing for anything else.
+    std::optional<RangeAddress> resolveReference(QStringView text, int sheet) const;
 
     // Recalculation. Edits recalculate their dependents by themselves
     // unless calculation is manual; recalculateAll recomputes every formula

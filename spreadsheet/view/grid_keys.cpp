@@ -173,6 +173,7 @@ bool GridView::handleKey(QKeyEvent* e)
         beginEdit(book_->editText({book_->activeSheet(), state_.active().row, state_.active().col}), false);
         return true;
     case Qt::Key_Escape: return true;
+    case Qt::Key_F9: book_->calculateNow(); return true;
     default: break;
     }
     if (e->key() == Qt::Key_Space && (ctrl || shift)) {

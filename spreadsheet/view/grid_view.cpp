@@ -90,15 +90,18 @@ void GridView::build()
 
 void GridView::goToNamedCells()
 {
-    // "C250" goes to a cell, "B2:D9" selects a block with its first cell
-    // active; anything else leaves the selection as it was.
-    const QStringList parts = editBar_->nameBox()->text().trimmed().split(QLatin1Char(':'));
+    // "C250" goes to a cell, "B2:D9" or a defined name of cells selects a
+    // block with its first cell active, also on another sheet; anything else
+    // leaves the selection as it was.
+    const auto range = book_->resolveReference(editBar_->nameBox()->text(), book_->activeSheet());
     std::optional<CellAddress> from, to;
-    if (parts.size() <= 2) {
-        from = parseCellName(parts.front());
-        to = parts.size() == 2 ? parseCellName(parts.back()) : from;
+    if (range) {
+        from = CellAddress{range->sheet, range->row1, range->col1};
+        to = CellAddress{range->sheet, range->row2, range->col2};
     }
     if (from && to && (!editing_ || endEdit())) {
+        if (from->sheet != book_->activeSheet())
+            setActiveSheet(from->sheet);
         SelectionState next = state_;
         next.moveTo(std::min(from->row, to->row), std::min(from->col, to->col));
         next.extendTo(std::max(from->row, to->row), std::max(from->col, to->col));
@@ -155,6 +158,7 @@ void GridView::onChange(const Change& change)
     }
     if (!editing_)
         refreshEditBar();
+    editBar_->showCalculationPending(book_->isCalculationPending());
     area_->update();
 }
 

@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     QStringList topLevel;
     for (const QAction* a : form->menuBar()->actions())
         topLevel << a->text();
-    EXPECT_EQ(topLevel, (QStringList{"&File", "&View", "&Insert", "&Draw", "F&ormat", "&Help"}));
+    EXPECT_EQ(topLevel, (QStringList{"&File", "&Edit", "&View", "&Insert", "&Draw", "F&ormat", "D&ata", "&Help"}));
     const QMenu* file = form->menuBar()->actions().front()->menu();
     EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-", "&Send", "-",
                                             "Document History...", "-", "E&xit"}));
@@ -234,12 +234,23 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     EXPECT_EQ(toolBarNames(form->ToolBar1),
               (QStringList{"ToolButton4", "ToolButton6", "ToolButton7", "|", "sedtSize", "|", "ToolButton35", "btnBold",
                            "btnItalic", "btnUnderline", "|", "ToolButton12", "btnCenterAcross", "|", "ToolButton2",
-                           "ToolButton3", "|", "ToolButton11"}));
+                           "ToolButton3", "|", "ToolButton11", "ToolButton14"}));
     EXPECT_EQ(toolBarNames(form->ToolBar2),
               (QStringList{"ToolButton16", "ToolButton18", "ToolButton19", "ToolButton20", "ToolButton34", "Fixed",
                            "ToolButton36", "ToolButton37", "ToolButton21", "|", "ToolButton38", "|", "ToolButton41",
                            "ToolButton42", "ToolButton33"}));
     EXPECT_FALSE(form->PopupMenu1->isEmpty());
+    const QMenu* data = nullptr;
+    for (const QAction* a : form->menuBar()->actions())
+        if (a->text() == QStringLiteral("D&ata"))
+            data = a->menu();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(menuTexts(data), (QStringList{"Sort Data...", "Calculation...", "-", "Defined Name..."}));
+    EXPECT_EQ(form->action(QStringLiteral("Goto1"))->statusTip(), QStringLiteral("Go to a Specified Cell."));
+    QAction* sort = form->action(QStringLiteral("ToolButton14"));
+    EXPECT_EQ(sort->toolTip(), QStringLiteral("Sort Data"));
+    EXPECT_EQ(sort->statusTip(), QStringLiteral("Sort the Selected Data."));
+    EXPECT_FALSE(sort->icon().isNull());
     QAction* save = form->action(QStringLiteral("ToolButton7"));
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save"));
     EXPECT_EQ(save->statusTip(), QStringLiteral("Saves the Current Spreadsheet to Disk."));

@@ -1,6 +1,8 @@
 // Editing in the cell and in the edit bar, clearing, and undo and redo.
 #include "grid_fixture.h"
 
+#include <QLabel>
+
 namespace sheet::view::test {
 namespace {
 
@@ -248,6 +250,31 @@ TEST_F(EditingTest, NameBoxGoesToAReference)
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(active(), (CellAddress{0, 1, 1}));
     EXPECT_EQ(name->text(), QStringLiteral("B2"));
+}
+
+TEST_F(EditingTest, NameBoxGoesToADefinedNameOnItsSheet)
+{
+    book.insertSheet(1, QStringLiteral("Data"));
+    book.defineName(QStringLiteral("Totals"), QStringLiteral("Data!$C$3:$D$4"));
+    QLineEdit* name = grid->editBar()->nameBox();
+    name->setText(QStringLiteral("totals"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(book.activeSheet(), 1);
+    EXPECT_EQ(grid->selection(), std::vector{range(2, 2, 3, 3)});
+}
+
+TEST_F(EditingTest, F9CalculatesAWorkbookThatWaitsAndTheBarSaysSo)
+{
+    set(0, 0, QStringLiteral("2"));
+    set(0, 1, QStringLiteral("=A1*3"));
+    book.setCalcSettings({true});
+    QLabel* pending = grid->editBar()->pendingLabel();
+    set(0, 0, QStringLiteral("5"));
+    EXPECT_EQ(book.value({0, 0, 1}), Value::number(6));
+    EXPECT_FALSE(pending->isHidden());
+    key(Qt::Key_F9);
+    EXPECT_EQ(book.value({0, 0, 1}), Value::number(15));
+    EXPECT_TRUE(pending->isHidden());
 }
 
 TEST_F(EditingTest, DeleteClearsEveryRangeInOneUndoStep)
