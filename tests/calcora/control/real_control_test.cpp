@@ -83,7 +83,7 @@ TEST_F(RealControl, SaveAndReopenThroughTheBinding)
     std::int16_t kept = type;
     EXPECT_THROW(FBook1.ReadWorkbook(dir.filePath("missing.vwb"), kept), sheet::dispatch::DispatchError);
     EXPECT_EQ(kept, 1);
-    EXPECT_THROW(FBook1.ShowSortDialog(), sheet::dispatch::DispatchError);
+    EXPECT_THROW(FBook1.SetActiveCell(0, 1), sheet::dispatch::DispatchError); // no row 0
     FBook1.ReleaseWorkbook();
 }
 
