@@ -58,6 +58,9 @@ void Workbook::sortRange(const RangeAddress& range, const SortOptions& o)
     (o.byColumns ? r.col1 : r.row1) += o.header ? 1 : 0;
     if (r.row1 > r.row2 || r.col1 > r.col2)
         return;
+    // Sorting rewrites every cell it moves, so a locked one on a protected
+    // sheet refuses it as an edit would.
+    checkUnlocked(r);
 
     const int count = o.byColumns ? r.cols() : r.rows();
     const std::size_t k = o.keys.size();

@@ -58,6 +58,10 @@ TEST_F(ProtectionTest, LockedCellsRefuseEveryChange)
          }},
         {"sizing rows", [](Workbook& w) { w.setRowHeights(0, 0, 0, 600); }},
         {"hiding columns", [](Workbook& w) { w.setColumnsHidden(0, 0, 0, true); }},
+        {"sorting",
+         [](Workbook& w) {
+             w.sortRange(RangeAddress{0, 0, 0, 0, 1}, {{{0, true}}, false, true, false});
+         }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
@@ -76,6 +80,9 @@ TEST_F(ProtectionTest, UnlockedCellsOtherSheetsAndUnprotectingStayFree)
 {
     put("C2", "=A1+1");
     EXPECT_EQ(val("C2"), "6");
+    put("C3", "1");
+    wb.sortRange(RangeAddress{0, 1, 2, 2, 2}, {{{2, false}}, false, false, false});
+    EXPECT_EQ(val("C2"), "1") << "unlocked cells sort";
     wb.clearRange(RangeAddress{0, 0, 2, 2, 2});
     changeStyles(wb, {RangeAddress{0, 1, 2, 1, 2}}, [](CellStyle& s) { s.font.italic = true; });
     EXPECT_TRUE(cellStyle(wb, at("C2")).font.italic);
