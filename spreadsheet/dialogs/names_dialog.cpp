@@ -48,6 +48,9 @@ NamesDialog::NamesDialog(const dispatch::NameEditing& editing, QWidget* parent) 
     connect(delete_, &QPushButton::clicked, this, &NamesDialog::deleteName);
     connect(list_, &QListWidget::currentRowChanged, this, &NamesDialog::showChosen);
     refresh();
+    // The list, given the focus, would make its first name current and so
+    // replace the suggested reference before the user chose anything.
+    name_->setFocus();
 }
 
 void NamesDialog::refresh(const QString& select, int selectScope)
