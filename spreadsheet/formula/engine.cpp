@@ -39,6 +39,7 @@ std::uint32_t Engine::addFormula(const CellAddress& at, FormulaPtr code)
 
 void Engine::removeFormula(std::uint32_t id)
 {
+    dropArray(id);
     unregisterFormula(id);
     if (cells_[id].onCycle)
         leaveCycle(id);
@@ -72,6 +73,7 @@ void Engine::clear()
     cycles_.clear();
     madeNewCycle_ = false;
     lookups_.clear();
+    spills_.clear();
 }
 
 void Engine::collectPrecedents(const FormulaCell& c)
@@ -217,6 +219,11 @@ void Engine::cellChanged(const CellAddress& at)
     deps_.dependentsOf(at, scratch_);
     for (std::uint32_t id : scratch_)
         enqueue(id);
+    // A cell typed into an array's block (or cleared in the way of a
+    // blocked one) makes the array compute again.
+    if (!spills_.empty())
+        if (const SpillEntry* e = spills_.covering(at, true); e && !(cells_[e->anchor].pos == at))
+            enqueue(e->anchor);
 }
 
 Value Engine::cellValue(const CellAddress& at)
@@ -231,7 +238,7 @@ Value Engine::cellValue(const CellAddress& at)
     }
     const CellSlot s = store->get(at.row, at.col);
     switch (s.kind) {
-    case CellKind::Empty: return Value();
+    case CellKind::Empty: return spills_.empty() ? Value() : shownInBlock(at);
     case CellKind::Number: return Value::number(s.number);
     case CellKind::Text: return Value::text(wb_.strings().text(s.id));
     case CellKind::Boolean: return Value::boolean(s.id != 0);
@@ -275,6 +282,10 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
     std::vector<std::pair<CellAddress, FormulaPtr>> changed;
     RemadeCodes remade;
     lookups_.clear();
+    // Array blocks move with their formulas: each is laid out afresh.
+    for (std::uint32_t anchor : spills_.anchors())
+        enqueue(anchor);
+    spills_.clear();
     deps_.clear();
     volatile_.clear();
     names_.applyStructure(e);

@@ -17,6 +17,7 @@
 #include "formula/dependency_tracker.h"
 #include "formula/formula.h"
 #include "formula/lookup_index.h"
+#include "formula/spill_index.h"
 #include "formula/value.h"
 #include "model/address.h"
 #include "model/progress.h"
@@ -187,6 +188,14 @@ public:
     const NameTable& names() const { return names_; }
     void restoreNames(const NameTable& names);
 
+    // Array results: the value an empty cell shows when an array formula's
+    // result covers it (nothing otherwise), and the block of the array
+    // whose anchor is formula id, unless it is one cell or blocked.
+    Value spilledValue(const CellAddress& at) const;
+    const SpillEntry* arrayBlock(std::uint32_t id) const { return spills_.find(id); }
+    const SpillEntry* arrayBlockAt(const CellAddress& at) const { return spills_.covering(at, false); }
+    const SpillIndex& spills() const { return spills_; }
+
     // Used by the evaluator.
     Value cellValue(const CellAddress& at);
     Value ensureComputed(std::uint32_t id);
@@ -220,6 +229,20 @@ private:
     void registerNameUsers();
     void setValue(std::uint32_t id, const Value& v);
     void compute(std::uint32_t id);
+    // An array formula's result into its cell and block, and the readers of
+    // cells whose shown value changed queued.
+    void placeArray(std::uint32_t id, Matrix result);
+    bool blocks(const RangeAddress& block, const CellAddress& anchor, std::uint32_t id) const;
+    void dropArray(std::uint32_t id);
+    // An array on a cycle keeps its block, every cell of it showing the
+    // cycle error, so that the cycle stays what the next ordering finds.
+    void markArrayCircular(std::uint32_t id);
+    // What an empty cell inside an array's block shows, the array brought
+    // up to date first.
+    Value shownInBlock(const CellAddress& at);
+    void noteShownChanges(const SpillEntry* before, const SpillEntry* after, const CellAddress& anchor);
+    // Another round for the readers of cells an array newly covers or left.
+    void followSpills();
     // The formulas reachable from roots, precedents first; cycleOf[i] is 0
     // for the i-th unless it lies on a cycle, else the number (from 1) of
     // its cycle.
@@ -262,6 +285,9 @@ private:
     int computeDepth_ = 0;
     int evalDepth_ = 0;
     long arrayBudget_ = kArrayBudget;
+    SpillIndex spills_;
+    bool spillsMoved_ = false;
+    int spillRounds_ = 0;
     Progress* progress_ = nullptr;
     std::chrono::milliseconds progressInterval_{50};
 };

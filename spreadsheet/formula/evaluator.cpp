@@ -7,6 +7,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -100,8 +101,8 @@ Value applyBinary(Op op, const Value& a, const Value& b)
 class CallArgs : public ArgList
 {
 public:
-    CallArgs(Evaluator& ev, const Formula& f, const std::size_t* children, std::size_t count)
-        : ev_(ev), f_(f), children_(children), count_(count)
+    CallArgs(Evaluator& ev, const Formula& f, const std::size_t* children, std::size_t count, bool arrays)
+        : ev_(ev), f_(f), children_(children), count_(count), arrays_(arrays)
     {
     }
 
@@ -111,21 +112,98 @@ public:
     {
         if (i >= count_)
             return Value();
+        const Mode mode(ev_, arrays_);
         return ev_.eval(f_, children_[i]);
     }
     Value value(std::size_t i) override
     {
         if (i >= count_)
             return Value();
+        const Mode mode(ev_, arrays_);
         return ev_.evalValue(f_, children_[i]);
     }
 
 private:
+    // Array mode for the arguments of a function that takes arrays, and
+    // back to the caller's mode after them.
+    struct Mode
+    {
+        Evaluator& ev;
+        bool was;
+        Mode(Evaluator& e, bool arrays) : ev(e), was(e.arrayMode_) { e.arrayMode_ = was || arrays; }
+        ~Mode() { ev.arrayMode_ = was; }
+    };
     Evaluator& ev_;
     const Formula& f_;
     const std::size_t* children_;
     std::size_t count_;
+    bool arrays_;
 };
+
+// Arguments computed already, for a function run once per element of an
+// array or given what lifting evaluated.
+class ComputedArgs : public ArgList
+{
+public:
+    ComputedArgs(Evaluator& ev, std::vector<Operand> ops, std::vector<bool> omitted)
+        : ev_(ev), ops_(std::move(ops)), omitted_(std::move(omitted))
+    {
+    }
+    std::size_t size() const override { return ops_.size(); }
+    bool isOmitted(std::size_t i) const override { return i >= ops_.size() || omitted_[i]; }
+    Operand operand(std::size_t i) override { return i < ops_.size() ? ops_[i] : Operand(Value()); }
+    Value value(std::size_t i) override { return i < ops_.size() ? ev_.toScalar(ops_[i]) : Value(); }
+    void set(std::size_t i, Value v) { ops_[i] = std::move(v); }
+
+private:
+    Evaluator& ev_;
+    std::vector<Operand> ops_;
+    std::vector<bool> omitted_;
+};
+
+bool isMultiCell(const Operand& op)
+{
+    if (const auto* m = std::get_if<Matrix>(&op))
+        return m->rows * m->cols > 1;
+    if (const auto* r = std::get_if<RangeAddress>(&op))
+        return !r->isSingleCell();
+    return false;
+}
+
+Matrix Evaluator::runArray(const Formula& f)
+{
+    arrayMode_ = true;
+    const Operand result = eval(f, f.rootIndex());
+    arrayMode_ = false;
+    if (isMultiCell(result))
+        return toMatrix(result);
+    return Matrix{1, 1, {toScalar(result)}};
+}
+
+Matrix Evaluator::runSpilling(const Formula& f)
+{
+    Operand result = eval(f, f.rootIndex());
+    if (auto* m = std::get_if<Matrix>(&result); m && m->rows * m->cols > 1)
+        return std::move(*m);
+    Value v = toScalar(result);
+    return Matrix{1, 1, {v.isEmpty() ? Value::number(0) : std::move(v)}};
+}
+
+std::optional<RangeAddress> Evaluator::spillRange(const CellAddress& anchor)
+{
+    Workbook& wb = engine_.workbook();
+    if (anchor.sheet < 0 || anchor.sheet >= wb.sheetCount())
+        return std::nullopt;
+    const CellSlot s = wb.sheet(anchor.sheet).cells().get(anchor.row, anchor.col);
+    if (s.kind != CellKind::Formula)
+        return std::nullopt;
+    const Value shown = engine_.ensureComputed(s.id);
+    if (const SpillEntry* e = engine_.arrayBlock(s.id); e && !e->blocked)
+        return e->range;
+    if (shown.isError() && shown.asError() == Error::Spill)
+        return std::nullopt;
+    return RangeAddress::of(anchor);
+}
 
 Value Evaluator::run(const Formula& f)
 {
@@ -140,11 +218,35 @@ void Evaluator::forEachCell(const RangeAddress& range, const std::function<bool(
     Workbook& wb = engine_.workbook();
     if (range.sheet < 0 || range.sheet >= wb.sheetCount())
         return;
+    const std::vector<const SpillEntry*> blocks = engine_.spills().meeting(range);
+    if (blocks.empty()) {
+        wb.sheet(range.sheet)
+            .cells()
+            .forEachByRow(range.row1, range.col1, range.row2, range.col2, [&](int row, int col, const CellSlot&) {
+                return visit(row, col, engine_.cellValue({range.sheet, row, col}));
+            });
+        return;
+    }
+    // Cells that arrays spilled into hold nothing in the store: their
+    // places join the stored ones, row by row.
+    std::vector<std::pair<int, int>> places;
     wb.sheet(range.sheet)
         .cells()
         .forEachByRow(range.row1, range.col1, range.row2, range.col2, [&](int row, int col, const CellSlot&) {
-            return visit(row, col, engine_.cellValue({range.sheet, row, col}));
+            places.emplace_back(row, col);
+            return true;
         });
+    for (const SpillEntry* e : blocks)
+        for (int row = std::max(range.row1, e->range.row1); row <= std::min(range.row2, e->range.row2); ++row)
+            for (int col = std::max(range.col1, e->range.col1); col <= std::min(range.col2, e->range.col2); ++col)
+                places.emplace_back(row, col);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (const auto& [row, col] : places) {
+        const Value v = engine_.cellValue({range.sheet, row, col});
+        if (!v.isEmpty() && !visit(row, col, v))
+            return;
+    }
 }
 
 double Evaluator::now() { return engine_.now(); }
@@ -285,12 +387,14 @@ Operand Evaluator::binary(const Formula& f, std::size_t index, const Operand& a)
 {
     const std::size_t right = index - 1;
     const Op op = f.nodes[index].op;
-    if (!std::holds_alternative<Matrix>(a) && isScalarLeaf(f.nodes[right].op)) {
+    const bool aArray = std::holds_alternative<Matrix>(a) || (arrayMode_ && isMultiCell(a));
+    if (!aArray && isScalarLeaf(f.nodes[right].op)) {
         const Value x = toScalar(a);
         return applyBinary(op, x, evalValue(f, right));
     }
     Operand b = eval(f, right);
-    if (!std::holds_alternative<Matrix>(a) && !std::holds_alternative<Matrix>(b))
+    const bool bArray = std::holds_alternative<Matrix>(b) || (arrayMode_ && isMultiCell(b));
+    if (!aArray && !bArray)
         return applyBinary(op, toScalar(a), toScalar(b));
     return elementwise(op, a, b);
 }
@@ -331,13 +435,15 @@ Operand Evaluator::unary(Op op, Operand a)
             return x;
         return op == Op::Negate ? Value::number(-x.asNumber()) : Value::number(x.asNumber() / 100);
     };
+    if (op == Op::UnaryPlus)
+        return a;
+    if (arrayMode_ && std::holds_alternative<RangeAddress>(a) && isMultiCell(a))
+        a = toMatrix(a);
     if (auto* m = std::get_if<Matrix>(&a)) {
         for (Value& v : m->cells)
             v = one(v);
         return a;
     }
-    if (op == Op::UnaryPlus)
-        return a;
     return one(toScalar(a));
 }
 
@@ -379,12 +485,67 @@ Operand Evaluator::call(const Formula& f, std::size_t index)
         children[i] = at - 1;
         at = at - f.nodes[at - 1].size;
     }
-    CallArgs args(*this, f, children, n.argc);
+    if (arrayMode_ && (n.function->flags & Lifts))
+        return lifted(*n.function, f, children, n.argc);
+    CallArgs args(*this, f, children, n.argc, (n.function->flags & ArrayArgs) != 0);
     try {
         return n.function->impl(args, *this);
     } catch (const std::exception&) {
         return Value::error(Error::Value);
     }
+}
+
+Operand Evaluator::lifted(const FunctionDescriptor& fn, const Formula& f, const std::size_t* children,
+                          std::size_t count)
+{
+    std::vector<Operand> ops;
+    std::vector<bool> omitted;
+    ops.reserve(count);
+    int rows = 1, cols = 1;
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        omitted.push_back(f.nodes[children[i]].op == Op::Missing);
+        ops.push_back(eval(f, children[i]));
+        if (isMultiCell(ops.back())) {
+            any = true;
+            ops.back() = toMatrix(ops.back());
+            const Matrix& m = std::get<Matrix>(ops.back());
+            rows = std::max(rows, m.rows);
+            cols = std::max(cols, m.cols);
+        }
+    }
+    auto invoke = [&](ComputedArgs& args) -> Operand {
+        try {
+            return fn.impl(args, *this);
+        } catch (const std::exception&) {
+            return Value::error(Error::Value);
+        }
+    };
+    if (!any) {
+        ComputedArgs args(*this, std::move(ops), std::move(omitted));
+        return invoke(args);
+    }
+    if (long(rows) * cols > kMaxArrayCells || !engine_.chargeArray(long(rows) * cols))
+        return Value::error(Error::Num);
+    Matrix out;
+    out.rows = rows;
+    out.cols = cols;
+    out.cells.reserve(std::size_t(rows) * cols);
+    ComputedArgs args(*this, ops, omitted);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            bool outside = false;
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto* m = std::get_if<Matrix>(&ops[i]);
+                if (!m || m->rows * m->cols <= 1)
+                    continue;
+                const int rr = m->rows == 1 ? 0 : r, cc = m->cols == 1 ? 0 : c;
+                outside = outside || rr >= m->rows || cc >= m->cols;
+                args.set(i, outside ? Value() : m->at(rr, cc));
+            }
+            out.cells.push_back(outside ? Value::error(Error::NA) : toScalar(invoke(args)));
+        }
+    return out;
 }
 
 Operand Evaluator::name(const Formula& f, std::size_t index)

@@ -1,8 +1,13 @@
 // Computes one formula. Operators follow Excel: operands are converted
-// implicitly (a range in a scalar place is intersected with the caller's row
-// or column), the left operand's error wins, and a number that overflows is
+// implicitly, the left operand's error wins, and a number that overflows is
 // #NUM!. Array constants combine element by element. Function arguments are
 // evaluated only when the function asks for them.
+//
+// Where a formula wants one value, a range is intersected with the caller's
+// row or column. Array formulas, and the arguments of functions that take
+// arrays, compute in array mode instead: operators over ranges work element
+// by element (a single row or column repeated to fit the other side), and
+// functions of single values run once per element.
 #pragma once
 
 #include "formula/formula.h"
@@ -32,12 +37,18 @@ public:
     // The result as a cell shows it: a reference gives the intersected
     // cell's value, an array its top-left element, empty gives 0.
     Value run(const Formula& f);
+    // The whole result of an array formula as a block of values (one value
+    // as a block of one).
+    Matrix runArray(const Formula& f);
+    // As run(), except that an array result is kept whole, to spill.
+    Matrix runSpilling(const Formula& f);
 
     // EvalContext
     Value cellValue(const CellAddress& at) override;
     void forEachCell(const RangeAddress& range,
                      const std::function<bool(int row, int col, const Value&)>& visit) override;
     CellAddress caller() const override { return caller_; }
+    std::optional<RangeAddress> spillRange(const CellAddress& anchor) override;
     double now() override;
     double random() override;
     QString sheetName(int sheet) const override;
@@ -57,6 +68,8 @@ private:
     Operand elementwise(Op op, const Operand& a, const Operand& b);
     Operand unary(Op op, Operand a);
     Operand call(const Formula& f, std::size_t index);
+    // A function of single values given arrays: once per element.
+    Operand lifted(const FunctionDescriptor& fn, const Formula& f, const std::size_t* children, std::size_t count);
     Operand name(const Formula& f, std::size_t index);
     Operand referenceOp(const Formula& f, std::size_t index, Operand a);
     Matrix toMatrix(const Operand& op);
@@ -66,7 +79,11 @@ private:
     CellAddress caller_;
     int originRow_, originCol_; // of the code being evaluated
     int nameDepth_ = 0;
+    bool arrayMode_ = false;
 };
+
+// Whether an operand holds more than one value.
+bool isMultiCell(const Operand& op);
 
 // Excel's scalar operators on two values (already single values).
 Value applyBinary(Op op, const Value& a, const Value& b);

@@ -33,6 +33,17 @@ bool Formula::isConstant() const
     return nodes.size() == 2 && root.op == Op::Negate && nodes[0].op == Op::Number;
 }
 
+FormulaPtr withArrayKind(const FormulaPtr& code, ArrayKind kind, int rows, int cols)
+{
+    if (code->arrayKind == kind && code->arrayRows == rows && code->arrayCols == cols)
+        return code;
+    auto copy = std::make_shared<Formula>(*code);
+    copy->arrayKind = kind;
+    copy->arrayRows = kind == ArrayKind::Legacy ? rows : 1;
+    copy->arrayCols = kind == ArrayKind::Legacy ? cols : 1;
+    return copy;
+}
+
 FormulaPtr unparsedFormula(const QString& text)
 {
     auto f = std::make_shared<Formula>();

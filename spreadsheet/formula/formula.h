@@ -111,6 +111,24 @@ struct Node
     friend bool operator==(const Node& a, const Node& b);
 };
 static_assert(sizeof(Node) == 32, "every formula of a file holds a few of these");
+// How a cell's formula treats arrays. None: as older spreadsheets computed
+// a formula in one cell, a range where one value is wanted is intersected
+// with the cell's row or column, and an array result shows its first
+// element. Spilling (a formula typed into a cell): computed the same way,
+// but a result that is an array spills into the cells below and to the
+// right. Dynamic (a dynamic array formula of a file): computed as an array
+// formula throughout, operators over ranges element by element, and
+// spilling. Legacy: an array formula entered over a block of cells
+// (arrayRows by arrayCols from its cell), which shows the result's elements
+// in that block.
+enum class ArrayKind : std::uint8_t
+{
+    None,
+    Spilling,
+    Dynamic,
+    Legacy
+};
+
 struct Formula
 {
     std::vector<Node> nodes;
@@ -118,6 +136,8 @@ struct Formula
     std::vector<Matrix> arrays;
     bool isVolatile = false; // calls RAND, NOW, TODAY or the like
     bool usesNames = false;
+    ArrayKind arrayKind = ArrayKind::None;
+    int arrayRows = 1, arrayCols = 1; // the block of a Legacy array formula
 
     std::size_t rootIndex() const { return nodes.size() - 1; }
     // The first operand of an operator or parenthesis at index (see
@@ -136,6 +156,9 @@ struct Formula
 };
 
 using FormulaPtr = std::shared_ptr<const Formula>;
+
+// The same code with another array kind (and block, for Legacy).
+FormulaPtr withArrayKind(const FormulaPtr& code, ArrayKind kind, int rows = 1, int cols = 1);
 
 // The code that keeps text the parser refused, exactly as written.
 FormulaPtr unparsedFormula(const QString& text);

@@ -12,6 +12,7 @@
 #include <QStringView>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -43,6 +44,10 @@ public:
     virtual double now() = 0;
     // A uniformly distributed number in [0, 1).
     virtual double random() = 0;
+    // The block a dynamic array formula at anchor spilled into, its one
+    // cell for another formula; nothing for a cell that holds no formula
+    // or an array that could not spill.
+    virtual std::optional<RangeAddress> spillRange(const CellAddress& /*anchor*/) { return std::nullopt; }
     // The name of a sheet by index; empty when there is no such sheet.
     virtual QString sheetName(int /*sheet*/) const { return QString(); }
     // An exact-match index of the values of a row or column of cells, shared
@@ -75,6 +80,13 @@ enum FunctionFlag : unsigned
 {
     // Recalculated on every change of the workbook: RAND, NOW, TODAY.
     Volatile = 1u << 0,
+    // Its arguments are arrays: an operator over ranges inside them works
+    // element by element even where the formula around it wants one value,
+    // as in SUMPRODUCT((A1:A9>0)*B1:B9).
+    ArrayArgs = 1u << 1,
+    // Every argument is one value: given arrays where the formula computes
+    // arrays, the function runs once per element and gives an array.
+    Lifts = 1u << 2,
 };
 
 // Whether a function reads argument arg for its position only, never for

@@ -75,6 +75,14 @@ private:
         if (c == u'\'')
             return quoted(tok, out, u'\'', TokenKind::QuotedName,
                           QStringLiteral("Sheet name is missing its closing quote"));
+        // A1# (the cells a formula's array result spilled into) is a
+        // reference written right after the cell, never an error literal.
+        if (c == u'#' && i_ > 0 && !out.tokens.empty() && out.tokens.back().kind == TokenKind::Word
+            && isWordChar(t_[i_ - 1])) {
+            tok.kind = TokenKind::Operator;
+            tok.source = t_.sliced(i_++, 1);
+            return true;
+        }
         if (c == u'#')
             return errorLiteral(tok, out);
         if (const qsizetype n = wordCharLength(t_, i_, true); n > 0) {
@@ -121,7 +129,8 @@ private:
         case u'(':
         case u')':
         case u'{':
-        case u'}': return 1;
+        case u'}':
+        case u'@': return 1;
         default: return 0;
         }
     }
@@ -180,7 +189,8 @@ private:
 
     bool errorLiteral(Token& tok, LexResult& out)
     {
-        for (Error e : {Error::Null, Error::Div0, Error::Value, Error::Ref, Error::Name, Error::Num, Error::NA}) {
+        for (Error e :
+             {Error::Null, Error::Div0, Error::Value, Error::Ref, Error::Name, Error::Num, Error::NA, Error::Spill}) {
             const QString text = errorText(e);
             if (t_.sliced(i_).startsWith(text, Qt::CaseInsensitive)) {
                 tok.kind = TokenKind::ErrorValue;

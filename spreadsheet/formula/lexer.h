@@ -16,7 +16,7 @@ enum class TokenKind
     Word,       // names, cell references, column and row parts, TRUE
     QuotedName, // 'My Sheet' (a sheet name); text holds the unquoted name
     ErrorValue, // #DIV/0! and the other error literals
-    Operator,   // + - * / ^ & = <> < <= > >= % : ! , ; ( ) { }
+    Operator,   // + - * / ^ & = <> < <= > >= % : ! , ; ( ) { } @ and # after a cell
     End,
 };
 

@@ -86,6 +86,7 @@ public:
     Parser(std::vector<Token> tokens, const ParseEnvironment& env)
         : toks_(std::move(tokens)), env_(env), out_(std::make_shared<Formula>())
     {
+        out_->arrayKind = env.arrayKind;
     }
 
     FormulaPtr run()
@@ -203,7 +204,26 @@ private:
             pushNode(n, start);
             return;
         }
+        if (isOp(peek(), u"@")) {
+            Nest nest(*this);
+            ++pos_;
+            const std::size_t start = out_->nodes.size();
+            unary();
+            wrapInCall("SINGLE", start);
+            return;
+        }
         percent();
+    }
+
+    // The operand emitted since start becomes the one argument of a call;
+    // how "@x" and "A1#" are kept, as files write them.
+    void wrapInCall(const char* function, std::size_t start)
+    {
+        Node n;
+        n.op = Op::Call;
+        n.argc = 1;
+        n.function = findFunction(QString::fromLatin1(function));
+        pushNode(n, start);
     }
 
     void percent()
@@ -223,6 +243,12 @@ private:
     {
         const std::size_t start = out_->nodes.size();
         primary();
+        if (isOp(peek(), u"#")) {
+            if (out_->nodes.back().op != Op::Ref)
+                throw Failure{QStringLiteral("'#' must follow a cell reference"), peek().position};
+            ++pos_;
+            wrapInCall("ANCHORARRAY", start);
+        }
         while (true) {
             Op op;
             const int opPosition = peek().position;

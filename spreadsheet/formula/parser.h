@@ -35,6 +35,8 @@ struct ParseEnvironment
     int originRow = 0, originCol = 0;
     // Index of the sheet with that name (any letter case), or nothing.
     std::function<std::optional<int>(QStringView name)> sheetIndex;
+    // How the code treats arrays (see ArrayKind).
+    ArrayKind arrayKind = ArrayKind::None;
 };
 
 ParseResult parseFormula(QStringView text, const ParseEnvironment& env);

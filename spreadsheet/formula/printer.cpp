@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace sheet {
 
@@ -196,8 +197,9 @@ const char16_t* binaryText(Op op)
 class Printer
 {
 public:
-    Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names)
-        : f_(f), originRow_(originRow), originCol_(originCol), sheets_(names)
+    Printer(const Formula& f, int originRow, int originCol, const std::function<QString(int)>& names,
+            bool fileForm = false)
+        : f_(f), originRow_(originRow), originCol_(originCol), sheets_(names), fileForm_(fileForm)
     {
     }
 
@@ -287,6 +289,8 @@ private:
         case Op::Unparsed: out_.add(f_.strings[n.index]); return;
         case Op::Array: array(f_.arrays[n.index]); return;
         case Op::Call:
+            if (!fileForm_ && n.function && n.argc == 1 && shortForm(n.function, i))
+                return;
             if (n.function)
                 out_.addLatin1(n.function->name);
             else
@@ -297,6 +301,26 @@ private:
             return;
         default: return; // operators are links of a chain, printed by node()
         }
+    }
+
+    // "@x" and "A1#" as typed, for the calls that the parser makes of them.
+    bool shortForm(const FunctionDescriptor* fn, std::size_t i)
+    {
+        const Op arg = f_.nodes[i - 1].op;
+        if (std::strcmp(fn->name, "ANCHORARRAY") == 0 && arg == Op::Ref) {
+            node(i - 1);
+            out_.add(u'#');
+            return true;
+        }
+        if (std::strcmp(fn->name, "SINGLE") != 0)
+            return false;
+        const bool bare = arg == Op::Ref || arg == Op::Area || arg == Op::Name || arg == Op::Call || arg == Op::Paren
+                          || arg == Op::Number || arg == Op::Range || arg == Op::Intersect;
+        out_.add(bare ? QStringView(u"@") : QStringView(u"@("));
+        node(i - 1);
+        if (!bare)
+            out_.add(u')');
+        return true;
     }
 
     void array(const Matrix& m)
@@ -317,6 +341,7 @@ private:
     const Formula& f_;
     const int originRow_, originCol_;
     SheetNames sheets_;
+    const bool fileForm_;
     TextBuffer out_;
 };
 
@@ -354,6 +379,14 @@ void printFormulaTo(QString& out, const Formula& formula, int originRow, int ori
                     const std::function<QString(int)>& sheetName)
 {
     Printer(formula, originRow, originCol, sheetName).run(out);
+}
+
+QString printFormulaForFile(const Formula& formula, int originRow, int originCol,
+                            const std::function<QString(int)>& sheetName)
+{
+    QString out;
+    Printer(formula, originRow, originCol, sheetName, true).run(out);
+    return out;
 }
 
 QString printFormula(const Formula& formula, int originRow, int originCol, const std::function<QString(int)>& sheetName)

@@ -20,6 +20,11 @@ QString printFormula(const Formula& formula, int originRow, int originCol,
 void printFormulaTo(QString& out, const Formula& formula, int originRow, int originCol,
                     const std::function<QString(int sheet)>& sheetName);
 
+// As printFormula, in the form files hold: "@x" as SINGLE(x) and "A1#" as
+// ANCHORARRAY(A1).
+QString printFormulaForFile(const Formula& formula, int originRow, int originCol,
+                            const std::function<QString(int sheet)>& sheetName);
+
 // 'My Sheet' for a name that is not a plain identifier, Sheet1 otherwise.
 QString quoteSheetName(const QString& name);
 

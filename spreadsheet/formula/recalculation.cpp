@@ -48,6 +48,13 @@ private:
 void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
 {
     deps_.dependentsOf(cells_[id].pos, out);
+    // The readers of an array's block come after it, and one that the array
+    // reads in turn closes a cycle.
+    if (const SpillEntry* e = spills_.empty() ? nullptr : spills_.find(id))
+        for (int row = e->range.row1; row <= e->range.row2; ++row)
+            for (int col = e->range.col1; col <= e->range.col2; ++col)
+                if (!(row == e->range.row1 && col == e->range.col1))
+                    deps_.dependentsOf({e->range.sheet, row, col}, out);
 }
 
 // Tarjan's strongly connected components without recursion. Components come
@@ -178,6 +185,7 @@ void Engine::recalculate()
         if (cycleOf[i] != 0 && iteration_.enabled) {
             i = iterateCycle(sequence, cycleOf, i) - 1;
         } else if (cycleOf[i] != 0) {
+            markArrayCircular(id);
             setValue(id, Value::error(kCircularError));
             c.dirty = false;
         } else if (c.dirty) {
@@ -186,6 +194,7 @@ void Engine::recalculate()
     }
     if (told)
         progress_->progress(1.0);
+    followSpills();
 }
 
 namespace {
@@ -303,9 +312,14 @@ void Engine::compute(std::uint32_t id)
     if (computeDepth_ == 0)
         arrayBudget_ = kArrayBudget;
     ++computeDepth_;
-    Value v = Evaluator(*this, c.pos).run(*code);
+    if (code->arrayKind == ArrayKind::None) {
+        setValue(id, Evaluator(*this, c.pos).run(*code));
+    } else {
+        Evaluator ev(*this, c.pos);
+        Matrix m = code->arrayKind == ArrayKind::Spilling ? ev.runSpilling(*code) : ev.runArray(*code);
+        placeArray(id, std::move(m));
+    }
     --computeDepth_;
-    setValue(id, v);
     FormulaCell& done = cells_[id];
     done.computing = false;
     done.dirty = false;

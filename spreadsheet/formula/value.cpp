@@ -47,6 +47,8 @@ QString errorText(Error e)
 {
     if (e == Error::Circular)
         return QStringLiteral("#CYCLE!");
+    if (e == Error::Spill)
+        return QStringLiteral("#SPILL!");
     return QString::fromUtf16(kErrorTexts[static_cast<int>(e) - 1]);
 }
 
@@ -57,6 +59,8 @@ std::optional<Error> parseError(QStringView text)
     for (size_t i = 0; i < kErrorTexts.size(); ++i)
         if (text.compare(QStringView(kErrorTexts[i]), Qt::CaseInsensitive) == 0)
             return static_cast<Error>(i + 1);
+    if (text.compare(u"#SPILL!", Qt::CaseInsensitive) == 0)
+        return Error::Spill;
     return std::nullopt;
 }
 

@@ -23,12 +23,13 @@ enum class Error : std::uint8_t
     Name,
     Num,
     NA,
-    Circular
+    Circular,
+    Spill // an array result that cannot fill its cells
 };
-inline constexpr Error kLastError = Error::Circular;
+inline constexpr Error kLastError = Error::Spill;
 
 // "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", and
-// "#CYCLE!" for Circular.
+// "#CYCLE!" for Circular, "#SPILL!" for Spill.
 QString errorText(Error e);
 // The inverse of errorText, case-insensitive, for the errors that can be
 // typed and that files hold (not Circular).

@@ -149,7 +149,7 @@ Value Workbook::value(const CellAddress& at) const
         return Value::error(Error::Ref);
     const CellSlot s = sheets_[at.sheet]->cells().get(at.row, at.col);
     switch (s.kind) {
-    case CellKind::Empty: return Value();
+    case CellKind::Empty: return engine_->spilledValue(at);
     case CellKind::Number: return Value::number(s.number);
     case CellKind::Text: return Value::text(strings_.text(s.id));
     case CellKind::Boolean: return Value::boolean(s.id != 0);
@@ -200,14 +200,29 @@ QString Workbook::editText(const CellAddress& at) const
         return {};
     const CellSlot s = sheets_[at.sheet]->cells().get(at.row, at.col);
     switch (s.kind) {
-    case CellKind::Empty: return {};
+    case CellKind::Empty: return legacyArrayText(at);
     case CellKind::Number: return numberEditText(at, s.number);
     case CellKind::Text: return strings_.text(s.id);
     case CellKind::Boolean: return s.id ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case CellKind::Error: return errorText(Error(s.id));
-    case CellKind::Formula: return u'=' + formulaText(at);
+    case CellKind::Formula:
+        if (engine_->formula(s.id).code->arrayKind == ArrayKind::Legacy)
+            return legacyArrayText(at);
+        return u'=' + formulaText(at);
     }
     return {};
+}
+
+// Every cell of a legacy array shows its one formula, in braces, as the
+// other spreadsheets show it.
+QString Workbook::legacyArrayText(const CellAddress& at) const
+{
+    const auto block = arrayBlock(at);
+    const CellAddress anchor = block ? CellAddress{at.sheet, block->row1, block->col1} : at;
+    const std::shared_ptr<const Formula> code = formulaCode(anchor);
+    if (!code || code->arrayKind != ArrayKind::Legacy)
+        return {};
+    return QStringLiteral("{=") + formulaText(anchor) + u'}';
 }
 
 // Recalculation and notification.

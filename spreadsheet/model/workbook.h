@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ namespace sheet {
 
 class Engine;
 struct Formula;
+enum class ArrayKind : std::uint8_t;
 class UndoStack;
 struct CellSnapshot;
 struct UndoRecord;
@@ -150,6 +152,7 @@ public:
     QString editText(const CellAddress& at) const;
     // The formula text without "=" (empty for constants).
     QString formulaText(const CellAddress& at) const;
+    QString legacyArrayText(const CellAddress& at) const;
 
     // Writing cells.
     void setNumber(const CellAddress& at, double number);
@@ -159,6 +162,17 @@ public:
     // formula without "=", a constant ("5", "\"00123\"") included. Throws
     // on bad syntax with a message saying what and where.
     void setFormula(const CellAddress& at, QStringView formula);
+    // A legacy array formula over block (entered with Ctrl+Shift+Enter):
+    // one formula whose result fills the block, which it clears first.
+    void setArrayFormula(const RangeAddress& block, QStringView formula);
+    // The block that an array formula's result covers, when the cell is its
+    // anchor or lies in it and the result is more than one value.
+    std::optional<RangeAddress> arrayBlock(const CellAddress& at) const;
+    // The blocks of array results that meet area.
+    std::vector<RangeAddress> arrayBlocks(const RangeAddress& area) const;
+    // How the formula in a cell, or the array whose block holds it, treats
+    // arrays; None for other cells.
+    ArrayKind arrayKind(const CellAddress& at) const;
     // The same, except that a formula of one constant ("12", "-5",
     // "\"Rent\"", "TRUE") stores that constant: for callers that write
     // values as formula text.

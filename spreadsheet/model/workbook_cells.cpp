@@ -144,6 +144,7 @@ FormulaPtr compile(QStringView formula, ParseEnvironment env, const CellAddress&
 {
     env.originRow = at.row;
     env.originCol = at.col;
+    env.arrayKind = ArrayKind::Spilling;
     ParseResult parsed = parseFormula(formula, env);
     if (!parsed.ok())
         throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));
@@ -161,6 +162,56 @@ void Workbook::setFormula(const CellAddress& at, QStringView formula)
     s.kind = CellKind::Formula;
     s.code = compile(formula, parseEnvironment(at.sheet), at);
     edit(at, s);
+}
+
+void Workbook::setArrayFormula(const RangeAddress& block, QStringView formula)
+{
+    checkAddress({block.sheet, block.row1, block.col1});
+    checkAddress({block.sheet, block.row2, block.col2});
+    const CellAddress at{block.sheet, block.row1, block.col1};
+    ParseEnvironment env = parseEnvironment(at.sheet);
+    env.originRow = at.row;
+    env.originCol = at.col;
+    ParseResult parsed = parseFormula(formula, env);
+    if (!parsed.ok())
+        throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));
+    CellSnapshot s;
+    s.kind = CellKind::Formula;
+    s.code = withArrayKind(parsed.formula, ArrayKind::Legacy, block.rows(), block.cols());
+    // The block's other cells belong to the array from now on; one step of
+    // undo brings back what they held.
+    EditBatch batch(*this);
+    clearRange(block);
+    edit(at, s);
+}
+
+std::optional<RangeAddress> Workbook::arrayBlock(const CellAddress& at) const
+{
+    if (at.sheet < 0 || at.sheet >= sheetCount())
+        return std::nullopt;
+    const CellSlot s = sheets_[at.sheet]->cells().get(at.row, at.col);
+    const SpillEntry* e = s.kind == CellKind::Formula ? engine_->arrayBlock(s.id)
+                          : s.kind == CellKind::Empty ? engine_->arrayBlockAt(at)
+                                                      : nullptr;
+    if (!e || e->blocked)
+        return std::nullopt;
+    return e->range;
+}
+
+std::vector<RangeAddress> Workbook::arrayBlocks(const RangeAddress& area) const
+{
+    std::vector<RangeAddress> out;
+    for (const SpillEntry* e : engine_->spills().meeting(area))
+        out.push_back(e->range);
+    return out;
+}
+
+ArrayKind Workbook::arrayKind(const CellAddress& at) const
+{
+    const auto block = arrayBlock(at);
+    const std::shared_ptr<const Formula> code =
+        formulaCode(block ? CellAddress{at.sheet, block->row1, block->col1} : at);
+    return code ? code->arrayKind : ArrayKind::None;
 }
 
 void Workbook::setConstantOrFormula(const CellAddress& at, QStringView formula)

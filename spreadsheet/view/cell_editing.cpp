@@ -4,6 +4,7 @@
 // cancels. Where a formula being typed awaits an operand, the arrows and the
 // mouse point at a cell and put its reference in. A text the workbook refuses, such as a formula with a syntax
 // error, is reported and the edit stays open to be put right.
+#include "formula/formula.h"
 #include "platform/dialogs.h"
 #include "view/axis_layout.h"
 #include "view/cell_area.h"
@@ -71,6 +72,10 @@ bool GridView::endEdit()
     if (!editing_)
         return true;
     const QString text = cellEditor()->text();
+    // A legacy array's formula, shown in braces, goes back over its block.
+    if (text != editOriginal_ && text.startsWith(u"{=") && text.endsWith(u'}')
+        && book_->arrayKind(editCell_) == ArrayKind::Legacy)
+        return commitArrayFormula(), !editing_;
     // Typing always writes, so that Backspace and Enter clear the cell; an
     // edit that changed nothing records no undo step.
     if (typingEdit_ || text != editOriginal_) {
@@ -89,6 +94,37 @@ bool GridView::endEdit()
     area_->setFocus();
     area_->update();
     return true;
+}
+
+void GridView::commitArrayFormula()
+{
+    if (!editing_)
+        return;
+    QString text = cellEditor()->text();
+    if (text.startsWith(u"{=") && text.endsWith(u'}'))
+        text = text.sliced(1).chopped(1);
+    if (!text.startsWith(u'=') || text.size() < 2) {
+        endEdit();
+        return;
+    }
+    RangeAddress block = RangeAddress::of(editCell_);
+    if (const auto existing = book_->arrayBlock(editCell_);
+        existing && book_->arrayKind(editCell_) == ArrayKind::Legacy)
+        block = *existing;
+    else if (!selection().empty() && selection().front().contains(editCell_))
+        block = selection().front();
+    try {
+        book_->setArrayFormula(block, QStringView(text).sliced(1));
+    } catch (const EngineError& e) {
+        platform::showMessage(platform::MsgKind::Error, e.message(), {platform::MsgButton::OK}, this);
+        cellEditor()->setFocus();
+        return;
+    }
+    editing_ = false;
+    cellEditor()->hide();
+    refreshEditBar();
+    area_->setFocus();
+    area_->update();
 }
 
 void GridView::cancelEdit()
@@ -119,7 +155,12 @@ bool GridView::handleEditorKey(QKeyEvent* e, bool inCell)
     KeyStep step;
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: commitAndMove(shift ? -1 : 1, 0, true); return true;
+    case Qt::Key_Enter:
+        if (shift && (e->modifiers() & Qt::ControlModifier))
+            commitArrayFormula();
+        else
+            commitAndMove(shift ? -1 : 1, 0, true);
+        return true;
     case Qt::Key_Tab: commitAndMove(0, 1, true); return true;
     case Qt::Key_Backtab: commitAndMove(0, -1, true); return true;
     case Qt::Key_Escape: cancelEdit(); return true;

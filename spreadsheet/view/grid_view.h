@@ -148,6 +148,9 @@ private:
     void clearSelection();
     void undoOrRedo(bool redo);
     void commitAndMove(int dRow, int dCol, bool withinSelection);
+    // Ctrl+Shift+Enter: the typed formula as one array formula over the
+    // selection (or the cell alone when the selection does not hold it).
+    void commitArrayFormula();
     void placeEditor();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -146,10 +146,15 @@ void SheetRenderer::paint(QPainter& p, const GridLayout& l, const SelectionMarks
                 byRow[std::size_t(slot)].push_back({c, s});
             return true;
         });
+        const std::vector<RangeAddress> blocks =
+            book_.arrayBlocks({sheet_, r0, std::max(0, c0 - kOverflowLookback), r1, c1});
+        if (!options_.showFormulas)
+            addArrayCells(blocks, r0, rowSlot, byRow);
         for (std::size_t i = 0; i < l.rows.size(); ++i)
             if (!byRow[i].empty())
                 paintRow(p, l, l.rows[i], byRow[i], formats);
         formats.paintBorders(p, l);
+        paintArrayFrames(p, l, blocks);
         if (marks)
             paintSelection(p, l, *marks);
         p.restore();

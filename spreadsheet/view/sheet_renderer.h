@@ -84,6 +84,11 @@ private:
         CellSlot slot;
     };
     void paintGridLines(QPainter& p, const GridLayout& l) const;
+    // The cells array results cover hold nothing in the store: they join
+    // the rows' items here, and each block gets its thin frame.
+    void addArrayCells(const std::vector<RangeAddress>& blocks, int r0, const std::vector<int>& rowSlot,
+                       std::vector<std::vector<Item>>& byRow) const;
+    void paintArrayFrames(QPainter& p, const GridLayout& l, const std::vector<RangeAddress>& blocks) const;
     void paintRow(QPainter& p, const GridLayout& l, const Span& row, const std::vector<Item>& items,
                   CellFormatPainter& formats) const;
     void paintSelection(QPainter& p, const GridLayout& l, const SelectionMarks& marks) const;

@@ -145,6 +145,8 @@ Operand fnErrorType(ArgList& a, EvalContext&)
     // A cycle has no code, as in other spreadsheets.
     if (!v.isError() || v.asError() == Error::Circular)
         return errorResult(Error::NA);
+    if (v.asError() == Error::Spill)
+        return numberResult(9);
     // The codes run #NULL! 1 to #N/A 7, the order of Error itself.
     return numberResult(static_cast<int>(v.asError()));
 }

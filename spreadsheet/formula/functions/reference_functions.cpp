@@ -224,7 +224,26 @@ Operand fnHyperlink(ArgList& a, EvalContext&)
     return textArg(a, 0);
 }
 
+// "@x": one value where the formula around it computes arrays, a range
+// intersected with the caller's row or column as in older spreadsheets.
+Operand fnSingle(ArgList& a, EvalContext&) { return a.value(0); }
+
+// "A1#": the block A1's array result spilled into.
+Operand fnAnchorArray(ArgList& a, EvalContext& ctx)
+{
+    const Operand op = a.operand(0);
+    const auto* r = std::get_if<RangeAddress>(&op);
+    if (!r)
+        return std::holds_alternative<Value>(op) && std::get<Value>(op).isError() ? op : errorResult(Error::Ref);
+    const auto block = ctx.spillRange({r->sheet, r->row1, r->col1});
+    if (!block)
+        return errorResult(Error::Ref);
+    return *block;
+}
+
 const FunctionDescriptor kTable[] = {
+    {"SINGLE", 1, 1, fnSingle},
+    {"ANCHORARRAY", 1, 1, fnAnchorArray},
     {"INDEX", 2, 4, fnIndex},
     {"CHOOSE", 2, kVariadic, fnChoose},
     {"ROW", 0, 1, fnRow, 0, everyArgPositionOnly},

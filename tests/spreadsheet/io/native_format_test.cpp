@@ -355,7 +355,7 @@ TEST(NativeFormat, RefusesDamagedFilesWithTheirReason)
         {"unknown run kind", fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind(9), 0, 0, 1, number(1))}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
         {"unknown error code",
-         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Error, 0, 0, 1, QByteArray("\x09"))}}),
+         fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Error, 0, 0, 1, QByteArray("\x0a"))}}),
          QStringLiteral("The file is damaged: the cells of sheet \"A\" cannot be read.")},
         {"not a number",
          fileOf({{kBookTag, book({"A"})}, {kCellsTag, cells(RunKind::Number, 0, 0, 1, number(std::nan("")))}}),

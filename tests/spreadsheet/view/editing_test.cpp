@@ -338,3 +338,28 @@ TEST_F(EditingTest, ClickingAnotherCellCommitsFirst)
 
 } // namespace
 } // namespace sheet::view::test
+
+namespace sheet::view::test {
+namespace {
+
+TEST_F(EditingTest, CtrlShiftEnterEntersOneArrayFormulaOverTheSelection)
+{
+    set(0, 0, QStringLiteral("2"));
+    set(1, 0, QStringLiteral("3"));
+    grid->setActiveCell(0, 1);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    type(QStringLiteral("=A1:A2*10"));
+    key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(book.value({0, 1, 1}), Value::number(30));
+    EXPECT_EQ(edit(1, 1), QStringLiteral("{=A1:A2*10}"));
+    // Changed in one of its cells, the array's formula goes back over the whole block.
+    grid->setActiveCell(1, 1);
+    type(QStringLiteral("{=A1:A2*100}"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(book.value({0, 0, 1}), Value::number(200));
+    EXPECT_EQ(book.value({0, 1, 1}), Value::number(300));
+}
+
+} // namespace
+} // namespace sheet::view::test
