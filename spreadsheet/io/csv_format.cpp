@@ -294,7 +294,29 @@ QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int la
         out.append(qsizetype(c - col), delimiter);
         col = c;
     };
+    // Cells that arrays' results cover hold nothing in the store; their
+    // values join the stored cells in row order.
+    std::vector<std::pair<int, int>> covered;
+    for (const RangeAddress& b : wb.arrayBlocks({sheet, first, 0, last, lastCol}))
+        for (int r = std::max(first, b.row1); r <= std::min(last, b.row2); ++r)
+            for (int c = b.col1; c <= std::min(lastCol, b.col2); ++c)
+                if (cells.get(r, c).isEmpty())
+                    covered.emplace_back(r, c);
+    std::sort(covered.begin(), covered.end());
+    std::size_t nextCovered = 0;
+    auto coveredBefore = [&](int r, int c) {
+        for (; nextCovered < covered.size() && covered[nextCovered] < std::pair(r, c); ++nextCovered) {
+            const auto [cr, cc] = covered[nextCovered];
+            advanceTo(cr, cc);
+            const Value v = wb.value({sheet, cr, cc});
+            if (v.isNumber())
+                appendValue(cr, cc, v.asNumber());
+            else
+                out += quoteField(valueText(v, writeDelimiter), writeDelimiter).toUtf8();
+        }
+    };
     cells.forEachByRow(first, 0, last, lastCol, [&](int r, int c, const CellSlot& slot) {
+        coveredBefore(r, c);
         advanceTo(r, c);
         // Numbers go as they are: a decimal comma is no delimiter where
         // semicolons separate the fields.
@@ -312,6 +334,7 @@ QByteArray encodeRows(const Workbook& wb, int sheet, int first, int last, int la
     });
     if (tooLarge)
         return {};
+    coveredBefore(last + 1, 0);
     advanceTo(last + 1, 0);
     return out;
 }
@@ -323,8 +346,12 @@ EncodeResult DelimitedTextFormat::encode(const Workbook& wb, TransferObserver&) 
     const QString tooLarge = QStringLiteral("The sheet is too large to be saved as text: the file would exceed 1 GB.");
     const int index = wb.activeSheet();
     const CellStore& cells = wb.sheet(index).cells();
-    const int lastRow = cells.lastRow();
-    const int lastCol = cells.lastColumn();
+    int lastRow = cells.lastRow();
+    int lastCol = cells.lastColumn();
+    for (const RangeAddress& b : wb.arrayBlocks({index, 0, 0, kMaxRows - 1, kMaxCols - 1})) {
+        lastRow = std::max(lastRow, b.row2);
+        lastCol = std::max(lastCol, b.col2);
+    }
     // Every row is padded to the last column, so one cell far down and far
     // right makes a huge file; refuse before building one that no reader
     // here would open again.

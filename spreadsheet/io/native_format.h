@@ -28,6 +28,8 @@
 // v sheet, t name, t formula per name, and the section CALC: u8 1 for
 // manual calculation, u8 1 for iteration, v maximum count, f64 maximum
 // change.
+// The array formulas section ARRF (native_arrays.h) comes last; older
+// readers skip it.
 #pragma once
 
 #include "io/chunk_file.h"

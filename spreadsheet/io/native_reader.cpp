@@ -3,6 +3,7 @@
 // that formulas need (sheets and names before cells), whatever their order
 // in the file. Every count is checked against what is left of its section
 // and against the sheet's limits before anything is allocated for it.
+#include "io/native_arrays.h"
 #include "io/native_format.h"
 #include "io/native_styles.h"
 #include "io/read_limits.h"
@@ -435,6 +436,8 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb, ReadState& state)
             throw Refusal{kCancelledMessage};
     }
     if (const QString e = readStyleSections(file.chunks, wb); !e.isEmpty())
+        throw Damage{e};
+    if (const QString e = readArrayFormulas(file.chunks, wb, loader); !e.isEmpty())
         throw Damage{e};
 }
 

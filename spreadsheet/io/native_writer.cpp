@@ -1,6 +1,7 @@
 // Writing a workbook in the native format: the properties and sheet names
 // first, then the number formats and defined names, then per sheet its
 // settings and its cells as runs.
+#include "io/native_arrays.h"
 #include "io/native_format.h"
 #include "io/native_styles.h"
 
@@ -274,6 +275,11 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
     if (hasProtection(wb)) {
         writeSheetProtection(file.begin(kSheetProtectionTag), wb);
         file.end();
+    }
+    if (hasArrayFormulas(wb)) {
+        writeArrayFormulas(file.begin(kArraysTag), wb);
+        if (!file.end())
+            return tooLarge;
     }
     QByteArray bytes = file.finish();
     if (bytes.size() > kMaxFileBytes) // no reader here would open it again

@@ -336,6 +336,9 @@ public:
         // #NAME?, and the text is what the edit bar shows and files get.
         // Nothing in a file is lost for want of a function or a syntax.
         void keepFormula(const CellAddress& at, const QString& text);
+        // Makes the formula just set at at an array formula of that kind
+        // (and block, for a legacy one).
+        void markArray(const CellAddress& at, ArrayKind kind, int rows, int cols);
 
     private:
         void put(const CellAddress& at, const CellSlot& slot);

@@ -120,6 +120,14 @@ QString Workbook::Loader::setFormula(const CellAddress& at, QUtf8StringView form
     return parseFormulaAt(at, QString::fromUtf8(formula.data(), formula.size()));
 }
 
+void Workbook::Loader::markArray(const CellAddress& at, ArrayKind kind, int rows, int cols)
+{
+    const CellSlot s = wb_.sheets_[at.sheet]->cells().get(at.row, at.col);
+    if (s.kind != CellKind::Formula)
+        return;
+    wb_.engine_->replaceCode(s.id, withArrayKind(wb_.engine_->formula(s.id).code, kind, rows, cols));
+}
+
 void Workbook::Loader::keepFormula(const CellAddress& at, const QString& text)
 {
     wb_.checkAddress(at);

@@ -13,6 +13,7 @@ const QSet<QString>& newerFunctions()
 {
     static const QSet<QString> names = {
         QStringLiteral("ACOT"),
+        QStringLiteral("ANCHORARRAY"),
         QStringLiteral("ACOTH"),
         QStringLiteral("AGGREGATE"),
         QStringLiteral("ARABIC"),
@@ -74,6 +75,7 @@ const QSet<QString>& newerFunctions()
         QStringLiteral("SECH"),
         QStringLiteral("SEQUENCE"),
         QStringLiteral("SHEET"),
+        QStringLiteral("SINGLE"),
         QStringLiteral("SHEETS"),
         QStringLiteral("SORT"),
         QStringLiteral("SORTBY"),

@@ -92,7 +92,41 @@ private:
     QByteArray value_;
     QByteArray formula_; // UTF-8, as the file holds it
     QString inlineText_;
+    // Blocks of array formulas read so far that reach the rows still to
+    // come: the values their other cells hold in the file are the array's
+    // to show, not cells of their own.
+    std::vector<RangeAddress> covered_;
+    bool isCovered(const CellAddress& at);
 };
+
+bool SheetReader::isCovered(const CellAddress& at)
+{
+    std::erase_if(covered_, [&](const RangeAddress& r) { return r.row2 < at.row; });
+    return std::any_of(covered_.begin(), covered_.end(), [&](const RangeAddress& r) {
+        return r.contains(at) && !(r.row1 == at.row && r.col1 == at.col);
+    });
+}
+
+namespace {
+
+// The block an array formula names in its ref attribute ("B1:C3", "B1"),
+// from its own cell; nothing when the attribute does not read as one.
+std::optional<RangeAddress> arrayBlock(QByteArrayView ref, const CellAddress& at)
+{
+    const qsizetype colon = ref.indexOf(':');
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (!parseCellReference(colon < 0 ? ref : ref.first(colon), r1, c1))
+        return std::nullopt;
+    r2 = r1;
+    c2 = c1;
+    if (colon >= 0 && !parseCellReference(ref.sliced(colon + 1), r2, c2))
+        return std::nullopt;
+    if (r1 != at.row || c1 != at.col || r2 < r1 || c2 < c1)
+        return std::nullopt;
+    return RangeAddress{at.sheet, r1, c1, r2, c2};
+}
+
+} // namespace
 
 void SheetReader::run()
 {
@@ -262,6 +296,9 @@ void SheetReader::readCell(int row, int& nextCol)
     if (col >= kMaxCols)
         throw ReadFailure{QStringLiteral("a worksheet has more columns than a sheet can hold")};
     nextCol = col + 1;
+    // Cell metadata marks a dynamic array formula (the only cell metadata
+    // spreadsheets write).
+    const bool dynamicArray = !in_.rawAttribute("cm").isEmpty();
     // Every listed cell costs memory, a value or a format; a formula far
     // more, so formulas are counted on their own when they are set.
     c_.within(c_.budget.cell());
@@ -279,6 +316,7 @@ void SheetReader::readCell(int row, int& nextCol)
     inlineText_.resize(0);
     FormulaKind kind = FormulaKind::None;
     int sharedIndex = -1;
+    std::optional<RangeAddress> block;
     while (in_.nextChild(4)) {
         const QByteArrayView name = in_.name();
         if (name == "v") {
@@ -288,6 +326,8 @@ void SheetReader::readCell(int row, int& nextCol)
         } else if (name == "f") {
             kind = formulaKind(in_.rawAttribute("t"));
             sharedIndex = int(in_.integer("si").value_or(-1));
+            if (kind == FormulaKind::Array)
+                block = arrayBlock(in_.rawAttribute("ref"), {sheet_, row, col});
             const QByteArrayView f = in_.textBytes();
             formula_.resize(f.size());
             std::copy(f.begin(), f.end(), formula_.begin());
@@ -311,6 +351,8 @@ void SheetReader::readCell(int row, int& nextCol)
         }
     }
     const CellAddress at{sheet_, row, col};
+    if (kind == FormulaKind::None && !covered_.empty() && isCovered(at))
+        return;
     if (kind != FormulaKind::None && kind != FormulaKind::DataTable)
         c_.within(c_.budget.formula());
     if (kind == FormulaKind::Shared && sharedIndex >= 0 && formula_.isEmpty()) {
@@ -335,8 +377,16 @@ void SheetReader::readCell(int row, int& nextCol)
         }
         if (kind == FormulaKind::Shared && sharedIndex >= 0)
             shared_.insert(sharedIndex, {at, refused.isEmpty()});
-        if (kind == FormulaKind::Array)
-            c_.leftOut(QStringLiteral("array formulas (kept in their first cell)"));
+        if (kind == FormulaKind::Array && refused.isEmpty()) {
+            const RangeAddress b = block.value_or(RangeAddress::of(at));
+            if (dynamicArray) {
+                c_.loader->markArray(at, ArrayKind::Dynamic, 1, 1);
+            } else {
+                c_.loader->markArray(at, ArrayKind::Legacy, b.rows(), b.cols());
+            }
+            if (!b.isSingleCell())
+                covered_.push_back(b);
+        }
         return;
     } else if (kind == FormulaKind::DataTable) {
         c_.leftOut(QStringLiteral("data tables (kept as their values)"));

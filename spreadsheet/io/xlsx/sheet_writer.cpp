@@ -3,6 +3,7 @@
 // cells. Formulas are written with their computed values so that programs
 // that do not recalculate on opening show the right results.
 #include "formula/formula.h"
+#include "formula/printer.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/sheet_formats.h"
 #include "io/xlsx/xml_output.h"
@@ -141,6 +142,21 @@ void appendRef(QByteArray& out, int row, int col)
     appendInt(out, row + 1);
 }
 
+// The cells that arrays' results cover and the store holds nothing in, row
+// by row.
+std::vector<std::pair<int, int>> coveredCells(const Workbook& wb, int sheet)
+{
+    std::vector<std::pair<int, int>> out;
+    const CellStore& cells = wb.sheet(sheet).cells();
+    for (const RangeAddress& b : wb.arrayBlocks({sheet, 0, 0, kMaxRows - 1, kMaxCols - 1}))
+        for (int r = b.row1; r <= b.row2; ++r)
+            for (int c = b.col1; c <= b.col2; ++c)
+                if (cells.get(r, c).isEmpty())
+                    out.emplace_back(r, c);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void appendValue(QByteArray& out, const Value& v)
 {
     switch (v.type()) {
@@ -173,11 +189,55 @@ void appendFormulaCell(QByteArray& out, const Workbook& wb, const CellAddress& a
     case Value::Type::Error: out += " t=\"e\""; break;
     default: break;
     }
-    out += "><f>";
+    const auto code = wb.formulaCode(at);
+    // A legacy array names its block; a dynamic array, the block it spilled
+    // into, and the cell metadata that marks it dynamic.
+    const auto block = wb.arrayBlock(at);
+    const bool dynamic = writesDynamicArray(wb, at);
+    if (dynamic)
+        out += " cm=\"1\"";
+    if (code->arrayKind == ArrayKind::Legacy || dynamic) {
+        out += "><f t=\"array\" ref=\"";
+        const RangeAddress r = block ? *block : RangeAddress::of(at);
+        appendRef(out, r.row1, r.col1);
+        if (!r.isSingleCell()) {
+            out += ':';
+            appendRef(out, r.row2, r.col2);
+        }
+        out += "\">";
+    } else {
+        out += "><f>";
+    }
     // Text kept because it could not be read goes back as it came.
-    const QString text = wb.formulaText(at);
-    appendEscaped(out, wb.formulaCode(at)->isUnparsed() ? text : formulaForFile(text));
+    if (code->isUnparsed())
+        appendEscaped(out, wb.formulaText(at));
+    else
+        appendEscaped(out, formulaForFile(printFormulaForFile(*code, at.row, at.col,
+                                                              [&](int sheet) { return wb.sheet(sheet).name(); })));
     out += "</f";
+    appendValue(out, v);
+    out += "</c>";
+}
+
+// A cell of an array's block, with the value the array shows there, so
+// that a reader that does not compute sees it too.
+void appendCoveredCell(QByteArray& out, const Workbook& wb, const CellAddress& at, SheetFormats& formats)
+{
+    out += "<c r=\"";
+    appendRef(out, at.row, at.col);
+    out += '"';
+    if (const int xf = formats.cellXf(at.row, at.col); xf >= 0) {
+        out += " s=\"";
+        appendInt(out, xf);
+        out += '"';
+    }
+    const Value v = wb.value(at);
+    switch (v.type()) {
+    case Value::Type::Text: out += " t=\"str\""; break;
+    case Value::Type::Boolean: out += " t=\"b\""; break;
+    case Value::Type::Error: out += " t=\"e\""; break;
+    default: break;
+    }
     appendValue(out, v);
     out += "</c>";
 }
@@ -314,6 +374,14 @@ public:
         if (open_ != row)
             openRow(row);
     }
+    // A cell that holds nothing in the store but is written anyway (one an
+    // array's result covers) stands in for its format-only element.
+    void beforeCovered(int row, int col)
+    {
+        beforeCell(row, col);
+        if (next_ < empties_.size() && std::get<0>(empties_[next_]) == row && std::get<1>(empties_[next_]) == col)
+            ++next_;
+    }
     void finish()
     {
         emptiesBefore(kMaxRows, 0);
@@ -407,6 +475,33 @@ void appendRowStart(QByteArray& out, const Sheet& s, const RowLook& look, int ro
 
 } // namespace
 
+bool writesDynamicArray(const Workbook& wb, const CellAddress& at)
+{
+    const auto code = wb.formulaCode(at);
+    if (!code || code->isUnparsed())
+        return false;
+    if (code->arrayKind == ArrayKind::Dynamic)
+        return true;
+    if (code->arrayKind != ArrayKind::Spilling)
+        return false;
+    const Value v = wb.value(at);
+    return wb.arrayBlock(at) || (v.isError() && v.asError() == Error::Spill);
+}
+
+bool hasDynamicArrays(const Workbook& wb)
+{
+    for (int i = 0; i < wb.sheetCount(); ++i) {
+        bool found = false;
+        wb.sheet(i).cells().forEach(0, 0, kMaxRows - 1, kMaxCols - 1, [&](int r, int c, const CellSlot& slot) {
+            found = slot.kind == CellKind::Formula && writesDynamicArray(wb, {i, r, c});
+            return !found;
+        });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, StyleWriter& styles,
                     io::TransferObserver& observer, double done, double share, QByteArray& out, const Spill& spill)
 {
@@ -439,8 +534,18 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     int lastSeen = -1;
     bool cancelled = false;
     const int lastRow = cells.lastRow();
+    std::vector<std::pair<int, int>> covered = coveredCells(wb, index);
+    std::size_t nextCovered = 0;
+    auto coveredBefore = [&](int row, int col) {
+        for (; nextCovered < covered.size() && covered[nextCovered] < std::pair(row, col); ++nextCovered) {
+            const auto [r, c] = covered[nextCovered];
+            rows.beforeCovered(r, c);
+            appendCoveredCell(out, wb, {index, r, c}, formats);
+        }
+    };
     if (lastRow >= 0) {
         cells.forEachByRow(0, 0, lastRow, cells.lastColumn(), [&](int row, int col, const CellSlot& slot) {
+            coveredBefore(row, col);
             rows.beforeCell(row, col);
             if (row != lastSeen && ++rowsSeen % 4096 == 0 && !observer.progress(done + share * row / (lastRow + 1))) {
                 cancelled = true;
@@ -455,6 +560,7 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     }
     if (cancelled)
         return false;
+    coveredBefore(kMaxRows, 0);
     rows.finish();
     out += "</sheetData>";
     // Protection without a password, which every peer opens and lifts alike.

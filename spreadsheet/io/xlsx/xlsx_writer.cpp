@@ -16,7 +16,7 @@ const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main
 const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* kPackageRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
-QByteArray contentTypes(int sheets)
+QByteArray contentTypes(int sheets, bool metadata)
 {
     QByteArray out = kXmlHead;
     out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -34,8 +34,11 @@ QByteArray contentTypes(int sheets)
            "<Override PartName=\"/docProps/core.xml\" "
            "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
            "<Override PartName=\"/docProps/app.xml\" "
-           "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
-           "</Types>";
+           "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>";
+    if (metadata)
+        out += "<Override PartName=\"/xl/metadata.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheetMetadata+xml\"/>";
+    out += "</Types>";
     return out;
 }
 
@@ -54,7 +57,7 @@ QByteArray packageRelationships()
     return out;
 }
 
-QByteArray workbookRelationships(int sheets)
+QByteArray workbookRelationships(int sheets, bool metadata)
 {
     QByteArray out = kXmlHead;
     out += QByteArray("<Relationships xmlns=\"") + kPackageRelNs + "\">";
@@ -66,7 +69,27 @@ QByteArray workbookRelationships(int sheets)
            + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
     out += "<Relationship Id=\"rId" + QByteArray::number(sheets + 2) + "\" Type=\"" + type
            + "styles\" Target=\"styles.xml\"/>";
+    if (metadata)
+        out += "<Relationship Id=\"rId" + QByteArray::number(sheets + 3) + "\" Type=\"" + type
+               + "sheetMetadata\" Target=\"metadata.xml\"/>";
     out += "</Relationships>";
+    return out;
+}
+
+// The one cell metadata record that dynamic array formulas point at
+// (cm="1"): the dynamic array property of newer spreadsheets.
+QByteArray metadataPart()
+{
+    QByteArray out = kXmlHead;
+    out += QByteArray("<metadata xmlns=\"") + kMainNs
+           + "\" xmlns:xda=\"http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray\">"
+             "<metadataTypes count=\"1\"><metadataType name=\"XLDAPR\" minSupportedVersion=\"120000\" copy=\"1\" "
+             "pasteAll=\"1\" pasteValues=\"1\" merge=\"1\" splitFirst=\"1\" rowColShift=\"1\" clearFormats=\"1\" "
+             "clearComments=\"1\" assign=\"1\" coerce=\"1\" cellMeta=\"1\"/></metadataTypes>"
+             "<futureMetadata name=\"XLDAPR\" count=\"1\"><bk><extLst><ext "
+             "uri=\"{bdbb8cdc-fa1e-496e-a857-3c3f30c029c3}\"><xda:dynamicArrayProperties fDynamic=\"1\" "
+             "fCollapsed=\"0\"/></ext></extLst></bk></futureMetadata>"
+             "<cellMetadata count=\"1\"><bk><rc t=\"1\" v=\"0\"/></bk></cellMetadata></metadata>";
     return out;
 }
 
@@ -174,12 +197,15 @@ QString XlsxFormat::encodeTo(const Workbook& wb, ByteSink& sink, TransferObserve
     try {
         ZipWriter zip(sink);
         const int sheets = wb.sheetCount();
-        zip.add(QStringLiteral("[Content_Types].xml"), contentTypes(sheets));
+        const bool metadata = hasDynamicArrays(wb);
+        zip.add(QStringLiteral("[Content_Types].xml"), contentTypes(sheets, metadata));
         zip.add(QStringLiteral("_rels/.rels"), packageRelationships());
         zip.add(QStringLiteral("docProps/core.xml"), coreProperties(wb));
         zip.add(QStringLiteral("docProps/app.xml"), appProperties(wb));
         zip.add(QStringLiteral("xl/workbook.xml"), workbookPart(wb));
-        zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships(sheets));
+        zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships(sheets, metadata));
+        if (metadata)
+            zip.add(QStringLiteral("xl/metadata.xml"), metadataPart());
         SharedStrings strings;
         StyleWriter styles(wb);
         const Spill spill = [&zip](QByteArray& xml) {
