@@ -27,5 +27,8 @@ std::span<const FunctionDescriptor> dateCountingFunctions();
 std::span<const FunctionDescriptor> financialFunctions();
 std::span<const FunctionDescriptor> financialFlowFunctions();
 std::span<const FunctionDescriptor> informationFunctions();
+std::span<const FunctionDescriptor> mathMoreFunctions();
+std::span<const FunctionDescriptor> distributionMoreFunctions();
+std::span<const FunctionDescriptor> engineeringFunctions();
 
 } // namespace sheet::fn

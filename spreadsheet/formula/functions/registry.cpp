@@ -137,7 +137,10 @@ struct Registry
                                                               fn::dateCountingFunctions(),
                                                               fn::financialFunctions(),
                                                               fn::financialFlowFunctions(),
-                                                              fn::informationFunctions()};
+                                                              fn::informationFunctions(),
+                                                              fn::mathMoreFunctions(),
+                                                              fn::distributionMoreFunctions(),
+                                                              fn::engineeringFunctions()};
         for (auto table : tables)
             all.insert(all.end(), table.begin(), table.end());
         markArgumentShapes(all);

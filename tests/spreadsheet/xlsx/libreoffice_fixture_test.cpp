@@ -62,11 +62,18 @@ QString libreOfficeText(const QString& field)
     return field;
 }
 
-bool agrees(const Value& ours, const QString& theirs)
+// The relative difference allowed for a formula: 1e-9, except where the
+// other spreadsheets document an approximation of less precision. LibreOffice
+// and Excel compute the Bessel functions by polynomial approximations good
+// to about eight digits; ours come from the standard library, exact to the
+// last digit, so they agree to the approximation's precision.
+double tolerance(const QString& formula) { return formula.startsWith(u"BESSEL") ? 1e-7 : 1e-9; }
+
+bool agrees(const Value& ours, const QString& theirs, double within = 1e-9)
 {
     if (ours.isNumber()) {
         const auto d = shownNumber(theirs);
-        return d && std::fabs(ours.asNumber() - *d) <= 1e-9 * std::max(1.0, std::fabs(*d));
+        return d && std::fabs(ours.asNumber() - *d) <= within * std::max(1.0, std::fabs(*d));
     }
     const QString text = ours.isBoolean() ? (ours.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
                          : ours.isError() ? errorText(ours.asError())
@@ -93,8 +100,9 @@ ReadResult readFixture(const char* name, TransferObserver& observer)
 }
 
 // Loads a fixture, recalculates it and compares its "Calc" sheet with the
-// values LibreOffice computed; returns how many formulas agree.
-int agreeingFormulas(const char* fixture, int* total)
+// values LibreOffice computed (calcCsv, the CSV of that sheet); returns how
+// many formulas agree.
+int agreeingFormulas(const char* fixture, const char* calcCsv, std::size_t minimum, int* total)
 {
     TransferObserver quiet;
     const ReadResult r = readFixture(fixture, quiet);
@@ -105,13 +113,13 @@ int agreeingFormulas(const char* fixture, int* total)
     wb.recalculateAll();
     const auto calc = wb.sheetIndex(u"Calc");
     EXPECT_TRUE(calc);
-    const auto expected = readCsv(QStringLiteral("functions-Calc.csv"));
-    EXPECT_GT(expected.size(), 150u);
+    const auto expected = readCsv(QLatin1String(calcCsv));
+    EXPECT_GT(expected.size(), minimum);
     int agreeing = 0;
     for (int row = 0; calc && row < int(expected.size()); ++row) {
         const CellAddress at{*calc, row, 1};
         const Value ours = wb.value(at);
-        if (agrees(ours, expected[row].value(1)))
+        if (agrees(ours, expected[row].value(1), tolerance(wb.formulaText(at))))
             ++agreeing;
         else
             ADD_FAILURE() << fixture << ": =" << wb.formulaText(at).toStdString() << ": ours " << shown(ours)
@@ -128,7 +136,7 @@ int agreeingFormulas(const char* fixture, int* total)
 TEST(LibreOfficeFixtures, FunctionsAgreeWithLibreOffice)
 {
     int total = 0;
-    const int agreeing = agreeingFormulas("functions.xlsx", &total);
+    const int agreeing = agreeingFormulas("functions.xlsx", "functions-Calc.csv", 150, &total);
     std::cout << "LibreOffice fixture: " << agreeing << " of " << total << " formulas agree\n";
 }
 
@@ -137,8 +145,17 @@ TEST(LibreOfficeFixtures, FunctionsAgreeWithLibreOffice)
 TEST(LibreOfficeFixtures, GnumericsCopyAgreesToo)
 {
     int total = 0;
-    const int agreeing = agreeingFormulas("functions-gnumeric.xlsx", &total);
+    const int agreeing = agreeingFormulas("functions-gnumeric.xlsx", "functions-Calc.csv", 150, &total);
     std::cout << "Gnumeric's copy: " << agreeing << " of " << total << " formulas agree\n";
+}
+
+// The functions added later: engineering, complex numbers, matrices and the
+// distributions in their older and newer names.
+TEST(LibreOfficeFixtures, MoreFunctionsAgreeWithLibreOffice)
+{
+    int total = 0;
+    const int agreeing = agreeingFormulas("functions_more.xlsx", "functions_more-Calc.csv", 100, &total);
+    std::cout << "LibreOffice fixture of the later functions: " << agreeing << " of " << total << " formulas agree\n";
 }
 
 TEST(LibreOfficeFixtures, FormatsFileKeepsValuesAndNamesWhatIsLeftOut)
