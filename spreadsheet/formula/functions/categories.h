@@ -30,5 +30,7 @@ std::span<const FunctionDescriptor> informationFunctions();
 std::span<const FunctionDescriptor> mathMoreFunctions();
 std::span<const FunctionDescriptor> distributionMoreFunctions();
 std::span<const FunctionDescriptor> engineeringFunctions();
+std::span<const FunctionDescriptor> databaseFunctions();
+std::span<const FunctionDescriptor> arrayShapeFunctions();
 
 } // namespace sheet::fn

@@ -140,7 +140,9 @@ struct Registry
                                                               fn::informationFunctions(),
                                                               fn::mathMoreFunctions(),
                                                               fn::distributionMoreFunctions(),
-                                                              fn::engineeringFunctions()};
+                                                              fn::engineeringFunctions(),
+                                                              fn::databaseFunctions(),
+                                                              fn::arrayShapeFunctions()};
         for (auto table : tables)
             all.insert(all.end(), table.begin(), table.end());
         markArgumentShapes(all);
