@@ -67,13 +67,18 @@ Operand fnBinomInv(ArgList& a, EvalContext&)
         const double n = whole(x[0]), p = x[1], alpha = x[2];
         if (n < 0 || p < 0 || p > 1 || alpha <= 0 || alpha >= 1)
             return errorResult(Error::Num);
-        double cdf = 0;
-        for (double k = 0; k <= n; ++k) {
-            cdf += std::exp(logChoose(n, k) + k * std::log(p) + (n - k) * std::log1p(-p));
-            if (cdf >= alpha * (1 - 1e-15))
-                return numberResult(k);
+        // The smallest k whose cumulative probability reaches alpha, by
+        // bisection over the cumulative distribution.
+        auto cdf = [&](double k) { return p == 1 ? (k >= n ? 1.0 : 0.0) : 1 - betaI(p, k + 1, n - k); };
+        double lo = 0, hi = n;
+        while (lo < hi) {
+            const double mid = std::floor((lo + hi) / 2);
+            if (mid >= n || cdf(mid) >= alpha * (1 - 1e-15))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
-        return numberResult(n);
+        return numberResult(lo);
     });
 }
 
@@ -100,8 +105,13 @@ Operand hypGeom(const double* x, bool cumulative)
     auto mass = [&](double i) { return std::exp(logChoose(K, i) + logChoose(N - K, n - i) - logChoose(N, n)); };
     if (!cumulative)
         return numOrNum(mass(k));
+    const double first = std::max(0.0, n - (N - K));
+    // The sum runs over every count up to k; populations beyond what a
+    // sheet could list are refused rather than summed for minutes.
+    if (k - first > 1e7)
+        return errorResult(Error::Num);
     double sum = 0;
-    for (double i = std::max(0.0, n - (N - K)); i <= k; ++i)
+    for (double i = first; i <= k; ++i)
         sum += mass(i);
     return numOrNum(std::min(1.0, sum));
 }

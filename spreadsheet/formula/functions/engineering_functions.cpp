@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <exception>
 #include <numbers>
 #include <vector>
 
@@ -66,7 +67,12 @@ Operand bessel(ArgList& a, bool positiveOnly, F f)
         const double n = whole(x[1]);
         if (n < 0 || (positiveOnly && x[0] <= 0))
             return errorResult(Error::Num);
-        return checkedNumber(f(n, x[0]));
+        // The library refuses arguments beyond its series' reach.
+        try {
+            return checkedNumber(f(n, x[0]));
+        } catch (const std::exception&) {
+            return errorResult(Error::Num);
+        }
     });
 }
 Operand fnBesselJ(ArgList& a, EvalContext&)

@@ -100,7 +100,8 @@ Operand fnFactDouble(ArgList& a, EvalContext&)
 {
     return one(a, [](double x) {
         const double n = whole(x);
-        if (n < -1)
+        // Beyond 300 the product passes the largest double.
+        if (n < -1 || n > 300)
             return errorResult(Error::Num);
         double p = 1;
         for (double k = n; k > 1; k -= 2)
