@@ -244,11 +244,13 @@ Operand fnSortBy(ArgList& a, EvalContext& ctx)
     bool byColumns = false;
     for (std::size_t i = 1; i < a.size(); i += 2) {
         ARRAY_ARG(k, i);
-        if (k->cols == 1 && k->rows == m->rows)
-            byColumns = false;
-        else if (k->rows == 1 && k->cols == m->cols && m->rows > 0)
-            byColumns = k->cols != 1 || m->rows == 1;
-        else
+        // The first key sets whether rows or columns are sorted; every key
+        // runs the length of that side.
+        const bool alongColumns = k->rows == 1 && k->cols == m->cols && m->cols > 1;
+        if (i == 1)
+            byColumns = alongColumns;
+        const int length = byColumns ? m->cols : m->rows;
+        if (alongColumns != byColumns || int(k->cells.size()) != length || (k->rows != 1 && k->cols != 1))
             return errorResult(Error::Value);
         double order = 1;
         if (hasArg(a, i + 1)) {
