@@ -32,15 +32,15 @@ struct SharedStrings
     int indexOf(std::uint32_t poolId);
 };
 
-// Worksheet part of sheet index. Fails (returns false) only when observer
-// cancels; done and share place the sheet in the progress.
-// Cells carry the cellXfs entry that styles assigns to their formatting.
 // Whether the formula in the cell is written as a dynamic array formula
 // (an array formula with the cell metadata that marks it dynamic).
 bool writesDynamicArray(const Workbook& wb, const CellAddress& at);
 // Whether any formula of the workbook is.
 bool hasDynamicArrays(const Workbook& wb);
 
+// Worksheet part of sheet index. Fails (returns false) only when observer
+// cancels; done and share place the sheet in the progress.
+// Cells carry the cellXfs entry that styles assigns to their formatting.
 // With spill, the cells' XML is handed to it whenever out has grown past a
 // few megabytes (it takes the bytes and empties out), so that a sheet of
 // millions of cells is never held whole; what is left in out at the end is
