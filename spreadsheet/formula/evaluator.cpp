@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace sheet {
@@ -39,16 +41,32 @@ Value arithmetic(Op op, double x, double y)
     }
 }
 
+// Numbers compare as the other spreadsheets compare them: in their first 15
+// significant digits, so that 0.1+0.2 equals 0.3. Only numbers that close
+// pay for the rounding.
+int compareNumbers(double x, double y)
+{
+    if (x == y)
+        return 0;
+    if (std::fabs(x - y) > 1e-14 * std::max(std::fabs(x), std::fabs(y)) || !std::isfinite(x) || !std::isfinite(y))
+        return x < y ? -1 : 1;
+    char a[32], b[32];
+    std::snprintf(a, sizeof a, "%.14e", x);
+    std::snprintf(b, sizeof b, "%.14e", y);
+    const double rx = std::strtod(a, nullptr), ry = std::strtod(b, nullptr);
+    return rx == ry ? 0 : rx < ry ? -1 : 1;
+}
+
 // Two numbers, the common case, compare and combine without conversions.
 Value numericBinary(Op op, double x, double y)
 {
     switch (op) {
-    case Op::Eq: return Value::boolean(x == y);
-    case Op::Ne: return Value::boolean(x != y);
-    case Op::Lt: return Value::boolean(x < y);
-    case Op::Le: return Value::boolean(x <= y);
-    case Op::Gt: return Value::boolean(x > y);
-    case Op::Ge: return Value::boolean(x >= y);
+    case Op::Eq: return Value::boolean(compareNumbers(x, y) == 0);
+    case Op::Ne: return Value::boolean(compareNumbers(x, y) != 0);
+    case Op::Lt: return Value::boolean(compareNumbers(x, y) < 0);
+    case Op::Le: return Value::boolean(compareNumbers(x, y) <= 0);
+    case Op::Gt: return Value::boolean(compareNumbers(x, y) > 0);
+    case Op::Ge: return Value::boolean(compareNumbers(x, y) >= 0);
     default: return arithmetic(op, x, y);
     }
 }

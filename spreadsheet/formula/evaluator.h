@@ -53,6 +53,9 @@ public:
     double random() override;
     QString sheetName(int sheet) const override;
     const LineIndex* lineIndex(const RangeAddress& line) override;
+    QString formulaText(const CellAddress& at) override;
+    int sheetCount() const override;
+    std::optional<RangeAddress> referenceFromText(QStringView text, bool a1) override;
 
     Operand eval(const Formula& f, std::size_t index);
     Value evalValue(const Formula& f, std::size_t index);

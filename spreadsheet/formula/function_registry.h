@@ -48,6 +48,14 @@ public:
     // cell for another formula; nothing for a cell that holds no formula
     // or an array that could not spill.
     virtual std::optional<RangeAddress> spillRange(const CellAddress& /*anchor*/) { return std::nullopt; }
+    // The text of the formula in a cell, without "="; empty for a cell
+    // without one.
+    virtual QString formulaText(const CellAddress& /*at*/) { return QString(); }
+    virtual int sheetCount() const { return 1; }
+    // The cells a reference written as text names, in A1 or R1C1 form, read
+    // at the caller's cell; nothing for a text that names no cells of this
+    // workbook.
+    virtual std::optional<RangeAddress> referenceFromText(QStringView /*text*/, bool /*a1*/) { return std::nullopt; }
     // The name of a sheet by index; empty when there is no such sheet.
     virtual QString sheetName(int /*sheet*/) const { return QString(); }
     // An exact-match index of the values of a row or column of cells, shared

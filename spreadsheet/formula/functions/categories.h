@@ -32,5 +32,8 @@ std::span<const FunctionDescriptor> distributionMoreFunctions();
 std::span<const FunctionDescriptor> engineeringFunctions();
 std::span<const FunctionDescriptor> databaseFunctions();
 std::span<const FunctionDescriptor> arrayShapeFunctions();
+std::span<const FunctionDescriptor> statisticsMoreFunctions();
+std::span<const FunctionDescriptor> securitiesFunctions();
+std::span<const FunctionDescriptor> informationMoreFunctions();
 
 } // namespace sheet::fn

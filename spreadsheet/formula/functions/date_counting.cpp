@@ -1,6 +1,7 @@
 // Working days (NETWORKDAYS, WORKDAY and their .INTL forms with other
 // weekends) and YEARFRAC's day-count bases.
 #include "formula/functions/categories.h"
+#include "formula/functions/day_counts.h"
 #include "formula/functions/helpers.h"
 
 #include <algorithm>
@@ -177,6 +178,20 @@ double actualYearFraction(double s, double e, const CivilDate& d1, const CivilDa
     return days / (total / (d2.year - d1.year + 1));
 }
 
+double yearFractionOf(double s, double e, int basis)
+{
+    if (s > e)
+        std::swap(s, e);
+    const CivilDate d1 = *dateFromSerial(s), d2 = *dateFromSerial(e);
+    switch (basis) {
+    case 0: return days30360(d1, d2, false) / 360;
+    case 1: return actualYearFraction(s, e, d1, d2);
+    case 2: return (e - s) / 360;
+    case 3: return (e - s) / 365;
+    default: return days30360(d1, d2, true) / 360;
+    }
+}
+
 Operand fnYearFrac(ArgList& a, EvalContext&)
 {
     const Value sv = serialArg(a, 0);
@@ -191,17 +206,7 @@ Operand fnYearFrac(ArgList& a, EvalContext&)
     const int basis = int(std::trunc(bv.asNumber()));
     if (basis < 0 || basis > 4)
         return errorResult(Error::Num);
-    double s = std::floor(sv.asNumber()), e = std::floor(ev.asNumber());
-    if (s > e)
-        std::swap(s, e);
-    const CivilDate d1 = *dateFromSerial(s), d2 = *dateFromSerial(e);
-    switch (basis) {
-    case 0: return numberResult(days30360(d1, d2, false) / 360);
-    case 1: return numberResult(actualYearFraction(s, e, d1, d2));
-    case 2: return numberResult((e - s) / 360);
-    case 3: return numberResult((e - s) / 365);
-    default: return numberResult(days30360(d1, d2, true) / 360);
-    }
+    return numberResult(yearFractionOf(std::floor(sv.asNumber()), std::floor(ev.asNumber()), basis));
 }
 
 const FunctionDescriptor kTable[] = {
@@ -213,5 +218,14 @@ const FunctionDescriptor kTable[] = {
 } // namespace
 
 std::span<const FunctionDescriptor> dateCountingFunctions() { return kTable; }
+
+double basisDays(double start, double end, int basis)
+{
+    if (basis == 0 || basis == 4)
+        return days30360(*dateFromSerial(start), *dateFromSerial(end), basis == 4);
+    return end - start;
+}
+
+double yearFraction(double start, double end, int basis) { return yearFractionOf(start, end, basis); }
 
 } // namespace sheet::fn

@@ -141,12 +141,9 @@ Operand fnDecimal(ArgList& a, EvalContext&)
 
 // DEC2BIN, DEC2OCT, DEC2HEX: negatives in ten digits of two's complement,
 // within the range those ten digits hold.
-Operand fromDecimal(ArgList& a, int radix)
+Operand fromDecimalValue(ArgList& a, double value, int radix)
 {
-    const Value n = numberArg(a, 0);
-    if (n.isError())
-        return n;
-    const double x = std::trunc(n.asNumber());
+    const double x = std::trunc(value);
     const double span = std::pow(double(radix), 10);
     if (x < -span / 2 || x >= span / 2)
         return errorResult(Error::Num);
@@ -161,6 +158,14 @@ Operand fromDecimal(ArgList& a, int radix)
         digits = digits.rightJustified(int(p), u'0');
     }
     return textResult(digits);
+}
+
+Operand fromDecimal(ArgList& a, int radix)
+{
+    const Value n = numberArg(a, 0);
+    if (n.isError())
+        return n;
+    return fromDecimalValue(a, n.asNumber(), radix);
 }
 
 Operand toDecimal(ArgList& a, int radix)
@@ -179,6 +184,22 @@ Operand toDecimal(ArgList& a, int radix)
     return numberResult(s.size() == 10 && *v >= span / 2 ? *v - span : *v);
 }
 
+// BIN2HEX and the like go through the number the digits stand for.
+Operand between(ArgList& a, int from, int to)
+{
+    const Operand d = toDecimal(a, from);
+    const Value& v = std::get<Value>(d);
+    if (v.isError())
+        return d;
+    return fromDecimalValue(a, v.asNumber(), to);
+}
+
+Operand fnBin2Oct(ArgList& a, EvalContext&) { return between(a, 2, 8); }
+Operand fnBin2Hex(ArgList& a, EvalContext&) { return between(a, 2, 16); }
+Operand fnOct2Bin(ArgList& a, EvalContext&) { return between(a, 8, 2); }
+Operand fnOct2Hex(ArgList& a, EvalContext&) { return between(a, 8, 16); }
+Operand fnHex2Bin(ArgList& a, EvalContext&) { return between(a, 16, 2); }
+Operand fnHex2Oct(ArgList& a, EvalContext&) { return between(a, 16, 8); }
 Operand fnDec2Bin(ArgList& a, EvalContext&) { return fromDecimal(a, 2); }
 Operand fnDec2Oct(ArgList& a, EvalContext&) { return fromDecimal(a, 8); }
 Operand fnDec2Hex(ArgList& a, EvalContext&) { return fromDecimal(a, 16); }
@@ -190,7 +211,9 @@ const FunctionDescriptor kTable[] = {
     {"ROMAN", 1, 2, fnRoman},     {"ARABIC", 1, 1, fnArabic},   {"BASE", 2, 3, fnBase},
     {"DECIMAL", 2, 2, fnDecimal}, {"DEC2BIN", 1, 2, fnDec2Bin}, {"DEC2OCT", 1, 2, fnDec2Oct},
     {"DEC2HEX", 1, 2, fnDec2Hex}, {"BIN2DEC", 1, 1, fnBin2Dec}, {"OCT2DEC", 1, 1, fnOct2Dec},
-    {"HEX2DEC", 1, 1, fnHex2Dec},
+    {"HEX2DEC", 1, 1, fnHex2Dec}, {"BIN2OCT", 1, 2, fnBin2Oct}, {"BIN2HEX", 1, 2, fnBin2Hex},
+    {"OCT2BIN", 1, 2, fnOct2Bin}, {"OCT2HEX", 1, 2, fnOct2Hex}, {"HEX2BIN", 1, 2, fnHex2Bin},
+    {"HEX2OCT", 1, 2, fnHex2Oct},
 };
 
 } // namespace

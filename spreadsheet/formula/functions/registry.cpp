@@ -142,7 +142,10 @@ struct Registry
                                                               fn::distributionMoreFunctions(),
                                                               fn::engineeringFunctions(),
                                                               fn::databaseFunctions(),
-                                                              fn::arrayShapeFunctions()};
+                                                              fn::arrayShapeFunctions(),
+                                                              fn::statisticsMoreFunctions(),
+                                                              fn::securitiesFunctions(),
+                                                              fn::informationMoreFunctions()};
         for (auto table : tables)
             all.insert(all.end(), table.begin(), table.end());
         markArgumentShapes(all);
