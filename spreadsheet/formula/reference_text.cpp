@@ -99,7 +99,7 @@ std::optional<RangeAddress> Evaluator::referenceFromText(QStringView text, bool 
     int row = caller_.row, col = caller_.col;
     std::size_t root = f->rootIndex();
     if (f->nodes[root].op == Op::Name) {
-        named = engine_.nameCode(f->strings[f->nodes[root].index]);
+        named = engine_.nameCode(f->strings[f->nodes[root].index], caller_.sheet);
         if (!named)
             return std::nullopt;
         f = named.get();
