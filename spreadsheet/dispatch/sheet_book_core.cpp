@@ -2,6 +2,7 @@
 // cycles of formulas it names to the user.
 #include "dispatch/sheet_book_core.h"
 
+#include "database/database_link.h"
 #include "dispatch/dispatch_error.h"
 #include "formula/engine.h"
 #include "formula/printer.h"
@@ -19,6 +20,7 @@ SheetBookCore::SheetBookCore()
     installFileMembers();
     installFormatMembers();
     installDataMembers();
+    installDatabaseMembers();
 }
 
 SheetBookCore::~SheetBookCore() { book_->removeListener(listener_); }

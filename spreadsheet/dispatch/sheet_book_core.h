@@ -22,6 +22,11 @@ class Workbook;
 struct CellStyle;
 } // namespace sheet
 
+namespace sheet::database {
+class DatabaseLink;
+class DatabaseDialogs;
+} // namespace sheet::database
+
 namespace sheet::dispatch {
 
 class DataDialogs;
@@ -100,6 +105,9 @@ public:
     // show its progress window with Cancel; the core itself shows nothing.
     void setFileProgress(io::TransferObserver* progress) { progress_ = progress; }
     void setUserNotices(UserNotices* notices) { notices_ = notices; }
+    // The questions of connecting and querying; without them the database
+    // members ask nothing and need their texts given.
+    void setDatabaseDialogs(database::DatabaseDialogs* dialogs);
     // Run by PrepareForSave: the grid ends an edit in progress through it.
     void setEditCommitter(std::function<void()> commit) { commitEdit_ = std::move(commit); }
 
@@ -132,6 +140,7 @@ private:
     void installFileMembers();
     void installFormatMembers();
     void installFormatDialogMembers();
+    void installDatabaseMembers();
     FormatDialogs& formatDialogs(const Member& m);
     void installDataMembers();
     DataDialogs& dataDialogs(const Member& m);
@@ -170,6 +179,7 @@ private:
     std::function<void()> commitEdit_;
     std::function<void(Workbook&)> replaced_;
     std::unordered_map<DispId, Handlers> handlers_;
+    std::unique_ptr<database::DatabaseLink> database_;
 };
 
 } // namespace sheet::dispatch
