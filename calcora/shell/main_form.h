@@ -188,6 +188,11 @@ public:
     void Unprotect1Click();
     void ProtectionStatus1Click();
 
+    // Database link (database/).
+    void Connect1Click();
+    void Query1Click();
+    void Disconnect1Click();
+
     // The caption of a named document.
     void setDocumentCaption(const QString& path);
     // Ends the message loop once the current handler returns.

@@ -42,6 +42,8 @@ constexpr Picture Protect{nullptr, "protect"};
 constexpr Picture Unprotect{nullptr, "unprotect"};
 constexpr Picture HelpIndex{"help-contents", "help"};
 constexpr Picture Sort{"view-sort-ascending", "sort"};
+constexpr Picture Connect{nullptr, "connect_database"};
+constexpr Picture Query{nullptr, "query_database"};
 } // namespace pic
 
 const MenuEntry kMainMenu[] = {
@@ -163,7 +165,11 @@ const MenuEntry kMainMenu[] = {
     item("DefinedName2", "Defined Name...", nullptr, nullptr, on<&TForm1::DefinedName1Click>),
     end(),
     submenu("Database1", "Data&base"),
-    // Connect, Query1 "Query...", Disconnect1 "Disconnect"
+    item("Connect1", "Connect...", nullptr, "Connect to an ODBC Database Source File.", on<&TForm1::Connect1Click>,
+         pic::Connect),
+    item("Query1", "Query...", nullptr, "Query the Connected ODBC Database in SQL.", on<&TForm1::Query1Click>,
+         pic::Query),
+    item("Disconnect1", "Disconnect", nullptr, "Disconnect from Database.", on<&TForm1::Disconnect1Click>),
     end(),
     submenu("Help1", "&Help"),
     item("Contents1", "Help Index", "F1", nullptr, on<&TForm1::Contents1Click>, pic::HelpIndex),
@@ -182,11 +188,14 @@ const MenuEntry kToolBar1[] = {
     // ToolButton13 Print, btnPrintPreview Print Preview
     separator(),
     // ToolButton8 Cut, ToolButton15 Copy, ToolButton17 Paste, Paste Values
-    separator(), widget("sedtSize"), separator(),
+    separator(),
+    widget("sedtSize"),
+    separator(),
     button("ToolButton35", "Font|Format the Font of the Selected Cell(s).", on<&TForm1::Text1Click>, pic::Font),
     button("btnBold", "Bold", on<&TForm1::btnBoldClick>, pic::Bold),
     button("btnItalic", "Italic", on<&TForm1::btnItalicClick>, pic::Italic),
-    button("btnUnderline", "Underline", on<&TForm1::btnUnderlineClick>, pic::Underline), separator(),
+    button("btnUnderline", "Underline", on<&TForm1::btnUnderlineClick>, pic::Underline),
+    separator(),
     button("ToolButton12", "Alignment|Alignment Option for the Selected Cell(s).", on<&TForm1::Alignment1Click>,
            pic::Alignment),
     button("btnCenterAcross", "Center Across Cells|Center Text Across Cells.", on<&TForm1::btnCenterAcrossClick>,
@@ -199,7 +208,9 @@ const MenuEntry kToolBar1[] = {
     button("ToolButton11", "Borderstyle|Changes the Borderstyle of the Selected Cell(s).", on<&TForm1::Border1Click>,
            pic::Border),
     button("ToolButton14", "Sort Data|Sort the Selected Data.", on<&TForm1::Sort1Click>, pic::Sort),
-    // Connect to Database, btnQuery Query
+    button("ToolButton40", "Connect to Database|Make a Connection to a Database.", on<&TForm1::Connect1Click>,
+           pic::Connect),
+    button("btnQuery", "Query|Make a Query to the Connected Database.", on<&TForm1::Query1Click>, pic::Query),
 };
 
 const MenuEntry kToolBar2[] = {

@@ -3,6 +3,7 @@
 // ShowOpenDialog and ShowSaveAsDialog; the grid fills it (sheet_book_view.cpp).
 #pragma once
 
+#include "dialogs/database_dialogs.h"
 #include "dialogs/qt_data_dialogs.h"
 #include "dialogs/qt_format_dialogs.h"
 #include "dialogs/structure_dialogs.h"
@@ -123,6 +124,7 @@ public:
     QtFileProgress& fileProgress() { return progress_; }
     QtUserNotices& userNotices() { return notices_; }
     QtRecalcProgress& recalcProgress() { return recalcProgress_; }
+    dialogs::QtDatabaseDialogs& databaseDialogs() { return databaseDialogs_; }
     view::GridView& grid() { return *grid_; }
 
 private:
@@ -142,6 +144,7 @@ private:
     dialogs::QtFormatDialogs formatDialogs_{this};
     dialogs::QtStructureDialogs structureDialogs_{this};
     dialogs::QtDataDialogs dataDialogs_{this};
+    dialogs::QtDatabaseDialogs databaseDialogs_{this};
     view::GridView* grid_ = nullptr;
     EventSink* sink_ = nullptr;
     std::unordered_map<DispId, ViewMember> view_;

@@ -36,6 +36,7 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
     core_.setFormatDialogs(&formatDialogs_);
     core_.setStructureDialogs(&structureDialogs_);
     core_.setDataDialogs(&dataDialogs_);
+    core_.setDatabaseDialogs(&databaseDialogs_);
     core_.workbook().setRecalcProgress(&recalcProgress_);
     grid_ = new view::GridView(core_.workbook(), this);
     auto* layout = new QVBoxLayout(this);

@@ -84,7 +84,7 @@ struct PostgresServer
         QString cs = QStringLiteral("DRIVER={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=%2;UID=%3")
                          .arg(port, database, user);
         if (withPassword)
-            cs += QStringLiteral(";PWD=") + password;
+            cs += u';' + attribute(QStringLiteral("PWD"), password);
         return cs;
     }
 };
