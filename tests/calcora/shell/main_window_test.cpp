@@ -219,7 +219,8 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     QStringList topLevel;
     for (const QAction* a : form->menuBar()->actions())
         topLevel << a->text();
-    EXPECT_EQ(topLevel, (QStringList{"&File", "&Edit", "&View", "&Insert", "&Draw", "F&ormat", "D&ata", "&Help"}));
+    EXPECT_EQ(topLevel,
+              (QStringList{"&File", "&Edit", "&View", "&Insert", "&Draw", "F&ormat", "D&ata", "Data&base", "&Help"}));
     const QMenu* file = form->menuBar()->actions().front()->menu();
     EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-", "&Send", "-",
                                             "Document History...", "-", "E&xit"}));
@@ -231,10 +232,27 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     for (const auto& s : shortcuts)
         EXPECT_EQ(form->action(QString::fromLatin1(s.name))->shortcut(), QKeySequence(QString::fromLatin1(s.shortcut)));
 
-    EXPECT_EQ(toolBarNames(form->ToolBar1),
-              (QStringList{"ToolButton4", "ToolButton6", "ToolButton7", "|", "sedtSize", "|", "ToolButton35", "btnBold",
-                           "btnItalic", "btnUnderline", "|", "ToolButton12", "btnCenterAcross", "|", "ToolButton2",
-                           "ToolButton3", "|", "ToolButton11", "ToolButton14"}));
+    EXPECT_EQ(toolBarNames(form->ToolBar1), (QStringList{"ToolButton4",
+                                                         "ToolButton6",
+                                                         "ToolButton7",
+                                                         "|",
+                                                         "sedtSize",
+                                                         "|",
+                                                         "ToolButton35",
+                                                         "btnBold",
+                                                         "btnItalic",
+                                                         "btnUnderline",
+                                                         "|",
+                                                         "ToolButton12",
+                                                         "btnCenterAcross",
+                                                         "|",
+                                                         "ToolButton2",
+                                                         "ToolButton3",
+                                                         "|",
+                                                         "ToolButton11",
+                                                         "ToolButton14",
+                                                         "ToolButton40",
+                                                         "btnQuery"}));
     EXPECT_EQ(toolBarNames(form->ToolBar2),
               (QStringList{"ToolButton16", "ToolButton18", "ToolButton19", "ToolButton20", "ToolButton34", "Fixed",
                            "ToolButton36", "ToolButton37", "ToolButton21", "|", "ToolButton38", "|", "ToolButton41",
