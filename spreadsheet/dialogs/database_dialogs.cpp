@@ -4,6 +4,7 @@
 #include "platform/file_icons.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -20,6 +21,8 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace sheet::dialogs {
 
@@ -282,20 +285,27 @@ void QtDatabaseDialogs::beginFetch()
     progress_ = new QProgressDialog(QStringLiteral("Fetching rows..."), QStringLiteral("Cancel"), 0, 0, parent_);
     progress_->setWindowTitle(QStringLiteral("Database Query"));
     progress_->setWindowModality(Qt::WindowModal);
-    progress_->setMinimumDuration(500);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
-    progress_->setValue(0);
+    // The window shows itself only for values past the first, which a fetch
+    // of unknown length never has: it is shown here after half a second.
+    progress_->setMinimumDuration(std::numeric_limits<int>::max());
+    progress_->hide();
+    fetchClock_.start();
 }
 
 bool QtDatabaseDialogs::fetchProgress(std::int64_t rows)
 {
     if (!progress_)
         return true;
+    if (!progress_->isVisible()) {
+        if (fetchClock_.elapsed() < 500)
+            return true;
+        progress_->show();
+    }
     progress_->setLabelText(QStringLiteral("%L1 rows fetched...").arg(rows));
-    // With no end known the bar only moves; setValue lets the window paint
-    // and take the click on Cancel.
-    progress_->setValue(0);
+    // Lets the window paint, move its bar and take the click on Cancel.
+    QCoreApplication::processEvents();
     return !progress_->wasCanceled();
 }
 

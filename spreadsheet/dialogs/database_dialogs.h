@@ -9,6 +9,7 @@
 #include "database/database_link.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QButtonGroup;
@@ -103,6 +104,7 @@ public:
 private:
     QWidget* parent_;
     QProgressDialog* progress_ = nullptr;
+    QElapsedTimer fetchClock_;
     QPointer<QWidget> notice_;
     QString lastStatement_;
 };

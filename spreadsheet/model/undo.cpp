@@ -13,6 +13,17 @@ constexpr std::size_t kMaxUndoSteps = 100;
 void UndoStack::push(UndoRecord record)
 {
     if (groupDepth_ > 0) {
+        // Cell edits in a row share one record: a batch of a million cells
+        // (a query's result, a long fill) would otherwise cost a million
+        // records. Replaying takes a cell's first before and last after, so
+        // the merged record undoes and redoes as the separate ones did.
+        if (record.kind == UndoRecord::Kind::Cells && !group_.children.empty()
+            && group_.children.back().kind == UndoRecord::Kind::Cells) {
+            std::vector<CellChange>& cells = group_.children.back().cells;
+            cells.insert(cells.end(), std::make_move_iterator(record.cells.begin()),
+                         std::make_move_iterator(record.cells.end()));
+            return;
+        }
         group_.children.push_back(std::move(record));
         return;
     }

@@ -36,6 +36,9 @@ inline void registerDrivers()
     // in the locale's character set; the programs run with the UTF-8 locale
     // that Qt takes from the environment, and the tests do the same.
     setlocale(LC_CTYPE, "C.UTF-8");
+    // The driver manager finds the user's data sources through the account,
+    // not HOME: the tests keep theirs in their own home.
+    setenv("ODBCINI", QDir::home().filePath(QStringLiteral(".odbc.ini")).toLocal8Bit().constData(), 1);
     const QStringList names = driverNames();
     auto has = [&](const char* part) {
         for (const QString& n : names)
