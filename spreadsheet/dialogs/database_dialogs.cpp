@@ -92,6 +92,14 @@ void ConnectDialog::choose(int kind)
     updateOk();
 }
 
+void ConnectDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The chosen part takes the keys, so that a path can be typed at once.
+    const int kind = kinds_->checkedId();
+    (kind == 0 ? static_cast<QWidget*>(sources_) : kind == 1 ? file_ : string_)->setFocus();
+}
+
 void ConnectDialog::updateOk()
 {
     auto* box = findChild<QDialogButtonBox*>();
@@ -192,6 +200,8 @@ QueryDialog::QueryDialog(const QString& source, database::Catalog& catalog, cons
     editor_ = new QPlainTextEdit(split);
     editor_->setObjectName(QStringLiteral("statement"));
     editor_->setPlaceholderText(QStringLiteral("SELECT ... FROM ..."));
+    // Tab leaves for the buttons; statements need no tab characters.
+    editor_->setTabChangesFocus(true);
     editor_->setPlainText(lastStatement);
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);

@@ -37,6 +37,9 @@ public:
     QLineEdit* stringEdit() const { return string_; }
     void choose(int kind);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void browse();
     void updateOk();

@@ -84,8 +84,11 @@ struct PostgresServer
     bool running() const { return !port.isEmpty(); }
     QString connection(bool withPassword = true) const
     {
-        QString cs = QStringLiteral("DRIVER={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=%2;UID=%3")
-                         .arg(port, database, user);
+        // CommLog off: the driver's own log would leave a file in /tmp for
+        // every run.
+        QString cs =
+            QStringLiteral("DRIVER={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=%2;UID=%3;CommLog=0")
+                .arg(port, database, user);
         if (withPassword)
             cs += u';' + attribute(QStringLiteral("PWD"), password);
         return cs;
