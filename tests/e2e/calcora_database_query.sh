@@ -11,6 +11,8 @@ source "$(dirname "$0")/xvfb_session.bash"
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"
 : >"$work/CalList.dat"
+# English help chosen before, so that no first-start notice stands in the way.
+printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 export ODBCINI="$HOME/.odbc.ini"
 : >"$ODBCINI"
 sqlite3 "$work/sales.sqlite" "CREATE TABLE sales(region TEXT, amount NUMERIC(10,2), sold DATE);
