@@ -260,7 +260,7 @@ CASES = [
     ("deep_nesting.xlsx", deep_nesting, "more than 256 deep", 10, 600),
     ("many_styles.xlsx", many_styles, "more than 1,048,576 cell formats", 20, 1000),
     ("many_cells.xlsx", many_cells, "more than 40,000,000 filled cells", 60, 3000),
-    ("long_line.csv", csv_long_line, "texts longer than 32,767 characters (cut)", 120, 3500),
+    ("long_line.csv", csv_long_line, "texts longer than 32,767 characters (cut)", 120, 1300),
     ("long_field.csv", csv_long_field, "texts longer than 32,767 characters (cut)", 20, 600),
     ("empty_run.vwb", native_empty_run, "hold an empty run", 5, 200),
 ]

@@ -108,12 +108,29 @@ std::optional<QChar> delimiterLine(QStringView& text)
     return delimiter;
 }
 
+// The head already decoded, then the rest piece by piece, each piece let go
+// before the next is decoded; false when the observer cancelled.
+bool splitPieces(DelimitedSplitter& splitter, QStringView head, TextPieces& pieces, Progress& progress)
+{
+    bool going = splitter.feed(head);
+    while (going && !pieces.atEnd()) {
+        if (!progress.progress(pieces.share()))
+            return false;
+        going = splitter.feed(pieces.next());
+    }
+    splitter.finish();
+    return true;
+}
+
 } // namespace
 
 ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& observer) const
 {
-    const QString decoded = decodeText(bytes).text;
-    QStringView text = decoded;
+    // The file is decoded a piece at a time: a file of one long line is
+    // then held once as bytes, never again as a text twice its size.
+    TextPieces pieces(bytes);
+    QString piece = pieces.next();
+    QStringView text = piece;
     QChar delimiter = u'\t';
     if (readDelimiter_)
         delimiter = *readDelimiter_;
@@ -139,47 +156,45 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& obs
     };
     {
         Workbook::Loader loader(*wb);
-        finished = readDelimited(
-            text, delimiter,
-            [&](int record, int field, const QString& raw) {
-                // Rows past the sheet's last are counted, not kept: the sheet
-                // takes what fits, as other spreadsheets do.
-                lastRecord = record;
-                if (record >= kMaxRows)
-                    return true;
-                if (field >= kMaxCols) {
-                    error = QStringLiteral("The file has more columns than a sheet can hold (%1).")
-                                .arg(QLocale(QLocale::English).toString(kMaxCols));
-                    return false;
-                }
-                if (!raw.isEmpty() && !budget.cell()) {
+        DelimitedSplitter splitter(delimiter, [&](int record, int field, const QString& raw) {
+            // Rows past the sheet's last are counted, not kept: the sheet
+            // takes what fits, as other spreadsheets do.
+            lastRecord = record;
+            if (record >= kMaxRows)
+                return true;
+            if (field >= kMaxCols) {
+                error = QStringLiteral("The file has more columns than a sheet can hold (%1).")
+                            .arg(QLocale(QLocale::English).toString(kMaxCols));
+                return false;
+            }
+            if (!raw.isEmpty() && !budget.cell()) {
+                error = budget.refusal();
+                return false;
+            }
+            QString format;
+            const Value v = fieldValue(raw, delimiter, &format);
+            const CellAddress at{0, record, field};
+            if (!format.isEmpty())
+                wb->sheet(0).setStyleIndex(record, field, typedStyle(format));
+            switch (v.type()) {
+            case Value::Type::Empty: break;
+            case Value::Type::Number: loader.setNumber(at, v.asNumber()); break;
+            case Value::Type::Text: {
+                QString kept = v.asText();
+                cut = cutToCellText(kept) || cut;
+                if (!budget.text(kept.size())) {
                     error = budget.refusal();
                     return false;
                 }
-                QString format;
-                const Value v = fieldValue(raw, delimiter, &format);
-                const CellAddress at{0, record, field};
-                if (!format.isEmpty())
-                    wb->sheet(0).setStyleIndex(record, field, typedStyle(format));
-                switch (v.type()) {
-                case Value::Type::Empty: break;
-                case Value::Type::Number: loader.setNumber(at, v.asNumber()); break;
-                case Value::Type::Text: {
-                    QString kept = v.asText();
-                    cut = cutToCellText(kept) || cut;
-                    if (!budget.text(kept.size())) {
-                        error = budget.refusal();
-                        return false;
-                    }
-                    loader.setText(at, kept);
-                    break;
-                }
-                case Value::Type::Boolean: loader.setBoolean(at, v.asBoolean()); break;
-                case Value::Type::Error: loader.setErrorValue(at, v.asError()); break;
-                }
-                return true;
-            },
-            &observer);
+                loader.setText(at, kept);
+                break;
+            }
+            case Value::Type::Boolean: loader.setBoolean(at, v.asBoolean()); break;
+            case Value::Type::Error: loader.setErrorValue(at, v.asError()); break;
+            }
+            return true;
+        });
+        finished = splitPieces(splitter, text, pieces, observer);
     }
     if (!finished)
         return ReadResult::failure(kCancelledMessage);

@@ -11,70 +11,119 @@
 
 namespace sheet::io {
 
-bool readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit, Progress* progress)
+DelimitedSplitter::DelimitedSplitter(QChar delimiter, FieldVisitor visit)
+    : delimiter_(delimiter), visit_(std::move(visit))
+{
+}
+
+void DelimitedSplitter::hold(QStringView part)
 {
     constexpr qsizetype kHeld = kMaxCellText + 1;
-    constexpr qsizetype kProgressStep = qsizetype(1) << 20;
+    value_ += part.first(std::min(part.size(), std::max<qsizetype>(0, kHeld - value_.size())));
+}
+
+// The field is over at ending, a delimiter or a line end.
+bool DelimitedSplitter::handOver(QChar ending)
+{
+    if (!visit_(record_, field_, value_)) {
+        stopped_ = true;
+        return false;
+    }
+    if (ending == delimiter_) {
+        ++field_;
+        afterDelimiter_ = true;
+        state_ = State::FieldStart;
+    } else {
+        ++record_;
+        field_ = 0;
+        state_ = ending == u'\r' ? State::AfterCr : State::FieldStart;
+    }
+    return true;
+}
+
+bool DelimitedSplitter::feed(QStringView text)
+{
     const qsizetype n = text.size();
     qsizetype i = 0;
-    qsizetype reported = 0;
-    int record = 0;
-    int field = 0;
-    QString value;
-    while (i < n) {
-        if (progress && i - reported >= kProgressStep) {
-            reported = i;
-            if (!progress->progress(double(i) / double(n)))
-                return false;
-        }
-        value.clear();
-        if (text[i] == u'"') {
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    break;
-                const QChar c = text[i];
-                if (c == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        if (value.size() < kHeld)
-                            value += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                if (c == u'\r') {
-                    if (value.size() < kHeld)
-                        value += u'\n';
-                    i += (i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-                    continue;
-                }
-                if (value.size() < kHeld)
-                    value += c;
+    while (i < n && !stopped_) {
+        switch (state_) {
+        case State::FieldStart:
+            afterDelimiter_ = false;
+            value_.clear();
+            state_ = text[i] == u'"' ? State::Quoted : State::Unquoted;
+            if (state_ == State::Quoted)
+                ++i;
+            break;
+        case State::Quoted: {
+            const qsizetype from = i;
+            while (i < n && text[i] != u'"' && text[i] != u'\r')
+                ++i;
+            hold(text.sliced(from, i - from));
+            if (i < n) {
+                state_ = text[i] == u'"' ? State::QuoteInQuoted : State::CrInQuoted;
+                if (state_ == State::CrInQuoted)
+                    hold(u"\n");
                 ++i;
             }
+            break;
         }
-        // The unquoted part, or what follows a closing quote.
-        const qsizetype from = i;
-        while (i < n && text[i] != delimiter && text[i] != u'\n' && text[i] != u'\r')
-            ++i;
-        value += text.sliced(from, std::min(i - from, std::max<qsizetype>(0, kHeld - value.size())));
-        if (!visit(record, field, value))
-            return true;
-        if (i < n && text[i] == delimiter) {
-            ++field;
-            ++i;
-            if (i == n) // a delimiter at the very end leaves one more empty field
-                visit(record, field, QString());
-            continue;
+        case State::QuoteInQuoted:
+            // Anything but a second quote follows the field as it stands.
+            state_ = text[i] == u'"' ? State::Quoted : State::Unquoted;
+            if (state_ == State::Quoted) {
+                hold(u"\"");
+                ++i;
+            }
+            break;
+        case State::CrInQuoted:
+        case State::AfterCr:
+            if (text[i] == u'\n')
+                ++i;
+            state_ = state_ == State::CrInQuoted ? State::Quoted : State::FieldStart;
+            break;
+        case State::Unquoted: {
+            // The unquoted part, or what follows a closing quote.
+            const qsizetype from = i;
+            while (i < n && text[i] != delimiter_ && text[i] != u'\n' && text[i] != u'\r')
+                ++i;
+            hold(text.sliced(from, i - from));
+            if (i < n && !handOver(text[i++]))
+                return false;
+            break;
         }
-        if (i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        ++i; // past the line end
-        ++record;
-        field = 0;
+        }
     }
+    return !stopped_;
+}
+
+void DelimitedSplitter::finish()
+{
+    if (stopped_)
+        return;
+    stopped_ = true;
+    switch (state_) {
+    case State::FieldStart:
+        // A delimiter at the very end leaves one more empty field; a line
+        // end there starts no further record.
+        if (afterDelimiter_)
+            visit_(record_, field_, QString());
+        break;
+    case State::AfterCr: break;
+    default: visit_(record_, field_, value_); break;
+    }
+}
+
+bool readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit, Progress* progress)
+{
+    constexpr qsizetype kProgressStep = qsizetype(1) << 20;
+    DelimitedSplitter splitter(delimiter, visit);
+    for (qsizetype at = 0; at < text.size(); at += kProgressStep) {
+        if (progress && at > 0 && !progress->progress(double(at) / double(text.size())))
+            return false;
+        if (!splitter.feed(text.sliced(at, std::min(kProgressStep, text.size() - at))))
+            return true;
+    }
+    splitter.finish();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <functional>
 
 namespace sheet::io {
@@ -25,6 +26,45 @@ using FieldVisitor = std::function<bool(int record, int field, const QString& te
 // progress, when given, hears the share of the text split so far; false
 // when it cancelled.
 bool readDelimited(QStringView text, QChar delimiter, const FieldVisitor& visit, Progress* progress = nullptr);
+
+// The same splitting over text that arrives in pieces, so that a large file
+// is never held as one text: a field, a quote or a line end may straddle
+// two pieces, and a field holds no more than a cell takes however long the
+// line is.
+class DelimitedSplitter
+{
+public:
+    DelimitedSplitter(QChar delimiter, FieldVisitor visit);
+
+    // False once the visitor has stopped the reading; later pieces are
+    // ignored.
+    bool feed(QStringView piece);
+    // The end of the text: a field still open is handed over.
+    void finish();
+
+private:
+    enum class State : std::uint8_t
+    {
+        FieldStart,
+        Quoted,
+        QuoteInQuoted, // a quote that either closes or doubles
+        CrInQuoted,    // a CR whose LF belongs to it
+        Unquoted,
+        AfterCr
+    };
+
+    void hold(QStringView part);
+    bool handOver(QChar ending);
+
+    QChar delimiter_;
+    FieldVisitor visit_;
+    State state_ = State::FieldStart;
+    bool afterDelimiter_ = false;
+    bool stopped_ = false;
+    int record_ = 0;
+    int field_ = 0;
+    QString value_;
+};
 
 // Comma, semicolon or tab: the one that splits the first records of text
 // into the same number of fields each. Comma when none does.

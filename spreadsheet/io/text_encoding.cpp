@@ -5,15 +5,30 @@
 #include "platform/ansi.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace sheet::io {
 
 namespace {
 
-QString decodeWith(QStringConverter::Encoding e, QByteArrayView bytes)
+// The decoder drops a mark at the start of what it is given: only the
+// first piece after a mark may have one dropped, as the whole text would;
+// any other piece that starts with U+FEFF keeps it.
+QString decodeWith(QStringConverter::Encoding e, QByteArrayView bytes, bool first)
 {
-    QStringDecoder decoder(e, QStringConverter::Flag::Stateless);
+    QStringConverter::Flags flags = QStringConverter::Flag::Stateless;
+    if (!first)
+        flags |= QStringConverter::Flag::ConvertInitialBom;
+    QStringDecoder decoder(e, flags);
     return decoder.decode(bytes);
+}
+
+bool isUtf8Continuation(char b) { return (quint8(b) & 0xC0) == 0x80; }
+
+bool isHighSurrogate(QByteArrayView bytes, qsizetype at, bool bigEndian)
+{
+    const quint8 high = quint8(bytes[bigEndian ? at : at + 1]);
+    return high >= 0xD8 && high <= 0xDB;
 }
 
 } // namespace
@@ -57,17 +72,76 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+TextPieces::TextPieces(QByteArrayView bytes, qsizetype pieceBytes) : pieceBytes_(std::max<qsizetype>(pieceBytes, 4))
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes_ = bytes.sliced(3);
+        encoding_ = TextEncoding::Utf8WithBom;
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        bytes_ = bytes.sliced(2);
+        encoding_ = TextEncoding::Utf16LE;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        bytes_ = bytes.sliced(2);
+        encoding_ = TextEncoding::Utf16BE;
+    } else {
+        bytes_ = bytes;
+        encoding_ = isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    }
+}
+
+// Where the piece from at_ ends: never inside a UTF-8 sequence or between
+// the two halves of a UTF-16 pair, so that each piece decodes on its own.
+qsizetype TextPieces::pieceEnd() const
+{
+    const qsizetype size = bytes_.size();
+    if (size - at_ <= pieceBytes_)
+        return size;
+    qsizetype end = at_ + pieceBytes_;
+    switch (encoding_) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom:
+        // A sequence has at most three continuation bytes; a longer run is
+        // broken anyway and may be cut anywhere.
+        for (int k = 0; k < 3 && end < size && isUtf8Continuation(bytes_[end]); ++k)
+            ++end;
+        break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        end -= (end - at_) % 2;
+        if (isHighSurrogate(bytes_, end - 2, encoding_ == TextEncoding::Utf16BE))
+            end = std::min(size, end + 2);
+        break;
+    case TextEncoding::Windows1252: break;
+    }
+    return end;
+}
+
+QString TextPieces::next()
+{
+    if (atEnd())
+        return QString();
+    const bool first = at_ == 0;
+    const qsizetype end = pieceEnd();
+    const QByteArrayView piece = bytes_.sliced(at_, end - at_);
+    at_ = end;
+    switch (encoding_) {
+    // Without a mark, no piece starts with one to drop.
+    case TextEncoding::Utf8: return decodeWith(QStringConverter::Utf8, piece, false);
+    case TextEncoding::Utf8WithBom: return decodeWith(QStringConverter::Utf8, piece, first);
+    case TextEncoding::Utf16LE: return decodeWith(QStringConverter::Utf16LE, piece, first);
+    case TextEncoding::Utf16BE: return decodeWith(QStringConverter::Utf16BE, piece, first);
+    case TextEncoding::Windows1252: return platform::fromAnsi(piece);
+    }
+    return QString();
+}
+
+double TextPieces::share() const { return bytes_.isEmpty() ? 1.0 : double(at_) / double(bytes_.size()); }
+
 DecodedText decodeText(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {decodeWith(QStringConverter::Utf8, bytes.sliced(3)), TextEncoding::Utf8WithBom};
-    if (bytes.startsWith("\xFF\xFE"))
-        return {decodeWith(QStringConverter::Utf16LE, bytes.sliced(2)), TextEncoding::Utf16LE};
-    if (bytes.startsWith("\xFE\xFF"))
-        return {decodeWith(QStringConverter::Utf16BE, bytes.sliced(2)), TextEncoding::Utf16BE};
-    if (isValidUtf8(bytes))
-        return {QString::fromUtf8(bytes), TextEncoding::Utf8};
-    return {platform::fromAnsi(bytes), TextEncoding::Windows1252};
+    TextPieces pieces(bytes, bytes.size());
+    DecodedText decoded{pieces.next(), pieces.encoding()};
+    return decoded;
 }
 
 } // namespace sheet::io

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace sheet::io {
@@ -34,13 +35,15 @@ std::vector<QString> row(std::initializer_list<const char*> fields)
     return r;
 }
 
-TEST(DelimitedText, SplitsAsRfc4180AndOtherSpreadsheetsDo)
+struct SplitCase
 {
-    const struct
-    {
-        const char* text;
-        Records expected;
-    } cases[] = {
+    const char* text;
+    Records expected;
+};
+
+const std::vector<SplitCase>& splitCases()
+{
+    static const std::vector<SplitCase> cases = {
         {"a,b,c\r\n1,2,3\r\n", {row({"a", "b", "c"}), row({"1", "2", "3"})}},
         {"a,b\n1,2", {row({"a", "b"}), row({"1", "2"})}},
         {"a,b\r1,2\r", {row({"a", "b"}), row({"1", "2"})}},
@@ -54,10 +57,40 @@ TEST(DelimitedText, SplitsAsRfc4180AndOtherSpreadsheetsDo)
         {"ab\"c\",d", {row({"ab\"c\"", "d"})}},
         {"\"ab\"c,d", {row({"abc", "d"})}},
         {"\"open to the end,\r\nx", {row({"open to the end,\nx"})}},
+        {"\"ends in cr\r", {row({"ends in cr\n"})}},
         {" spaced , kept ", {row({" spaced ", " kept "})}},
+        {"", {}},
     };
-    for (const auto& c : cases)
+    return cases;
+}
+
+TEST(DelimitedText, SplitsAsRfc4180AndOtherSpreadsheetsDo)
+{
+    for (const auto& c : splitCases())
         EXPECT_EQ(split(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+// A file is split as it is decoded, so a quote, a doubled quote or a CR LF
+// may fall on either side of a cut.
+TEST(DelimitedText, SplitsTheSameWhereverTheTextIsCut)
+{
+    for (const auto& c : splitCases()) {
+        const QString text = QString::fromUtf8(c.text);
+        for (qsizetype size = 1; size <= 3; ++size) {
+            Records out;
+            DelimitedSplitter splitter(u',', [&](int record, int field, const QString& value) {
+                if (size_t(record) >= out.size())
+                    out.resize(size_t(record) + 1);
+                EXPECT_EQ(size_t(field), out[size_t(record)].size());
+                out[size_t(record)].push_back(value);
+                return true;
+            });
+            for (qsizetype at = 0; at < text.size(); at += size)
+                splitter.feed(QStringView(text).sliced(at, std::min(size, text.size() - at)));
+            splitter.finish();
+            EXPECT_EQ(out, c.expected) << c.text << " in pieces of " << size;
+        }
+    }
 }
 
 TEST(DelimitedText, VisitingStopsWhenAsked)
@@ -139,6 +172,43 @@ TEST(TextEncoding, DetectsByteOrderMarksUtf8AndWindows1252)
         const DecodedText d = decodeText(c.bytes);
         EXPECT_EQ(d.encoding, c.encoding) << c.bytes.toHex().constData();
         EXPECT_EQ(d.text, c.text) << c.bytes.toHex().constData();
+    }
+}
+
+// Decoded a few bytes at a time, every text comes out as it does whole: no
+// character, pair of halves or mark inside the text is split or lost at a
+// cut.
+TEST(TextEncoding, PiecesJoinToTheWholeText)
+{
+    const QString text = QStringLiteral("a\u00e9\u20ac\U0001F600b\uFEFFc\U0001F600\u00e9");
+    auto utf16 = [&](bool bigEndian) {
+        QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar ch : text) {
+            const char high = char(ch.unicode() >> 8), low = char(ch.unicode() & 0xFF);
+            out.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        return out;
+    };
+    const QByteArray inputs[] = {
+        text.toUtf8(),
+        "\xEF\xBB\xBF" + text.toUtf8(),
+        utf16(false),
+        utf16(true),
+        "caf\xE9 \x80\x93\x94 \x81 end",
+        "\xEF\xBB\xBF"
+        "broken \xE2\x82 \x80\x80\x80\x80\x80 end",
+    };
+    for (const QByteArray& bytes : inputs) {
+        const DecodedText whole = decodeText(bytes);
+        for (qsizetype size = 4; size <= 9; ++size) {
+            TextPieces pieces(bytes, size);
+            EXPECT_EQ(pieces.encoding(), whole.encoding);
+            QString joined;
+            while (!pieces.atEnd())
+                joined += pieces.next();
+            EXPECT_EQ(joined, whole.text) << bytes.toHex().constData() << " in pieces of " << size;
+            EXPECT_EQ(pieces.share(), 1.0);
+        }
     }
 }
 
