@@ -160,6 +160,8 @@ public:
         progress_ = progress;
         progressInterval_ = interval;
     }
+    Progress* progress() const { return progress_; }
+    std::chrono::milliseconds progressInterval() const { return progressInterval_; }
 
     // The cycles the last recalculation met, each as the cells of its
     // formulas in sheet, row and column order, the cycles in the order of

@@ -155,7 +155,7 @@ ReadResult DelimitedTextFormat::read(QByteArrayView bytes, TransferObserver& obs
         return *it;
     };
     {
-        Workbook::Loader loader(*wb);
+        Workbook::Loader loader(*wb, &observer);
         DelimitedSplitter splitter(delimiter, [&](int record, int field, const QString& raw) {
             // Rows past the sheet's last are counted, not kept: the sheet
             // takes what fits, as other spreadsheets do.

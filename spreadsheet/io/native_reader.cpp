@@ -415,7 +415,7 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb, ReadState& state)
     if (!file.error.isEmpty())
         throw Refusal{file.error};
     const Sections s = sortSections(file.chunks);
-    Workbook::Loader loader(wb);
+    Workbook::Loader loader(wb, &state.observer);
     readBook(*s.book, wb);
     if (s.formats)
         readFormats(*s.formats, wb);

@@ -313,10 +313,14 @@ public:
     // The formulas are computed once, all together, when the loader ends.
     // A formula that reads as the one above it copied down shares its
     // compiled code. Meant for a workbook that nothing else is editing.
+    // That computing reports to recalcProgress when given (the reader's
+    // own progress, so that the window of the read can stop it too); when
+    // stopped, the formulas not reached stay pending, as after any stopped
+    // recalculation.
     class Loader
     {
     public:
-        explicit Loader(Workbook& wb);
+        explicit Loader(Workbook& wb, Progress* recalcProgress = nullptr);
         ~Loader();
         Loader(const Loader&) = delete;
         Loader& operator=(const Loader&) = delete;
@@ -346,7 +350,21 @@ public:
         QString parseFormulaAt(const CellAddress& at, QStringView formula);
         static quint64 columnKey(const CellAddress& at) { return quint64(at.sheet) << 32 | quint64(at.col); }
 
+        // Lives longer than batch_, whose end computes the formulas.
+        struct RecalcProgressHeld
+        {
+            RecalcProgressHeld(Workbook& wb, Progress* progress);
+            ~RecalcProgressHeld();
+            RecalcProgressHeld(const RecalcProgressHeld&) = delete;
+            RecalcProgressHeld& operator=(const RecalcProgressHeld&) = delete;
+            Workbook& wb;
+            Progress* before;
+            std::chrono::milliseconds interval;
+            bool held;
+        };
+
         Workbook& wb_;
+        RecalcProgressHeld progress_;
         EditBatch batch_;
         std::vector<RangeAddress> touched_;                    // per sheet, filled cells' bounds
         QHash<quint64, std::shared_ptr<const Formula>> above_; // last code per column

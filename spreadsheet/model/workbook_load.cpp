@@ -34,7 +34,23 @@ bool mentionsRefError(QAnyStringView text)
 
 } // namespace
 
-Workbook::Loader::Loader(Workbook& wb) : wb_(wb), batch_(wb), namer_(wb.sheetNamer()) {}
+Workbook::Loader::RecalcProgressHeld::RecalcProgressHeld(Workbook& wb, Progress* progress)
+    : wb(wb), before(wb.engine_->progress()), interval(wb.engine_->progressInterval()), held(progress != nullptr)
+{
+    if (held)
+        wb.engine_->setProgress(progress);
+}
+
+Workbook::Loader::RecalcProgressHeld::~RecalcProgressHeld()
+{
+    if (held)
+        wb.engine_->setProgress(before, interval);
+}
+
+Workbook::Loader::Loader(Workbook& wb, Progress* recalcProgress)
+    : wb_(wb), progress_(wb, recalcProgress), batch_(wb), namer_(wb.sheetNamer())
+{
+}
 
 Workbook::Loader::~Loader()
 {

@@ -323,7 +323,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     defineNames(c, book.names, sheetIndex);
     wb->setCalcSettings(book.calc);
     {
-        Workbook::Loader loader(*wb);
+        Workbook::Loader loader(*wb, &observer);
         c.loader = &loader;
         for (int i = 0; i < int(parts.size()); ++i) {
             readWorksheet(c, *streamPart(package, parts[i]), parts[i], i);

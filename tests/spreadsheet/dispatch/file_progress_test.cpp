@@ -1,9 +1,12 @@
 // Long reads and writes through the control: progress reaches the window's
 // interface, Cancel leaves the open workbook and the file on disk as they
-// were, and what a read left out is told once, in one notice.
+// were (Cancel while the read's formulas compute opens the workbook with
+// those not reached pending), and what a read left out is told once, in one
+// notice.
 #include "dispatch/dispatch_error.h"
 #include "dispatch/sheet_book_control.h"
 #include "invoker.h"
+#include "io/native_format.h"
 #include "io/xlsx/xlsx_format.h"
 #include "model/workbook.h"
 
@@ -84,6 +87,65 @@ TEST_F(FileProgressTest, ReadReportsProgressAndCancelKeepsTheOpenWorkbook)
     EXPECT_GT(progress.advances, 3);
     EXPECT_EQ(core.workbook().value({0, 8999, 0}), Value::number(8999));
     EXPECT_TRUE(progress.notes.empty()) << "nothing was left out";
+}
+
+// Sums of 2,000 cells in 10,000 formulas: computing them takes long enough
+// to report. The file is written without computing them once.
+QByteArray slowNative()
+{
+    struct Stop : Progress
+    {
+        bool progress(double) override { return false; }
+    } stop;
+    Workbook wb;
+    wb.setRecalcProgress(&stop, std::chrono::milliseconds(0));
+    {
+        Workbook::Loader loader(wb);
+        for (int r = 0; r < 2000; ++r)
+            loader.setNumber({0, r, 0}, 1);
+        for (int r = 0; r < 10000; ++r)
+            loader.setFormula({0, r, 1}, u"SUM($A$1:$A$2000)");
+    }
+    wb.setRecalcProgress(nullptr);
+    return io::NativeFormat().encode(wb).bytes;
+}
+
+TEST_F(FileProgressTest, CancelWhileTheReadsFormulasComputeOpensTheWorkbook)
+{
+    // Cancel comes at the first report after the read's own last one.
+    struct CancelWhileComputing : io::TransferObserver
+    {
+        bool readDone = false;
+        int computing = 0, ends = 0;
+        bool progress(double fraction) override
+        {
+            if (readDone)
+                return ++computing, false;
+            readDone = fraction >= 1.0;
+            return true;
+        }
+        void end(bool) override { ++ends; }
+    } watcher;
+    core.setFileProgress(&watcher);
+    QFile f(path("slow.vwb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(slowNative());
+    f.close();
+
+    EXPECT_EQ(read(f.fileName()), io::kNativeFileType) << "the workbook is open";
+    EXPECT_EQ(watcher.computing, 1) << "the computing reported, and stopped at Cancel";
+    EXPECT_EQ(watcher.ends, 1);
+    const Workbook& wb = core.workbook();
+    auto computed = [&] {
+        int n = 0;
+        for (int r = 0; r < 10000; ++r)
+            n += wb.value({0, r, 1}) == Value::number(2000);
+        return n;
+    };
+    EXPECT_GT(computed(), 0);
+    EXPECT_LT(computed(), 10000) << "the formulas not reached wait";
+    ctl.setFormula(1, 4, QStringLiteral("1"));
+    EXPECT_EQ(computed(), 10000) << "the next recalculation took up the rest";
 }
 
 TEST_F(FileProgressTest, CancelledWriteLeavesTheOldFile)
