@@ -3,6 +3,7 @@
 // into text, and the ordering used by comparisons, sorting and lookups.
 #include "formula/value.h"
 #include "formula/text_collation.h"
+#include "model/number_format.h"
 #include "model/typed_values.h"
 
 #include <algorithm>
@@ -152,35 +153,7 @@ int formatGeneralTo(double d, char* out)
     while (n > 1 && digits[n - 1] == '0')
         --n;
 
-    char* p = out;
-    if (d < 0)
-        *p++ = '-';
-    if (exponent >= 15 || exponent < -9) {
-        *p++ = digits[0];
-        if (n > 1) {
-            *p++ = '.';
-            p = std::copy(digits + 1, digits + n, p);
-        }
-        *p++ = 'E';
-        *p++ = exponent < 0 ? '-' : '+';
-        const int magnitude = std::abs(exponent);
-        if (magnitude < 10)
-            *p++ = '0';
-        p = std::to_chars(p, out + kGeneralTextMax, magnitude).ptr;
-    } else if (exponent >= 0) {
-        for (int i = 0; i <= exponent; ++i)
-            *p++ = i < n ? digits[i] : '0';
-        if (n > exponent + 1) {
-            *p++ = '.';
-            p = std::copy(digits + exponent + 1, digits + n, p);
-        }
-    } else {
-        *p++ = '0';
-        *p++ = '.';
-        p = std::fill_n(p, -exponent - 1, '0');
-        p = std::copy(digits, digits + n, p);
-    }
-    return int(p - out);
+    return layOutDigits(digits, n, exponent, d < 0, exponent >= 15 || exponent < -9, out);
 }
 
 QString formatGeneral(double d)

@@ -165,11 +165,16 @@ int formatRoundTripTo(double value, char* out)
     for (const char* p = sci; p < e; ++p)
         if (*p != '.')
             digits[n++] = *p;
-    char* p = out;
-    if (value < 0)
-        *p++ = '-';
     const bool longRun = std::fabs(value) > 9007199254740992.0 && n > 15;
-    if (exponent < -7 || exponent >= 21 || longRun) {
+    return layOutDigits(digits, n, exponent, value < 0, exponent < -7 || exponent >= 21 || longRun, out);
+}
+
+int layOutDigits(const char* digits, int n, int exponent, bool negative, bool scientific, char* out)
+{
+    char* p = out;
+    if (negative)
+        *p++ = '-';
+    if (scientific) {
         *p++ = digits[0];
         if (n > 1) {
             *p++ = '.';
@@ -179,7 +184,7 @@ int formatRoundTripTo(double value, char* out)
         *p++ = exponent < 0 ? '-' : '+';
         if (std::abs(exponent) < 10)
             *p++ = '0';
-        p = std::to_chars(p, out + kRoundTripTextMax, std::abs(exponent)).ptr;
+        p = std::to_chars(p, p + 3, std::abs(exponent)).ptr;
     } else if (exponent >= 0) {
         for (int i = 0; i <= exponent; ++i)
             *p++ = i < n ? digits[i] : '0';

@@ -90,4 +90,11 @@ QString formatGeneralNumber(double value);
 inline constexpr int kRoundTripTextMax = 40;
 int formatRoundTripTo(double value, char* out);
 
+// The layout that both General texts share: significant digits (n of
+// them, no sign, no point) standing for d.ddd times ten to exponent,
+// written after a minus sign when negative either in scientific form
+// ("1.5E+300", two exponent digits at least) or plain ("1500", "0.0015").
+// Returns the length written to out.
+int layOutDigits(const char* digits, int n, int exponent, bool negative, bool scientific, char* out);
+
 } // namespace sheet
