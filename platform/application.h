@@ -68,12 +68,10 @@ template <typename F>
 auto guarded(F f)
 {
     return [f](auto&&... args) mutable {
-        Application::instance().guard([&] {
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
+        if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+            Application::instance().guard([&] { f(std::forward<decltype(args)>(args)...); });
+        else
+            Application::instance().guard([&] { f(); });
     };
 }
 

@@ -13,7 +13,7 @@ ClassRegistry& ClassRegistry::instance()
 
 void ClassRegistry::registerClass(const QString& classId, Factory factory)
 {
-    factories_.insert(classId.toUpper(), std::move(factory));
+    factories_.emplace(classId.toUpper(), std::move(factory));
 }
 
 bool ClassRegistry::isRegistered(const QString& classId) const { return factories_.contains(classId.toUpper()); }

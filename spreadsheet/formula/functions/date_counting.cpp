@@ -92,8 +92,9 @@ Operand networkDays(ArgList& a, EvalContext& ctx, bool intl)
     // Whole weeks at once, then the days left over.
     const long days = end - start + 1;
     const int perWeek = 7 - std::popcount(*weekend);
-    double count = double(days / 7) * perWeek;
-    for (long d = start + days / 7 * 7; d <= end; ++d)
+    const long weeks = days / 7;
+    double count = double(weeks * perWeek);
+    for (long d = start + weeks * 7; d <= end; ++d)
         count += isWorkday(d, *weekend) ? 1 : 0;
     for (long h : holidays)
         if (h >= start && h <= end && isWorkday(h, *weekend))

@@ -89,7 +89,10 @@ long long secondOfDay(double serial)
 Operand fnHour(ArgList& a, EvalContext&)
 {
     const Value s = serialArg(a, 0);
-    return s.isError() ? Operand(s) : numberResult(double(secondOfDay(s.asNumber()) / 3600));
+    if (s.isError())
+        return s;
+    const long long hours = secondOfDay(s.asNumber()) / 3600; // whole hours
+    return numberResult(double(hours));
 }
 Operand fnMinute(ArgList& a, EvalContext&)
 {
@@ -161,7 +164,8 @@ Operand fnWeekNum(ArgList& a, EvalContext&)
     const auto d = dateFromSerial(double(serial));
     const long jan1 = long(serialFromDate(d->year, 1, 1).value_or(1));
     const int offset = (weekdaySunday1(jan1) - start + 7) % 7;
-    return numberResult(double((serial - jan1 + offset) / 7 + 1));
+    const long week = (serial - jan1 + offset) / 7 + 1; // whole weeks begun
+    return numberResult(double(week));
 }
 
 Operand fnIsoWeekNum(ArgList& a, EvalContext&)
@@ -279,7 +283,7 @@ Operand fnDateDif(ArgList& a, EvalContext&)
     if (unit == u"M")
         return numberResult(monthsApart);
     if (unit == u"Y")
-        return numberResult(monthsApart / 12);
+        return numberResult(int(monthsApart / 12)); // whole years
     if (unit == u"YM")
         return numberResult(monthsApart % 12);
     if (unit == u"MD") {

@@ -56,8 +56,11 @@ std::optional<double> solveRate(const std::function<double(double)>& f, double g
             return next;
         r = next;
     }
+    // The bracket's upper end walks up in small steps below 100%, then
+    // doubles.
     double lo = -0.999999, flo = f(lo);
-    for (double hi = -0.99; hi < 1e6; hi = hi < 1 ? hi + 0.01 : hi * 2) {
+    double hi = -0.99;
+    while (hi < 1e6) {
         const double fhi = f(hi);
         if (std::isfinite(flo) && std::isfinite(fhi) && (flo < 0) != (fhi < 0)) {
             for (int i = 0; i < 200; ++i) {
@@ -73,6 +76,7 @@ std::optional<double> solveRate(const std::function<double(double)>& f, double g
         }
         lo = hi;
         flo = fhi;
+        hi = hi < 1 ? hi + 0.01 : hi * 2;
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "formula/functions/helpers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace sheet::fn {
@@ -155,7 +156,9 @@ Operand countWays(ArgList& a, bool choose)
         return errorResult(Error::Num);
     const double kk = choose ? std::min(k, n - k) : k;
     double r = 1;
-    for (double i = 1; i <= kk; ++i) {
+    // The product overflows long before the count could pass 2^53.
+    for (std::int64_t step = 1; double(step) <= kk; ++step) {
+        const double i = double(step);
         r = choose ? r * (n - kk + i) / i : r * (n - kk + i);
         if (!std::isfinite(r))
             return errorResult(Error::Num);

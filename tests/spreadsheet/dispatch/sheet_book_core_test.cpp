@@ -215,7 +215,8 @@ TEST_F(CoreTest, ActiveCellSelectionAndReferences)
         Variant t = ctl.call(id::CellRefText, {i32(r.row), i32(r.col), Arg::in(Variant::wordBool(r.absolute))});
         EXPECT_EQ(t, Variant::string(QString::fromLatin1(r.text)));
     }
-    for (auto [row, col] : {std::pair{0, 1}, {1, 0}, {1048577, 1}, {1, 16385}}) {
+    for (const auto& cell : {std::pair{0, 1}, {1, 0}, {1048577, 1}, {1, 16385}}) {
+        const int row = cell.first, col = cell.second; // lambdas cannot capture bindings before clang 16
         EXPECT_EQ(errorOf([&] { ctl.call(id::SetActiveCell, {i32(row), i32(col)}); }), ErrorCode::Failed);
         EXPECT_EQ(errorOf([&] {
                       ctl.call(id::CellRefText, {i32(row), i32(col), Arg::in(Variant::wordBool(false))});
