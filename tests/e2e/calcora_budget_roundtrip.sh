@@ -6,8 +6,7 @@ bin=$1
 work=$2
 source "$(dirname "$0")/xvfb_session.bash"
 
-rm -rf "$work" && mkdir -p "$work"
-cp "$bin/calcora" "$work/"
+fresh_work calcora
 # English help chosen before, so that no first-start notice stands in the way.
 printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
@@ -32,8 +31,7 @@ quit() {
   confirm=$(wait_window "Confirm")   # "Are you sure you want to Exit?"
   xdotool windowfocus --sync "$confirm" 2>/dev/null || true
   xdotool key Return
-  for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $app 2>/dev/null; then echo "Calcora One did not end on Exit"; exit 1; fi
+  wait_ended $app 5 || { echo "Calcora One did not end on Exit"; exit 1; }
 }
 
 "$work/calcora" >"$work/calcora.log" 2>&1 &

@@ -7,8 +7,7 @@ bin=$1
 work=$2
 source "$(dirname "$0")/xvfb_session.bash"
 
-rm -rf "$work" && mkdir -p "$work"
-cp "$bin/calcora" "$work/"
+fresh_work calcora
 # English help chosen before, so that no first-start notice stands in the way.
 printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"

@@ -7,8 +7,7 @@ bin=$1
 work=$2
 source "$(dirname "$0")/xvfb_session.bash"
 
-rm -rf "$work" && mkdir -p "$work"
-cp "$bin/calcora" "$work/"
+fresh_work calcora
 # English help chosen before, so that no first-start notice stands in the way.
 printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 printf 'Item,Amount\r\nTea,12\r\n' >"$work/book.csv"
@@ -34,8 +33,7 @@ click "$win" 41 202            # E&xit
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return
-for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-if kill -0 $app 2>/dev/null; then echo "Calcora One did not end on Exit"; exit 1; fi
+wait_ended $app 5 || { echo "Calcora One did not end on Exit"; exit 1; }
 
 expected=$(printf '%s\r\n%s\r\n' "$work/book.csv" "$work/missing.vwb" | od -An -tx1)
 actual=$(od -An -tx1 "$work/CalList.dat")

@@ -7,8 +7,7 @@ bin=$1
 work=$2
 source "$(dirname "$0")/xvfb_session.bash"
 
-rm -rf "$work" && mkdir -p "$work"
-cp "$bin/calcora" "$work/"
+fresh_work calcora
 # English help chosen before, so that no first-start notice stands in the way.
 printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
@@ -47,6 +46,5 @@ sleep 0.3; xdotool key x  # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return
-for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-if kill -0 $app 2>/dev/null; then echo "Calcora One did not end after the dialog on /proc"; exit 1; fi
+wait_ended $app 10 || { echo "Calcora One did not end after the dialog on /proc"; exit 1; }
 echo "e2e: the Open dialog went into /proc, named /proc/kmsg and still answered"

@@ -6,8 +6,7 @@ bin=$1
 work=$2
 source "$(dirname "$0")/xvfb_session.bash"
 
-rm -rf "$work" && mkdir -p "$work"
-cp "$bin/calcora" "$work/"
+fresh_work calcora
 # English help chosen before, so that no first-start notice stands in the way.
 printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
@@ -33,8 +32,7 @@ sleep 0.3; xdotool key x  # E&xit by its access key, wherever the menu places it
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return
-for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-if kill -0 $app 2>/dev/null; then echo "Calcora One did not end on Exit"; exit 1; fi
+wait_ended $app 5 || { echo "Calcora One did not end on Exit"; exit 1; }
 
 "$work/calcora" "$work/budget.vwb" >>"$work/calcora.log" 2>&1 &
 app=$!

@@ -5,8 +5,7 @@ bin=$1
 work=$2
 source "$(dirname "$0")/xvfb_session.bash"
 
-rm -rf "$work" && mkdir -p "$work"
-cp "$bin/contacta" "$work/"
+fresh_work contacta
 : >"$work/Address.dat"
 "$work/contacta" >"$work/contacta.log" 2>&1 &
 app=$!
@@ -32,6 +31,5 @@ if [ "$expected" != "$actual" ]; then
   echo "Address.dat differs:"; cat -A "$work/Address.dat"; exit 1
 fi
 click "$win" 546 278           # Exit
-for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-if kill -0 $app 2>/dev/null; then echo "Contacta did not end on Exit"; exit 1; fi
+wait_ended $app 5 || { echo "Contacta did not end on Exit"; exit 1; }
 echo "e2e: contact added through the window and written byte for byte"

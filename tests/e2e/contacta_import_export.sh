@@ -7,8 +7,7 @@ work=$2
 data=$(cd "$(dirname "$0")/../contacta/data" && pwd)
 source "$(dirname "$0")/xvfb_session.bash"
 
-rm -rf "$work" && mkdir -p "$work"
-cp "$bin/contacta" "$work/"
+fresh_work contacta
 : >"$work/Address.dat"
 # A home of its own: the file dialog starts in its empty Documents folder and
 # remembers nothing of other runs.

@@ -8,8 +8,7 @@ work=$2
 source "$(dirname "$0")/xvfb_session.bash"
 start_window_manager
 
-rm -rf "$work" && mkdir -p "$work"
-cp "$bin/contacta" "$work/"
+fresh_work contacta
 printf 'Alice\r\na@x\r\n1\r\ns\r\nt\r\nc\r\nb\r\n' >"$work/Address.dat"
 "$work/contacta" >"$work/contacta.log" 2>&1 &
 

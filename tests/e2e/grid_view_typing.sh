@@ -7,7 +7,7 @@ bin=$1
 work=$2
 source "$(dirname "$0")/xvfb_session.bash"
 
-rm -rf "$work" && mkdir -p "$work"
+fresh_work
 "$bin/grid_view_demo" --dump "$work/cells.txt" >"$work/demo.log" 2>&1 &
 app=$!
 win=$(wait_window "Grid")
@@ -38,7 +38,7 @@ left=$(ink $((x + 1)) $((y + 1)) $((w / 2 - 2)) $((h - 3)))
 [ "$right" -gt 0 ] && [ "$left" -eq 0 ] || { echo "D2's value is not right-aligned (left $left, right $right)"; exit 1; }
 
 xdotool key ctrl+q
-for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+wait_ended $app 5 || true
 grep -qx 'D2==B6-C6' "$work/cells.txt" || { echo "D2 was not written:"; cat "$work/cells.txt"; exit 1; }
 grep -qx 'D3=' "$work/cells.txt" || { echo "Ctrl+Z did not take D3 back:"; cat "$work/cells.txt"; exit 1; }
 echo "e2e: typed into the grid, undid, and the screenshot shows the lines and the value in place"

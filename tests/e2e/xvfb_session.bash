@@ -1,7 +1,8 @@
 # Sourced by the e2e scripts: a private Xvfb display for each script, so
 # that scripts started at the same time never share one, and the helpers
-# wait_window and click. The display and everything the script started stop
-# when the script ends.
+# every script starts and ends with (fresh_work, wait_window, click,
+# wait_ended). The display and everything the script started stop when the
+# script ends.
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
 # A fresh home beside the script's work folder (its second argument), so that
@@ -45,6 +46,24 @@ for attempt in 1 2 3 4 5; do
   wait "$xvfb_pid" 2>/dev/null || true
 done
 [ -n "$ready" ] || { echo "Xvfb did not come up" >&2; exit 1; }
+
+# fresh_work [PROGRAM...]: an empty work folder ($work) holding copies of the
+# named programs from the build's folder ($bin), so that each run starts with
+# the data files the programs make beside themselves gone.
+fresh_work() {
+  rm -rf "$work" && mkdir -p "$work"
+  local program
+  for program in "$@"; do cp "$bin/$program" "$work/"; done
+}
+
+# wait_ended PID SECONDS: whether the process ended within that time.
+wait_ended() {
+  for _ in $(seq $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # wait_window NAME: the id of the first visible window with exactly that name.
 # A loaded machine of two cores can take many seconds to bring a program up,
