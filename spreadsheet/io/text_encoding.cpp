@@ -110,6 +110,10 @@ qsizetype TextPieces::pieceEnd() const
         end -= (end - at_) % 2;
         if (isHighSurrogate(bytes_, end - 2, encoding_ == TextEncoding::Utf16BE))
             end = std::min(size, end + 2);
+        // An odd byte at the end goes with the unit before it, which is
+        // where the decoder of the whole text marks it as broken.
+        if (size - end < 2)
+            end = size;
         break;
     case TextEncoding::Windows1252: break;
     }

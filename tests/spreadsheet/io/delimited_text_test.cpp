@@ -195,6 +195,7 @@ TEST(TextEncoding, PiecesJoinToTheWholeText)
         utf16(false),
         utf16(true),
         "caf\xE9 \x80\x93\x94 \x81 end",
+        QByteArray("\xFE\xFF\xFF\xFF/l\xDD", 7), // an odd byte at the end
         "\xEF\xBB\xBF"
         "broken \xE2\x82 \x80\x80\x80\x80\x80 end",
     };
