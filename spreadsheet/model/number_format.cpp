@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace sheet {
 
@@ -151,7 +150,7 @@ int formatRoundTripTo(double value, char* out)
         return 1;
     }
     if (!std::isfinite(value)) {
-        std::memcpy(out, "#NUM!", 5);
+        std::copy_n("#NUM!", 5, out);
         return 5;
     }
     // The shortest digits that read back as value, and their power of ten.
@@ -160,7 +159,7 @@ int formatRoundTripTo(double value, char* out)
     const char* e = std::find(static_cast<const char*>(sci), end, 'e');
     int exponent = 0;
     std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-    char digits[20];
+    char digits[20] = {};
     int n = 0;
     for (const char* p = sci; p < e; ++p)
         if (*p != '.')

@@ -195,9 +195,8 @@ TEST(TextEncoding, PiecesJoinToTheWholeText)
         utf16(false),
         utf16(true),
         "caf\xE9 \x80\x93\x94 \x81 end",
-        QByteArray("\xFE\xFF\xFF\xFF/l\xDD", 7), // an odd byte at the end
-        "\xEF\xBB\xBF"
-        "broken \xE2\x82 \x80\x80\x80\x80\x80 end",
+        QByteArray("\xFE\xFF\xFF\xFF/l\xDD", 7),                   // an odd byte at the end
+        "\xEF\xBB\xBF\x62roken \xE2\x82 \x80\x80\x80\x80\x80 end", // \x62 is the b of broken
     };
     for (const QByteArray& bytes : inputs) {
         const DecodedText whole = decodeText(bytes);
