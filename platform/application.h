@@ -64,14 +64,20 @@ private:
 // A slot that runs a handler through the guard, for connect(). The handler
 // takes the signal's arguments when it can, and none otherwise, as a click
 // handler ignores the checked state that the signal passes.
+template <typename F, typename... Args>
+void callTakingWhatItCan(F& f, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<F&, Args...>)
+        f(std::forward<Args>(args)...);
+    else
+        f();
+}
+
 template <typename F>
 auto guarded(F f)
 {
     return [f](auto&&... args) mutable {
-        if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-            Application::instance().guard([&] { f(std::forward<decltype(args)>(args)...); });
-        else
-            Application::instance().guard([&] { f(); });
+        Application::instance().guard([&] { callTakingWhatItCan(f, std::forward<decltype(args)>(args)...); });
     };
 }
 

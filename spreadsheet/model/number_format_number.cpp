@@ -269,7 +269,8 @@ std::optional<QString> formatFraction(double x, const Section& s)
         num += (long long)std::floor(f) * den;
     }
     if (hasWhole && num >= den) {
-        whole += double(num / den);
+        const long long units = num / den; // whole units out of the fraction
+        whole += double(units);
         num %= den;
     }
     QString out;

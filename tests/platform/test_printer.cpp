@@ -94,8 +94,10 @@ TEST_F(PdfPrinterTest, PrintableAreaAndFontHeightFollowTheResolution)
         EXPECT_LE(height, 11 * dpi / 72 * 3 / 2);
         if (dpi == 300)
             heightAt300 = height;
-        else
-            EXPECT_NEAR(height, heightAt300 * dpi / 300, dpi / 300 * 2);
+        else {
+            const int scale = dpi / 300; // the resolutions are multiples of 300
+            EXPECT_NEAR(height, heightAt300 * scale, scale * 2);
+        }
         // The same measurements hold inside a job.
         printer().beginDoc();
         EXPECT_EQ(printer().resolution(), dpi);

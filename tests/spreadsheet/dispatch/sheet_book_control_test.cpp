@@ -50,7 +50,7 @@ void answerNextDialog(const QString& fileName, const QString& filter = {})
 // Runs act on the next modal file dialog once it is up; act closes it.
 void onNextDialog(std::function<void(QFileDialog&)> act)
 {
-    velmora::test::answerNextModal<QFileDialog>([=](QFileDialog* dialog) { act(*dialog); });
+    velmora::test::answerNextModal<QFileDialog>([act = std::move(act)](QFileDialog* dialog) { act(*dialog); });
 }
 
 TEST(ControlRegistry, CreatesTheControlByClassId)

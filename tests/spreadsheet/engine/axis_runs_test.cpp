@@ -54,7 +54,7 @@ TEST(AxisRuns, EditsMatchAPlainArray)
             break;
         case 2:
             runs.insert(a, b - a + 1);
-            plain.insert(plain.begin() + a, std::size_t(b - a + 1), 9);
+            plain.insert(plain.begin() + a, std::size_t(b) - std::size_t(a) + 1, 9);
             plain.resize(kLimit);
             expectSame(runs, plain, "insert");
             break;

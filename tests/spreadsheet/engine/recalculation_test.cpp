@@ -41,7 +41,8 @@ TEST_F(RecalculationTest, EveryReaderOfOneCellFollowsItsEdits)
     wb.clearRange(RangeAddress{0, 0, 1, n / 2 - 1, 1});
     wb.setNumber(at("Z1"), 5);
     EXPECT_TRUE(b(0).isEmpty());
-    EXPECT_EQ(b(n / 2), Value::number(n / 2 * 5.0));
+    const int middle = n / 2;
+    EXPECT_EQ(b(middle), Value::number(middle * 5.0));
     EXPECT_EQ(b(n - 1), Value::number((n - 1) * 5.0));
 }
 
