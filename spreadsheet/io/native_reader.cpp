@@ -6,6 +6,7 @@
 #include "io/native_arrays.h"
 #include "io/native_format.h"
 #include "io/native_styles.h"
+#include "io/native_view.h"
 #include "io/read_limits.h"
 
 #include "model/workbook.h"
@@ -438,6 +439,8 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb, ReadState& state)
     if (const QString e = readStyleSections(file.chunks, wb); !e.isEmpty())
         throw Damage{e};
     if (const QString e = readArrayFormulas(file.chunks, wb, loader); !e.isEmpty())
+        throw Damage{e};
+    if (const QString e = readViewSections(file.chunks, wb); !e.isEmpty())
         throw Damage{e};
 }
 

@@ -4,6 +4,7 @@
 #include "io/native_arrays.h"
 #include "io/native_format.h"
 #include "io/native_styles.h"
+#include "io/native_view.h"
 
 #include "model/workbook.h"
 
@@ -255,6 +256,7 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
     file.end();
     writeCalc(file.begin(kCalcTag), wb.calcSettings());
     file.end();
+    writeTabs(file, wb);
     for (int i = 0; i < wb.sheetCount(); ++i) {
         writeSheetSettings(file.begin(kSheetTag), i, wb.sheet(i));
         file.end();
@@ -271,6 +273,9 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
             if (!file.end())
                 return tooLarge;
         }
+        writeView(file, wb, i);
+        if (!writeObjects(file, wb, i))
+            return tooLarge;
     }
     if (hasProtection(wb)) {
         writeSheetProtection(file.begin(kSheetProtectionTag), wb);

@@ -1,6 +1,7 @@
 // One worksheet: its name, its cells and the per-sheet settings that are not
 // cell content (column widths and row heights in twips, hidden rows and
-// columns, the active cell and the selection). Row heights and hidden rows
+// columns, the active cell and the selection, how it is shown), and the
+// objects above its cells. Row heights and hidden rows
 // are kept as runs, so that a million rows hidden or sized at once cost one
 // entry. Cell content is changed only
 // through the Workbook, which keeps formulas, undo and recalculation in step;
@@ -11,6 +12,8 @@
 #include "model/axis_runs.h"
 #include "model/cell_store.h"
 #include "model/format_layers.h"
+#include "model/objects.h"
+#include "model/sheet_view.h"
 
 #include <QString>
 #include <map>
@@ -70,6 +73,14 @@ public:
     const std::vector<RangeAddress>& selection() const { return selection_; }
     void setSelection(std::vector<RangeAddress> ranges);
 
+    SheetView& view() { return view_; }
+    const SheetView& view() const { return view_; }
+
+    // Pictures and other objects. Readers fill the layer directly; edits
+    // go through Workbook::setObjects for undo.
+    ObjectLayer& objects() { return objects_; }
+    const ObjectLayer& objects() const { return objects_; }
+
 private:
     friend class Workbook;
 
@@ -87,6 +98,8 @@ private:
     CellAddress active_;
     std::vector<RangeAddress> selection_{RangeAddress{}};
     bool protected_ = false;
+    SheetView view_;
+    ObjectLayer objects_;
 };
 
 } // namespace sheet

@@ -59,7 +59,8 @@ struct UndoRecord
         Group,
         Styles,
         Sizes,
-        Hidden // the size fields hold 1 for hidden, 0 for shown
+        Hidden, // the size fields hold 1 for hidden, 0 for shown
+        Objects
     };
     Kind kind = Kind::Cells;
 
@@ -81,6 +82,8 @@ struct UndoRecord
     bool sizeRows = false; // Sizes and Hidden: rows, else columns
     int sizeFirst = 0, sizeLast = 0, sizeAfter = 0;
     std::vector<std::pair<int, int>> sizesBefore; // runs: first index, twips
+
+    ObjectLayer objectsBefore, objectsAfter; // Objects, of sheet
 
     std::vector<UndoRecord> children; // Group
 };

@@ -13,6 +13,7 @@
 
 #include "formula/value.h"
 #include "model/address.h"
+#include "model/cell_block.h"
 #include "model/cell_style.h"
 #include "model/progress.h"
 #include "model/sheet.h"
@@ -238,6 +239,25 @@ public:
     // Throws when the sheet's rows and columns may not change.
     void checkReshapable(int sheet) const;
 
+    // Replaces a sheet's objects as one undo step (pastes, moves, deletes of
+    // pictures); listeners hear a Structure change.
+    void setObjects(int sheet, ObjectLayer objects);
+
+    // Moves the content and formats of from so that its top-left cell lands
+    // on to, as cut and paste does: the source is left empty, and every
+    // reference to a moved cell, anywhere in the workbook, follows it. One
+    // undo step; refuses a move that would not fit on the sheet.
+    void moveCells(const RangeAddress& from, const CellAddress& to);
+
+    // The clipboard's side: a block of the sheet's cells and formats, and
+    // the block pasted onto a selection (see pasteTiling). A formula pastes
+    // with its relative references moved as a copy moves them; valuesOnly
+    // pastes the values formulas show, and no formats. One undo step;
+    // throws when the paste would not fit on the sheet, or, with the
+    // workbook unchanged, when a formula from elsewhere does not parse.
+    CellBlock copyBlock(const RangeAddress& range) const;
+    void pasteBlock(const CellBlock& block, const RangeAddress& target, bool valuesOnly);
+
     // Defined names, of the whole workbook (scope -1) or of one sheet (its
     // index), which on that sheet hides a workbook name of the same
     // spelling. formula is text without "="; references in it without a
@@ -379,6 +399,8 @@ public:
     void setApplicationName(const QString& name) { applicationName_ = name; }
     const QString& defaultFontName() const { return defaultFont_; }
     void setDefaultFontName(const QString& name) { defaultFont_ = name; }
+    SheetTabs sheetTabs() const { return sheetTabs_; }
+    void setSheetTabs(SheetTabs where) { sheetTabs_ = where; }
     const QString& pageFooter() const { return pageFooter_; }
     void setPageFooter(const QString& footer) { pageFooter_ = footer; }
     const QStringList& numberFormats() const { return numberFormats_; }
@@ -466,6 +488,7 @@ private:
     QString applicationName_;
     QString defaultFont_;
     QString pageFooter_;
+    SheetTabs sheetTabs_ = SheetTabs::Bottom;
     QStringList numberFormats_;
     StyleTable styles_;
     bool modified_ = false;

@@ -43,6 +43,7 @@ void Workbook::revert(const UndoRecord& rec)
     case UndoRecord::Kind::Styles: sheets_[rec.sheet]->formats_.restore(rec.formatsBefore); return;
     case UndoRecord::Kind::Sizes:
     case UndoRecord::Kind::Hidden: putSizes(rec, false); return;
+    case UndoRecord::Kind::Objects: sheets_[rec.sheet]->objects_ = rec.objectsBefore; return;
     case UndoRecord::Kind::Names: engine_->restoreNames(rec.namesBefore); return;
     case UndoRecord::Kind::Structure: break;
     }
@@ -83,6 +84,7 @@ void Workbook::reapply(const UndoRecord& rec)
     case UndoRecord::Kind::Styles: sheets_[rec.sheet]->formats_.restore(rec.formatsAfter); return;
     case UndoRecord::Kind::Sizes:
     case UndoRecord::Kind::Hidden: putSizes(rec, true); return;
+    case UndoRecord::Kind::Objects: sheets_[rec.sheet]->objects_ = rec.objectsAfter; return;
     case UndoRecord::Kind::Names: engine_->restoreNames(rec.namesAfter); return;
     case UndoRecord::Kind::Structure: doStructure(rec.edit, rec.sheetNames); return;
     }

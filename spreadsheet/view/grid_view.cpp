@@ -152,6 +152,7 @@ void GridView::onChange(const Change& change)
 {
     if (change.kind == Change::Kind::Structure) {
         positions_.resize(std::size_t(book_->sheetCount()));
+        loadView();
         refreshTabs();
         state_.load(currentSheet().activeCell(), currentSheet().selection());
         announceIfChanged();
@@ -225,6 +226,7 @@ void GridView::refreshEditBar()
 void GridView::syncFromModel()
 {
     positions_.resize(std::size_t(book_->sheetCount()));
+    loadView();
     refreshTabs();
     state_.load(currentSheet().activeCell(), currentSheet().selection());
     reveal(state_.cursor().row, state_.cursor().col);
@@ -327,52 +329,76 @@ void GridView::setShowEditBar(bool on)
     editBar_->setVisible(on);
 }
 
+// Each setting belongs to the sheet shown, so that every sheet keeps its own
+// and files save them.
+void GridView::changeView(const std::function<void(SheetView&)>& change)
+{
+    change(currentSheet().view());
+    loadView();
+    optionsChanged();
+}
+
+void GridView::loadView()
+{
+    const SheetView& v = currentSheet().view();
+    options_.showGridLines = v.gridLines;
+    options_.showFormulas = v.formulas;
+    options_.showTypeMarkers = v.typeMarkers;
+    options_.showRowHeading = v.rowHeading;
+    options_.showColHeading = v.colHeading;
+    options_.scale = SheetView::clampZoom(v.zoom);
+    const std::uint32_t c = v.backColor;
+    options_.backColor = QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
+    const int tabs = int(book_->sheetTabs());
+    if (tabs != showTabs_) {
+        showTabs_ = tabs;
+        placeTabs();
+    }
+}
+
 void GridView::setShowGridLines(bool on)
 {
-    options_.showGridLines = on;
-    optionsChanged();
+    changeView([on](SheetView& v) { v.gridLines = on; });
 }
 
 void GridView::setShowFormulas(bool on)
 {
-    options_.showFormulas = on;
-    optionsChanged();
+    changeView([on](SheetView& v) { v.formulas = on; });
 }
 
 void GridView::setShowTypeMarkers(bool on)
 {
-    options_.showTypeMarkers = on;
-    optionsChanged();
+    changeView([on](SheetView& v) { v.typeMarkers = on; });
 }
 
 void GridView::setShowRowHeading(bool on)
 {
-    options_.showRowHeading = on;
-    optionsChanged();
+    changeView([on](SheetView& v) { v.rowHeading = on; });
 }
 
 void GridView::setShowColHeading(bool on)
 {
-    options_.showColHeading = on;
-    optionsChanged();
+    changeView([on](SheetView& v) { v.colHeading = on; });
 }
 
 void GridView::setViewScale(int percent)
 {
-    options_.scale = std::clamp(percent, kMinScale, kMaxScale);
-    optionsChanged();
+    changeView([percent](SheetView& v) { v.zoom = SheetView::clampZoom(percent); });
+    // The cell being worked on stays in sight at the new size.
+    reveal(state_.cursor().row, state_.cursor().col);
 }
 
 void GridView::setBackColor(const QColor& color)
 {
-    options_.backColor = color;
-    optionsChanged();
+    const std::uint32_t c =
+        std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 | std::uint32_t(color.blue()) << 16;
+    changeView([c](SheetView& v) { v.backColor = c; });
 }
 
 void GridView::setShowTabs(int where)
 {
-    showTabs_ = std::clamp(where, 0, 2);
-    placeTabs();
+    book_->setSheetTabs(SheetTabs(std::clamp(where, 0, 2)));
+    loadView();
 }
 
 int GridView::headerWidthTwips() const

@@ -12,6 +12,7 @@
 #include "view/sheet_renderer.h"
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -129,6 +130,8 @@ private:
     void refreshTabs();
     void refreshEditBar();
     void optionsChanged();
+    void changeView(const std::function<void(SheetView&)>& change);
+    void loadView();
     Sheet& currentSheet() const;
     Position& position();
     const Position& position() const;

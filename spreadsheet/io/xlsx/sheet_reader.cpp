@@ -173,6 +173,12 @@ void SheetReader::readSheetViews()
     while (in_.nextChild(2)) {
         if (in_.name() != "sheetView")
             continue;
+        SheetView& v = wb_.sheet(sheet_).view();
+        v.gridLines = in_.flag("showGridLines", true);
+        v.formulas = in_.flag("showFormulas", false);
+        v.rowHeading = v.colHeading = in_.flag("showRowColHeaders", true);
+        if (const auto zoom = in_.integer("zoomScale"); zoom && *zoom > 0)
+            v.zoom = SheetView::clampZoom(int(std::min<qint64>(*zoom, kMaxViewScale)));
         while (in_.nextChild(3)) {
             if (in_.name() != "selection")
                 continue;

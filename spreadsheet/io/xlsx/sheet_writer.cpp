@@ -473,6 +473,20 @@ void appendRowStart(QByteArray& out, const Sheet& s, const RowLook& look, int ro
     out += empty ? "/>" : ">";
 }
 
+// The file has one flag for both headings: they are saved hidden only
+// when both are.
+void appendViewSettings(QByteArray& out, const SheetView& v)
+{
+    if (!v.gridLines)
+        out += " showGridLines=\"0\"";
+    if (v.formulas)
+        out += " showFormulas=\"1\"";
+    if (!v.rowHeading && !v.colHeading)
+        out += " showRowColHeaders=\"0\"";
+    if (v.zoom != 100)
+        out += " zoomScale=\"" + QByteArray::number(SheetView::clampZoom(v.zoom)) + "\"";
+}
+
 } // namespace
 
 bool writesDynamicArray(const Workbook& wb, const CellAddress& at)
@@ -512,6 +526,7 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     out += "<sheetViews><sheetView workbookViewId=\"0\"";
     if (index == wb.activeSheet())
         out += " tabSelected=\"1\"";
+    appendViewSettings(out, s.view());
     out += "><selection activeCell=\"";
     appendRef(out, s.activeCell().row, s.activeCell().col);
     out += "\" sqref=\"";

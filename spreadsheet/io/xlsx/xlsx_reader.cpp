@@ -39,6 +39,7 @@ struct WorkbookPart
     std::vector<SheetEntry> sheets;
     std::vector<NameElement> names;
     int activeTab = 0;
+    bool showTabs = true;
     bool date1904 = false;
     CalcSettings calc;
 };
@@ -123,8 +124,10 @@ WorkbookPart parseWorkbook(const QByteArray& xml, const QString& part, ReadConte
             }
         } else if (name == "bookViews") {
             while (in.nextChild(2))
-                if (in.name() == "workbookView")
+                if (in.name() == "workbookView") {
                     wb.activeTab = int(in.integer("activeTab").value_or(0));
+                    wb.showTabs = in.flag("showSheetTabs", true);
+                }
         } else if (name == "workbookPr") {
             wb.date1904 = in.flag("date1904");
         } else if (name == "calcPr") {
@@ -336,6 +339,8 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     c.noteKeptFormulas();
     if (book.activeTab >= 0 && book.activeTab < int(sheetIndex.size()) && sheetIndex[book.activeTab] >= 0)
         wb->setActiveSheet(sheetIndex[book.activeTab]);
+    if (!book.showTabs)
+        wb->setSheetTabs(SheetTabs::Hidden);
     wb->setUndoRecording(true);
     wb->clearUndoHistory();
     wb->setModified(false);

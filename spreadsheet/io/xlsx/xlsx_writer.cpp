@@ -97,7 +97,10 @@ QByteArray workbookPart(const Workbook& wb)
 {
     QByteArray out = kXmlHead;
     out += QByteArray("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs + "\">";
-    out += "<bookViews><workbookView activeTab=\"" + QByteArray::number(wb.activeSheet()) + "\"/></bookViews>";
+    out += "<bookViews><workbookView activeTab=\"" + QByteArray::number(wb.activeSheet()) + "\"";
+    if (wb.sheetTabs() == SheetTabs::Hidden)
+        out += " showSheetTabs=\"0\"";
+    out += "/></bookViews>";
     out += "<sheets>";
     for (int i = 0; i < wb.sheetCount(); ++i) {
         out += "<sheet name=\"";

@@ -47,6 +47,32 @@ TEST_F(ViewPropertiesTest, ZoomScalesRowsColumnsAndHeadings)
     EXPECT_GE(grid->cellArea()->cellRect(0, 0).height(), 1);
 }
 
+TEST_F(ViewPropertiesTest, EachSheetKeepsItsOwnViewAndZoomKeepsTheActiveCellInSight)
+{
+    book.insertSheets(1, 1);
+    grid->setViewScale(150);
+    grid->setShowGridLines(false);
+    grid->setBackColor(QColor(200, 220, 240));
+    EXPECT_EQ(book.sheet(0).view().zoom, 150);
+    EXPECT_EQ(book.sheet(0).view().backColor, 0xf0dcc8u);
+    grid->setActiveSheet(1);
+    EXPECT_EQ(grid->viewScale(), 100);
+    EXPECT_TRUE(grid->showGridLines());
+    grid->setShowTabs(2);
+    grid->setActiveSheet(0);
+    EXPECT_EQ(grid->viewScale(), 150);
+    EXPECT_FALSE(grid->showGridLines());
+    EXPECT_EQ(grid->backColor(), QColor(200, 220, 240));
+    EXPECT_EQ(grid->showTabs(), 2); // the tabs belong to the workbook
+    EXPECT_EQ(book.sheetTabs(), SheetTabs::Top);
+
+    grid->setViewScale(100);
+    grid->setActiveCell(30, 10);
+    grid->setViewScale(400);
+    const QRect cell = grid->cellArea()->cellRect(30, 10);
+    EXPECT_TRUE(grid->cellArea()->rect().contains(cell.center()));
+}
+
 TEST_F(ViewPropertiesTest, HeadingsOffGiveTheirSpaceToCells)
 {
     grid->setShowRowHeading(false);
