@@ -52,7 +52,9 @@ public:
     QAction* ShowFormule1 = nullptr;
     QAction* TypeMarkers1 = nullptr;
     QAction* Gridlines = nullptr;
+    QAction* OnTop1 = nullptr;
     QAction* Bottom1 = nullptr;
+    QAction* Off1 = nullptr;
     QAction* Query1 = nullptr;
     QAction* Disconnect1 = nullptr;
     QAction* btnQuery = nullptr;
@@ -140,6 +142,20 @@ public:
     void ToolButton36Click();
     void ToolButton37Click();
 
+    // View settings (commands/).
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void NormalSize1Click();
+    void GridlinesClick();
+    void TypeMarkers1Click();
+    void ShowFormule1Click();
+    void Heading1Click();
+    void Heading2Click();
+    void OnTop1Click();
+    void Bottom1Click();
+    void Off1Click();
+    void Backround2Click();
+
     // Help and the commands that reach outside the program (help/).
     void ReadLanguageChoice();
     void Contents1Click();
@@ -212,6 +228,8 @@ private:
     void buildWindow();
     void buildStateItems();
     void buildSizeBox();
+    // Of the three tab positions, the chosen one carries the mark.
+    void markTabs(QAction* chosen);
     TForm3& historyWindow() const;
     void insertHistory(const QString& path);
     void saveAsDialog();

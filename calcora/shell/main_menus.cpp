@@ -44,6 +44,8 @@ constexpr Picture HelpIndex{"help-contents", "help"};
 constexpr Picture Sort{"view-sort-ascending", "sort"};
 constexpr Picture Connect{nullptr, "connect_database"};
 constexpr Picture Query{nullptr, "query_database"};
+constexpr Picture ZoomIn{"zoom-in", "zoom_in"};
+constexpr Picture ZoomOut{"zoom-out", "zoom_out"};
 } // namespace pic
 
 const MenuEntry kMainMenu[] = {
@@ -79,8 +81,17 @@ const MenuEntry kMainMenu[] = {
     // separator, Clear All, separator, ObjectProperties1 "Object Properties"
     end(),
     submenu("View1", "&View"),
-    // ZoomIn1 "Zoom In", ZoomOut1 "Zoom Out", separator, "Normal Vie&w", separator,
-    // Gridlines "Gridlines On", TypeMarkers1 "Show Type Markers", ShowFormule1 "Show Formula",
+    item("ZoomIn1", "Zoom In", "F7", nullptr, on<&TForm1::ZoomIn1Click>, pic::ZoomIn),
+    item("ZoomOut1", "Zoom Out", "F8", nullptr, on<&TForm1::ZoomOut1Click>, pic::ZoomOut),
+    separator(),
+    item("NormalSize1", "Normal Vie&w", "Ctrl+W", "View the Current Worksheet in Normal Scale.",
+         on<&TForm1::NormalSize1Click>),
+    separator(),
+    item("Gridlines", "Gridlines On", nullptr, "Display Worksheet Gridlines.", on<&TForm1::GridlinesClick>),
+    item("TypeMarkers1", "Show Type Markers", nullptr, "Displays the Different Types of Cells in the Worksheet.",
+         on<&TForm1::TypeMarkers1Click>),
+    item("ShowFormule1", "Show Formula", nullptr, "Display all Formulas on the Worksheet.",
+         on<&TForm1::ShowFormule1Click>),
     separator(),
     item("WordForm1", "Quillon 2", nullptr, nullptr, on<&TForm1::WordForm1Click>),
     item("Browser1", "My Voyara", nullptr, nullptr, on<&TForm1::Browser1Click>),
@@ -143,15 +154,22 @@ const MenuEntry kMainMenu[] = {
     item("Height1", "H&eight...", nullptr, nullptr, on<&TForm1::Height1Click>),
     item("Hide2", "Hide...", nullptr, nullptr, on<&TForm1::Hide2Click>),
     item("Unhide2", "Unhide...", nullptr, nullptr, on<&TForm1::Unhide2Click>),
-    // "Show/Hide Heading"
+    item("Heading1", "Show/Hide Heading", nullptr, nullptr, on<&TForm1::Heading1Click>),
     end(),
     submenu("Column1", "&Column"),
     item("Width1", "&Width...", nullptr, nullptr, on<&TForm1::Width1Click>),
     item("Hide1", "Hide...", nullptr, nullptr, on<&TForm1::Hide1Click>),
     item("Unhide1", "Unhide...", nullptr, nullptr, on<&TForm1::Unhide1Click>),
-    // "Show/Hide Heading"
+    item("Heading2", "Show/Hide Heading", nullptr, nullptr, on<&TForm1::Heading2Click>),
     end(),
-    // &WorkSheet submenu (Tabs: OnTop1, Bottom1, Off1)
+    submenu("WorkSheet1", "&WorkSheet"),
+    submenu("Tabs1", "Tabs"),
+    item("OnTop1", "Top", nullptr, nullptr, on<&TForm1::OnTop1Click>),
+    item("Bottom1", "Bottom", nullptr, nullptr, on<&TForm1::Bottom1Click>),
+    item("Off1", "Off", nullptr, nullptr, on<&TForm1::Off1Click>),
+    end(),
+    item("Backround2", "&Background", nullptr, nullptr, on<&TForm1::Backround2Click>),
+    end(),
     separator(),
     item("Worksheet4", "&Protect Worksheet", nullptr, nullptr, on<&TForm1::Worksheet4Click>, pic::Protect),
     item("Unprotect1", "&Unprotect Worksheet", nullptr, nullptr, on<&TForm1::Unprotect1Click>, pic::Unprotect),
@@ -232,7 +250,8 @@ const MenuEntry kToolBar2[] = {
            pic::Scientific),
     button("ToolButton21", "AutoSum|AutoSum Selected Cells.", on<&TForm1::Summation1Click>, pic::AutoSum),
     separator(),
-    // ToolButton1 Zoom In, Zoom Out
+    button("ToolButton1", "Zoom In", on<&TForm1::ZoomIn1Click>, pic::ZoomIn),
+    button("ToolButton25", "Zoom Out", on<&TForm1::ZoomOut1Click>, pic::ZoomOut),
     separator(),
     // ToolButton39 Insert Chart
     // The arrow of this button drops PopupMenu2 down (see buildMenus).

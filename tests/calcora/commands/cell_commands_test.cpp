@@ -237,8 +237,11 @@ TEST_F(FormatTest, FormatItemsStandAtTheirPlacesInTheMenus)
     start();
     const QMenu* format = form->findChild<QMenu*>(QStringLiteral("Format1"));
     ASSERT_NE(format, nullptr);
-    EXPECT_EQ(menuTexts(format), (QStringList{"&Font...", "&Data...", "-", "Text", "C&ell", "-", "&Row", "&Column", "-",
-                                              "&Protect Worksheet", "&Unprotect Worksheet", "Protection &Status..."}));
+    EXPECT_EQ(menuTexts(format),
+              (QStringList{"&Font...", "&Data...", "-", "Text", "C&ell", "-", "&Row", "&Column", "&WorkSheet", "-",
+                           "&Protect Worksheet", "&Unprotect Worksheet", "Protection &Status..."}));
+    EXPECT_EQ(menuTexts(submenuOf(format, "&WorkSheet")), (QStringList{"Tabs", "&Background"}));
+    EXPECT_EQ(menuTexts(submenuOf(submenuOf(format, "&WorkSheet"), "Tabs")), (QStringList{"Top", "Bottom", "Off"}));
     EXPECT_EQ(menuTexts(submenuOf(format, "Text")),
               (QStringList{"Default Font...", "&Alignment...", "-", "Bold", "Italic", "Underline"}));
     EXPECT_EQ(menuTexts(submenuOf(format, "C&ell")), (QStringList{"Fill Colour...", "B&order..."}));

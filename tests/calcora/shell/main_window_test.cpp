@@ -255,8 +255,8 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
                                                          "btnQuery"}));
     EXPECT_EQ(toolBarNames(form->ToolBar2),
               (QStringList{"ToolButton16", "ToolButton18", "ToolButton19", "ToolButton20", "ToolButton34", "Fixed",
-                           "ToolButton36", "ToolButton37", "ToolButton21", "|", "ToolButton38", "|", "ToolButton41",
-                           "ToolButton42", "ToolButton33"}));
+                           "ToolButton36", "ToolButton37", "ToolButton21", "|", "ToolButton1", "ToolButton25", "|",
+                           "ToolButton38", "|", "ToolButton41", "ToolButton42", "ToolButton33"}));
     EXPECT_FALSE(form->PopupMenu1->isEmpty());
     const QMenu* data = nullptr;
     for (const QAction* a : form->menuBar()->actions())
