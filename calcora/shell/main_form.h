@@ -142,6 +142,14 @@ public:
     void ToolButton36Click();
     void ToolButton37Click();
 
+    // Clipboard and clearing (commands/).
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void btnPasteValuesClick();
+    void Clear1Click(QObject* sender);
+    void N3Click();
+
     // View settings (commands/).
     void ZoomIn1Click();
     void ZoomOut1Click();

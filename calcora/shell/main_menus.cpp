@@ -44,6 +44,10 @@ constexpr Picture HelpIndex{"help-contents", "help"};
 constexpr Picture Sort{"view-sort-ascending", "sort"};
 constexpr Picture Connect{nullptr, "connect_database"};
 constexpr Picture Query{nullptr, "query_database"};
+constexpr Picture Cut{"edit-cut", "cut"};
+constexpr Picture Copy{"edit-copy", "copy"};
+constexpr Picture Paste{"edit-paste", "paste"};
+constexpr Picture PasteValues{nullptr, "paste_values"};
 constexpr Picture ZoomIn{"zoom-in", "zoom_in"};
 constexpr Picture ZoomOut{"zoom-out", "zoom_out"};
 } // namespace pic
@@ -74,11 +78,21 @@ const MenuEntry kMainMenu[] = {
     item("Exit1", "E&xit", nullptr, nullptr, on<&TForm1::Exit1Click>, pic::Exit),
     end(),
     submenu("Edit1", "&Edit"),
-    // Cut1, Copy1, Paste1, Paste Values
+    item("Cut1", "Cu&t", "Ctrl+X", "Cut|Cuts the Selection and puts it on the Clipboard.", on<&TForm1::Cut1Click>,
+         pic::Cut),
+    item("Copy1", "&Copy", "Ctrl+C", "Copy|Copies the Selection and puts it on the Clipboard.", on<&TForm1::Copy1Click>,
+         pic::Copy),
+    item("Paste1", "&Paste", "Ctrl+V", "Paste|Inserts the contents of the Clipboard.", on<&TForm1::Paste1Click>,
+         pic::Paste),
+    item("PasteValues1", "Paste Values", nullptr, "Paste Values|Inserts only Values of Clipboard Contents.",
+         on<&TForm1::btnPasteValuesClick>, pic::PasteValues),
     separator(),
     item("Goto1", "&Go to...", nullptr, "Go to a Specified Cell.", on<&TForm1::Goto1Click>),
-    // ClearCell1 "Clear Cell",
-    // separator, Clear All, separator, ObjectProperties1 "Object Properties"
+    item("ClearCell1", "Clear Cell", nullptr, "Clear Cell(s) - Does not Delete the Cell(s).", on<&TForm1::Clear1Click>),
+    separator(),
+    item("N3", "&Clear All", nullptr, "Delete Selected Object(s).", on<&TForm1::N3Click>),
+    separator(),
+    // ObjectProperties1 "Object Properties"
     end(),
     submenu("View1", "&View"),
     item("ZoomIn1", "Zoom In", "F7", nullptr, on<&TForm1::ZoomIn1Click>, pic::ZoomIn),
@@ -205,7 +219,12 @@ const MenuEntry kToolBar1[] = {
     button("ToolButton7", "Save|Saves the Current Spreadsheet to Disk.", on<&TForm1::SaveFile1Click>, pic::Save),
     // ToolButton13 Print, btnPrintPreview Print Preview
     separator(),
-    // ToolButton8 Cut, ToolButton15 Copy, ToolButton17 Paste, Paste Values
+    button("ToolButton8", "Cut|Cuts the Selection and puts it on the Clipboard.", on<&TForm1::Cut1Click>, pic::Cut),
+    button("ToolButton15", "Copy|Copies the Selection and puts it on the Clipboard.", on<&TForm1::Copy1Click>,
+           pic::Copy),
+    button("ToolButton17", "Paste|Inserts the contents of the Clipboard.", on<&TForm1::Paste1Click>, pic::Paste),
+    button("btnPasteValues", "Paste Values|Inserts only Values of Clipboard Contents.",
+           on<&TForm1::btnPasteValuesClick>, pic::PasteValues),
     separator(),
     widget("sedtSize"),
     separator(),
@@ -270,17 +289,18 @@ const MenuEntry kToolBar2[] = {
 // The grid's context menu: clipboard, insert, delete, clear, print and font
 // commands.
 const MenuEntry kPopupMenu1[] = {
-    // Cut2 "&Cut", Copy2 "C&opy", Paste2 "&Paste"
-    separator(), submenu("Insert4", "Insert"), item("Row2", "Rows", "F2", nullptr, on<&TForm1::Rows1Click>),
+    item("Cut2", "&Cut", "Ctrl+X", nullptr, on<&TForm1::Cut1Click>, pic::Cut),
+    item("Copy2", "C&opy", "Ctrl+C", nullptr, on<&TForm1::Copy1Click>, pic::Copy),
+    item("Paste2", "&Paste", "Ctrl+V", nullptr, on<&TForm1::Paste1Click>, pic::Paste), separator(),
+    submenu("Insert4", "Insert"), item("Row2", "Rows", "F2", nullptr, on<&TForm1::Rows1Click>),
     item("Column2", "Columns", "F3", nullptr, on<&TForm1::Columns1Click>),
     item("Worksheet2", "Worksheet", "F4", nullptr, on<&TForm1::Worksheet1Click>),
     // Chart4
     end(), submenu("Delete4", "Delete"), item("Rows2", "Rows", "Shift+F2", nullptr, on<&TForm1::Rows2Click>),
     item("Columns2", "Columns", "Shift+F3", nullptr, on<&TForm1::Columns2Click>),
     item("Worksheet3", "Worksheet", "F5", nullptr, on<&TForm1::DelWorksheet1Click>), end(),
-    // Clear1 "C&lear..."
-    separator(), submenu("Format3", "Format"), submenu("Font1", "Font"),
-    item("Bold1", "&Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
+    item("Clear1", "C&lear...", nullptr, nullptr, on<&TForm1::Clear1Click>), separator(), submenu("Format3", "Format"),
+    submenu("Font1", "Font"), item("Bold1", "&Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
     item("Italic1", "&Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),
     item("Underline1", "&Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline), separator(),
     item("Colour1", "Colour...", nullptr, nullptr, on<&TForm1::Colour1Click>, pic::TextColour), end(),

@@ -8,12 +8,14 @@
 #include "dialogs/qt_format_dialogs.h"
 #include "dialogs/structure_dialogs.h"
 #include "dispatch/sheet_book_core.h"
+#include "dispatch/sheet_clipboard.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QProgressDialog;
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace sheet::view {
@@ -134,6 +136,7 @@ private:
         Handler get, put, call;
     };
     void installViewMembers();
+    void installClipboardMembers();
     const Handler* viewHandler(DispId id, InvokeKind kind) const;
 
     SheetBookCore core_;
@@ -146,6 +149,7 @@ private:
     dialogs::QtDataDialogs dataDialogs_{this};
     dialogs::QtDatabaseDialogs databaseDialogs_{this};
     view::GridView* grid_ = nullptr;
+    std::unique_ptr<SheetClipboard> clipboard_;
     EventSink* sink_ = nullptr;
     std::unordered_map<DispId, ViewMember> view_;
 };

@@ -53,6 +53,7 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
             sink_->fire(event::OnSelChange);
     });
     installViewMembers();
+    installClipboardMembers();
 }
 
 // The grid listens to the workbook that the core owns, so it goes first,
@@ -134,6 +135,36 @@ void SheetBookControl::installViewMembers()
     };
     view_[id::HdrWidth].get = [grid](CallArgs&) { return Variant::int16(std::int16_t(grid->headerWidthTwips())); };
     view_[id::HdrHeight].get = [grid](CallArgs&) { return Variant::int16(std::int16_t(grid->headerHeightTwips())); };
+}
+
+} // namespace sheet::dispatch
+
+namespace sheet::dispatch {
+
+void SheetBookControl::installClipboardMembers()
+{
+    clipboard_ = std::make_unique<SheetClipboard>(*grid_, this);
+    SheetClipboard* c = clipboard_.get();
+    view_[id::CopyToClipboard].call = [c](CallArgs&) {
+        c->copy(false);
+        return Variant();
+    };
+    view_[id::CutToClipboard].call = [c](CallArgs&) {
+        c->copy(true);
+        return Variant();
+    };
+    view_[id::PasteFromClipboard].call = [c](CallArgs&) {
+        c->paste(false);
+        return Variant();
+    };
+    view_[id::PasteValuesOnly].call = [c](CallArgs&) {
+        c->paste(true);
+        return Variant();
+    };
+    view_[id::ClearSelection].call = [c](CallArgs& a) {
+        c->clear(a.int16(0));
+        return Variant();
+    };
 }
 
 } // namespace sheet::dispatch

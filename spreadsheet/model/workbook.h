@@ -253,8 +253,8 @@ public:
     // the block pasted onto a selection (see pasteTiling). A formula pastes
     // with its relative references moved as a copy moves them; valuesOnly
     // pastes the values formulas show, and no formats. One undo step;
-    // throws when the paste would not fit on the sheet, or, with the
-    // workbook unchanged, when a formula from elsewhere does not parse.
+    // throws when the paste would not fit on the sheet.
+    // A formula from elsewhere that does not parse pastes as its text.
     CellBlock copyBlock(const RangeAddress& range) const;
     void pasteBlock(const CellBlock& block, const RangeAddress& target, bool valuesOnly);
 

@@ -188,7 +188,12 @@ void Workbook::pasteBlock(const CellBlock& block, const RangeAddress& target, bo
                 env.originRow = block.origin.row + c.row;
                 env.originCol = block.origin.col + c.col;
                 ParseResult parsed = parseFormula(c.formula, env);
-                code = parsed.ok() ? std::move(parsed.formula) : unparsedFormula(c.formula);
+                // Text from elsewhere that only looks like a formula stays
+                // the text it was.
+                if (parsed.ok())
+                    code = std::move(parsed.formula);
+                else
+                    v = Value::text(u'=' + c.formula);
             }
         }
         for (int down = 0; down < tiling.down; ++down) {

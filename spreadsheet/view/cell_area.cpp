@@ -83,7 +83,18 @@ void CellArea::paintEvent(QPaintEvent*)
         marks.pointing = true;
         marks.pointed = grid_.pointedRange();
     }
+    if (const auto marched = grid_.marching()) {
+        marks.marching = true;
+        marks.marched = *marched;
+        marks.dashOffset = grid_.marchingPhase();
+    }
+    marks.selectedObject = grid_.selectedObject();
     renderer.paint(p, l, &marks);
+    if (drag_ == Drag::Object || drag_ == Drag::ObjectSize) {
+        p.setPen(QPen(kSelectionColor, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(objectPreview_.normalized().adjusted(0, 0, -1, -1));
+    }
 }
 
 void CellArea::resizeEvent(QResizeEvent* e)
@@ -180,6 +191,9 @@ void CellArea::mousePressEvent(QMouseEvent* e)
         sizingFrom_ = sizeAt(b);
         return;
     }
+    if (pressObject(p, l))
+        return;
+    grid_.selectObject(0);
     SelectionState next = grid_.state_;
     pressBase_ = next;
     pressAdd_ = ctrl && !shift;
@@ -219,6 +233,14 @@ void CellArea::mouseMoveEvent(QMouseEvent* e)
         return;
     }
     lastDragPos_ = p;
+    if (drag_ == Drag::Object || drag_ == Drag::ObjectSize) {
+        const QPoint d = p - objectPress_;
+        objectPreview_ = drag_ == Drag::Object
+                             ? objectStart_.translated(d)
+                             : QRect(objectStart_.topLeft(), objectStart_.size() + QSize(d.x(), d.y()));
+        update();
+        return;
+    }
     // The sheet shows the size as the drag goes; only the release makes it
     // a change of the workbook.
     Sheet& sheet = grid_.currentSheet();
@@ -312,6 +334,8 @@ void CellArea::mouseReleaseEvent(QMouseEvent*)
 {
     if (drag_ == Drag::SizeColumn || drag_ == Drag::SizeRow)
         finishSizing();
+    if (drag_ == Drag::Object || drag_ == Drag::ObjectSize)
+        finishObjectDrag();
     drag_ = Drag::None;
     autoScroll_.stop();
 }
@@ -378,6 +402,52 @@ void CellArea::fitRow(int row)
     // default one.
     Workbook& book = grid_.workbook();
     book.setRowHeights(book.activeSheet(), row, row, kDefaultRowHeight);
+}
+
+} // namespace sheet::view
+
+namespace sheet::view {
+
+// A press on an object selects it; on its corner handle the drag resizes
+// it, elsewhere it moves it. The release makes the drag one change.
+bool CellArea::pressObject(const QPoint& p, const GridLayout& l)
+{
+    const Workbook& book = grid_.workbook();
+    const SheetRenderer renderer(book, book.activeSheet(), grid_.renderOptions());
+    const SheetObject* o = l.cells.contains(p) ? renderer.objectAt(l, p) : nullptr;
+    if (!o)
+        return false;
+    grid_.selectObject(o->id);
+    objectStart_ = objectPreview_ = renderer.objectRect(l, *o);
+    objectPress_ = p;
+    const QPoint corner = objectStart_.bottomRight();
+    drag_ = std::abs(p.x() - corner.x()) <= 4 && std::abs(p.y() - corner.y()) <= 4 ? Drag::ObjectSize : Drag::Object;
+    return true;
+}
+
+void CellArea::finishObjectDrag()
+{
+    Workbook& book = grid_.workbook();
+    const int sheet = book.activeSheet();
+    const std::uint32_t id = grid_.selectedObject();
+    const QRect r = objectPreview_.normalized();
+    if (!id || objectPreview_ == objectStart_) {
+        update();
+        return;
+    }
+    const GridLayout l = layout();
+    const int scale = grid_.viewScale();
+    // The new corner is anchored to the cell it lies in, at its offset there.
+    const QPoint corner(std::max(r.left(), l.cells.left()), std::max(r.top(), l.cells.top()));
+    const CellAddress at = cellAt(corner, l, false);
+    const Span* row = spanOf(l.rows, at.row);
+    const Span* col = spanOf(l.cols, at.col);
+    ObjectAnchor anchor{at.row, at.col, col ? pixelsToTwips(std::max(0, corner.x() - col->pos), scale) : 0,
+                        row ? pixelsToTwips(std::max(0, corner.y() - row->pos), scale) : 0};
+    ObjectLayer layer = book.sheet(sheet).objects();
+    layer.place(id, anchor, pixelsToTwips(std::max(1, r.width()), scale),
+                pixelsToTwips(std::max(1, r.height()), scale));
+    book.setObjects(sheet, std::move(layer));
 }
 
 } // namespace sheet::view

@@ -50,7 +50,9 @@ private:
         Columns,
         SizeRow,
         SizeColumn,
-        Point
+        Point,
+        Object,
+        ObjectSize
     };
     struct Border
     {
@@ -70,6 +72,8 @@ private:
     CellAddress cellAt(const QPoint& p, const GridLayout& l, bool scrollAtEdges);
     // Extends the selection being dragged to the cell under p.
     void dragTo(const QPoint& p);
+    bool pressObject(const QPoint& p, const GridLayout& l);
+    void finishObjectDrag();
     void fitColumn(int col);
     void fitRow(int row);
 
@@ -84,6 +88,8 @@ private:
     int wheelRemainder_ = 0;
     QTimer autoScroll_;
     QPoint lastDragPos_;
+    QRect objectStart_, objectPreview_; // the object dragged, where it was and is
+    QPoint objectPress_;
 };
 
 } // namespace sheet::view

@@ -167,12 +167,20 @@ bool GridView::handleKey(QKeyEvent* e)
             page(dir, shift);
         return true;
     }
-    case Qt::Key_Delete: clearSelection(); return true;
+    case Qt::Key_Delete:
+        if (selectedObject())
+            deleteSelectedObject();
+        else
+            clearSelection();
+        return true;
     case Qt::Key_Backspace: beginEdit(QString(), true); return true;
     case Qt::Key_F2:
         beginEdit(book_->editText({book_->activeSheet(), state_.active().row, state_.active().col}), false);
         return true;
-    case Qt::Key_Escape: return true;
+    case Qt::Key_Escape:
+        setMarching(std::nullopt);
+        selectObject(0);
+        return true;
     case Qt::Key_F9: book_->calculateNow(); return true;
     default: break;
     }

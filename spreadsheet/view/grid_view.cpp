@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -142,14 +143,67 @@ void GridView::setWorkbook(Workbook& book)
     editing_ = false;
     cellEditor()->hide();
     book_->removeListener(listener_);
+    setMarching(std::nullopt);
     book_ = &book;
     listen();
     positions_.clear();
     syncFromModel();
 }
 
+void GridView::setMarching(std::optional<RangeAddress> range)
+{
+    marching_ = range;
+    if (range && !marchTimer_) {
+        marchTimer_ = new QTimer(this);
+        marchTimer_->setInterval(120);
+        connect(marchTimer_, &QTimer::timeout, this, [this] {
+            marchPhase_ = (marchPhase_ + 1) % 8;
+            area_->update();
+        });
+    }
+    if (marchTimer_) {
+        if (range)
+            marchTimer_->start();
+        else
+            marchTimer_->stop();
+    }
+    area_->update();
+}
+
+std::uint32_t GridView::selectedObject() const
+{
+    return currentSheet().objects().find(selectedObject_) ? selectedObject_ : 0;
+}
+
+void GridView::selectObject(std::uint32_t id)
+{
+    selectedObject_ = id;
+    area_->update();
+}
+
+void GridView::deleteSelectedObject()
+{
+    const std::uint32_t id = selectedObject();
+    if (!id)
+        return;
+    ObjectLayer layer = currentSheet().objects();
+    layer.remove(id);
+    selectedObject_ = 0;
+    book_->setObjects(book_->activeSheet(), std::move(layer));
+}
+
+std::optional<RangeAddress> GridView::marching() const
+{
+    if (marching_ && marching_->sheet == book_->activeSheet())
+        return marching_;
+    return std::nullopt;
+}
+
 void GridView::onChange(const Change& change)
 {
+    // Once the cells change, what was cut is no longer what the frame shows.
+    if (marching_ && (change.kind == Change::Kind::Cells || change.kind == Change::Kind::Structure))
+        setMarching(std::nullopt);
     if (change.kind == Change::Kind::Structure) {
         positions_.resize(std::size_t(book_->sheetCount()));
         loadView();

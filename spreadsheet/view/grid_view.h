@@ -13,11 +13,13 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
 class QScrollBar;
 class QTabBar;
+class QTimer;
 class QGridLayout;
 
 namespace sheet::view {
@@ -88,6 +90,20 @@ public:
     // The cells a formula being typed points at, if any.
     bool isPointing() const { return editing_ && pointing_; }
     RangeAddress pointedRange() const;
+
+    // The object of the sheet shown that is selected (0 for none): clicks,
+    // drags and Delete then act on it rather than on cells.
+    std::uint32_t selectedObject() const;
+    void selectObject(std::uint32_t id);
+    // Deletes the selected object, one undo step.
+    void deleteSelectedObject();
+
+    // The cells last cut or copied, framed by moving dashes until Escape,
+    // an edit of the sheet's cells, or the host clears it (after the paste
+    // of a cut). Only on the sheet they were taken from.
+    void setMarching(std::optional<RangeAddress> range);
+    std::optional<RangeAddress> marching() const;
+    int marchingPhase() const { return marchPhase_; }
 
     // Heading sizes in twips at 100 %, as printing and the preview need them.
     int headerWidthTwips() const;
@@ -179,6 +195,10 @@ private:
     CellAddress pointAnchor_;
     int pointStart_ = 0; // where the pointed reference stands in the text
     int pointLength_ = 0;
+    std::optional<RangeAddress> marching_;
+    std::uint32_t selectedObject_ = 0;
+    QTimer* marchTimer_ = nullptr;
+    int marchPhase_ = 0;
     bool tabsRefreshing_ = false;
     bool forwarding_ = false;
 

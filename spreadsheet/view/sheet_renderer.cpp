@@ -1,6 +1,8 @@
 // Painting of headings, grid lines, cells and the selection.
 #include "view/sheet_renderer.h"
 
+#include "view/svg_picture.h"
+
 #include "platform/fonts.h"
 #include "view/cell_display.h"
 #include "view/cell_format_painter.h"
@@ -114,6 +116,63 @@ int SheetRenderer::columnLeft(const GridLayout& l, int col) const
     return first - int(colMetrics_.extent(col, l.cols.front().index - 1));
 }
 
+namespace {
+
+// Where row or column index starts, laid out or not.
+int axisEdge(const std::vector<Span>& spans, const AxisMetrics& m, int index, int start)
+{
+    if (const Span* s = spanOf(spans, index))
+        return s->pos;
+    if (spans.empty())
+        return start;
+    const Span& f = spans.front();
+    constexpr long long far = 1 << 24; // beyond any screen, within an int
+    if (index < f.index)
+        return int(std::max(-far, f.pos - m.extent(index, f.index - 1)));
+    return int(std::min(far, f.pos + m.extent(f.index, index - 1)));
+}
+
+} // namespace
+
+QRect SheetRenderer::objectRect(const GridLayout& l, const SheetObject& o) const
+{
+    const int left =
+        axisEdge(l.cols, colMetrics_, o.anchor.col, l.cells.left()) + twipsToPixels(o.anchor.dx, options_.scale);
+    const int top =
+        axisEdge(l.rows, rowMetrics_, o.anchor.row, l.cells.top()) + twipsToPixels(o.anchor.dy, options_.scale);
+    return QRect(left, top, twipsToPixels(o.width, options_.scale), twipsToPixels(o.height, options_.scale));
+}
+
+const SheetObject* SheetRenderer::objectAt(const GridLayout& l, QPoint point) const
+{
+    const auto& objects = book_.sheet(sheet_).objects().objects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        if (objectRect(l, *it).contains(point))
+            return &*it;
+    }
+    return nullptr;
+}
+
+void SheetRenderer::paintObjects(QPainter& p, const GridLayout& l, std::uint32_t selected) const
+{
+    for (const SheetObject& o : book_.sheet(sheet_).objects().objects()) {
+        const QRect r = objectRect(l, o);
+        if (!r.intersects(l.cells))
+            continue;
+        paintObjectContent(p, o, QRectF(r));
+        if (o.id != selected)
+            continue;
+        p.save();
+        p.setPen(QPen(kSelectionColor, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setBrush(kSelectionColor);
+        // The handle that resizes, at the bottom-right corner.
+        p.drawRect(QRect(r.right() - 3, r.bottom() - 3, 6, 6));
+        p.restore();
+    }
+}
+
 int SheetRenderer::boundaryAt(const GridLayout& l, int col) const
 {
     auto it = std::lower_bound(l.cols.begin(), l.cols.end(), col, [](const Span& s, int c) { return s.index < c; });
@@ -155,6 +214,7 @@ void SheetRenderer::paint(QPainter& p, const GridLayout& l, const SelectionMarks
                 paintRow(p, l, l.rows[i], byRow[i], formats);
         formats.paintBorders(p, l);
         paintArrayFrames(p, l, blocks);
+        paintObjects(p, l, marks ? marks->selectedObject : 0);
         if (marks)
             paintSelection(p, l, *marks);
         p.restore();
@@ -280,6 +340,18 @@ void SheetRenderer::paintSelection(QPainter& p, const GridLayout& l, const Selec
             p.setPen(QPen(kPointerColor, 1, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(pointed.adjusted(1, 1, -1, -1));
+        }
+    }
+    if (marks.marching) {
+        if (const QRect marched = rectOf(marks.marched); !marched.isNull()) {
+            QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+            dashes.setDashPattern({4, 4});
+            dashes.setDashOffset(marks.dashOffset);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::white, 1));
+            p.drawRect(marched.adjusted(1, 1, -1, -1));
+            p.setPen(dashes);
+            p.drawRect(marched.adjusted(1, 1, -1, -1));
         }
     }
     QColor shade = kSelectionColor;

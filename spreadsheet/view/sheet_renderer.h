@@ -36,6 +36,10 @@ struct SelectionMarks
     std::vector<RangeAddress> ranges;
     bool pointing = false; // a formula being typed points at pointed
     RangeAddress pointed;
+    bool marching = false; // cells cut or copied, framed by moving dashes
+    RangeAddress marched;
+    int dashOffset = 0;
+    std::uint32_t selectedObject = 0; // 0: none
 };
 
 // Where everything of one drawing lies, in the painter's coordinates.
@@ -72,6 +76,11 @@ public:
 
     void paint(QPainter& painter, const GridLayout& layout, const SelectionMarks* marks = nullptr) const;
 
+    // Where an object of the sheet lies in the layout's coordinates (it may
+    // reach outside the view), and the topmost object under a point.
+    QRect objectRect(const GridLayout& layout, const SheetObject& object) const;
+    const SheetObject* objectAt(const GridLayout& layout, QPoint point) const;
+
     // Draws block into target, at the largest zoom (at most the options'
     // scale) at which all of it fits. Returns the zoom used.
     static int renderFitted(QPainter& painter, const QRect& target, const Workbook& book, int sheet,
@@ -93,6 +102,7 @@ private:
                   CellFormatPainter& formats) const;
     void paintSelection(QPainter& p, const GridLayout& l, const SelectionMarks& marks) const;
     void paintHeadings(QPainter& p, const GridLayout& l, const SelectionMarks* marks) const;
+    void paintObjects(QPainter& p, const GridLayout& l, std::uint32_t selected) const;
     // Left edge of a column in the layout's coordinates, also for columns
     // left of the first one laid out.
     int columnLeft(const GridLayout& l, int col) const;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real Calcora One, makes a cell bold and larger with the tool
-# bar, saves the workbook, and on the next start checks that selecting that
-# cell shows its font again: the Bold button pressed and the same size in
+# bar (its font buttons stand after the clipboard ones), saves the
+# workbook, and on the next start checks that selecting that cell shows its
+# font again: the Bold button pressed and the same size in
 # the size box, while a plain cell shows Bold released.
 bin=$1
 work=$2
@@ -26,12 +27,12 @@ click "$win" 150 141           # B2
 xdotool type --delay 20 "Total"
 xdotool key Return
 click "$win" 150 141
-click "$win" 207 32            # Bold
-for _ in 1 2 3; do click "$win" 146 27; done   # size up three steps
+click "$win" 339 32            # Bold
+for _ in 1 2 3; do click "$win" 278 27; done   # size up three steps
 click "$win" 150 141
 import -window "$win" "$work/formatted.png"
-convert "$work/formatted.png" -crop 36x20+104+22 "$work/size_before.png"
-if [ "$(pixel "$work/formatted.png" 197 24)" != "$bold_pressed" ]; then echo "Bold is not shown pressed"; exit 1; fi
+convert "$work/formatted.png" -crop 36x20+236+22 "$work/size_before.png"
+if [ "$(pixel "$work/formatted.png" 329 24)" != "$bold_pressed" ]; then echo "Bold is not shown pressed"; exit 1; fi
 
 click "$win" 18 8              # the File menu
 click "$win" 57 119            # Save &As...
@@ -52,11 +53,11 @@ win=$(wait_window "Calcora One  $work/report.vwb")
 sleep 0.5
 click "$win" 70 124            # A1, a plain cell
 import -window "$win" "$work/plain.png"
-if [ "$(pixel "$work/plain.png" 197 24)" = "$bold_pressed" ]; then echo "Bold is shown pressed on a plain cell"; exit 1; fi
+if [ "$(pixel "$work/plain.png" 329 24)" = "$bold_pressed" ]; then echo "Bold is shown pressed on a plain cell"; exit 1; fi
 click "$win" 150 141           # B2 again
 import -window "$win" "$work/reopened.png"
-if [ "$(pixel "$work/reopened.png" 197 24)" != "$bold_pressed" ]; then echo "the saved bold cell does not show Bold pressed"; exit 1; fi
-convert "$work/reopened.png" -crop 36x20+104+22 "$work/size_after.png"
+if [ "$(pixel "$work/reopened.png" 329 24)" != "$bold_pressed" ]; then echo "the saved bold cell does not show Bold pressed"; exit 1; fi
+convert "$work/reopened.png" -crop 36x20+236+22 "$work/size_after.png"
 if ! compare -metric AE "$work/size_before.png" "$work/size_after.png" null: 2>/dev/null; then
   echo "the size box shows another size for the saved cell"; exit 1
 fi

@@ -1,0 +1,50 @@
+// The control's side of the clipboard: Cut, Copy, Paste, Paste Values and
+// Clear on the grid's selection. A copy puts three forms on the clipboard:
+// our own cells (formulas, references and formats whole, for this program's
+// windows), tab-separated text and an HTML table (for everything else). A
+// paste takes the best form there is: our cells, then a picture, then an
+// HTML table, then text. A cut is a copy whose paste, into the window that
+// cut, moves the cells and the references to them; pasted anywhere else it
+// is a copy. Every paste, cut and clear is one undo step. Failures throw
+// DispatchError with a message for the user; Cancel in the Clear dialog
+// ends the call quietly.
+#pragma once
+
+#include "model/cell_block.h"
+
+#include <QByteArray>
+#include <optional>
+
+class QMimeData;
+class QWidget;
+
+namespace sheet::view {
+class GridView;
+}
+
+namespace sheet::dispatch {
+
+class SheetClipboard
+{
+public:
+    SheetClipboard(view::GridView& grid, QWidget* dialogParent) : grid_(grid), parent_(dialogParent) {}
+
+    void copy(bool cut);
+    void paste(bool valuesOnly);
+    // 1 clears contents and formats; 0 asks which of them.
+    void clear(int kind);
+
+private:
+    RangeAddress oneRange() const;
+    bool pasteCells(const QMimeData& mime, const RangeAddress& target, bool valuesOnly);
+    void pasteText(const QMimeData& mime, const RangeAddress& target, bool valuesOnly);
+    void pastePicture(const QByteArray& svg);
+
+    view::GridView& grid_;
+    QWidget* parent_;
+    QByteArray stamp_; // of our last copy
+    CellBlock block_;  // that copy, with its compiled formulas
+    bool cut_ = false;
+};
+
+} // namespace sheet::dispatch

@@ -1,0 +1,33 @@
+// Pictures from outside as the sheet keeps them: SVG, made safe before it
+// is kept or drawn. Qt's SVG renderer runs no scripts, but it would load an
+// <image> from a file named in the picture; so the picture is rewritten
+// without scripts, event attributes, foreign content, document type
+// declarations (and their entities), references to anything outside itself
+// other than embedded data: images, and style sheets that import.
+#pragma once
+
+#include "model/objects.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class QRectF;
+
+namespace sheet::view {
+
+struct SvgPicture
+{
+    QByteArray svg; // the safe form
+    QSize size;     // its own size in pixels, at least 1 x 1
+    QString error;  // empty when it is a picture that can be shown
+};
+
+SvgPicture checkedSvg(const QByteArray& svg);
+
+// Draws an object's picture (SVG or an embedded bitmap) into rect; a kind
+// or payload it cannot draw shows as a framed empty box.
+void paintObjectContent(QPainter& p, const SheetObject& object, const QRectF& rect);
+
+} // namespace sheet::view
