@@ -34,6 +34,7 @@ void writeStyle(ByteWriter& out, const CellStyle& s)
         out.u32(b.color);
     }
     out.u16(s.numberFormat);
+    out.u8(std::uint8_t(s.protection.locked | s.protection.hidden << 1));
 }
 
 CellStyle readStyle(ByteReader& in)
@@ -61,6 +62,9 @@ CellStyle readStyle(ByteReader& in)
         b.color = in.u32();
     }
     s.numberFormat = in.u16();
+    const std::uint8_t p = in.u8();
+    s.protection.locked = p & 1;
+    s.protection.hidden = p & 2;
     return s;
 }
 

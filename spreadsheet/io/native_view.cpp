@@ -137,7 +137,7 @@ QString readViewSections(const std::vector<Chunk>& chunks, Workbook& wb)
             if (!in.ok() || where > 2)
                 e = QStringLiteral("the sheet tabs' place is unknown");
             else
-                wb.setSheetTabs(SheetTabs(where));
+                wb.setSheetTabs(TabsPosition(where));
         }
         if (!e.isEmpty())
             return e;

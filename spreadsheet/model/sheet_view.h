@@ -27,7 +27,7 @@ struct SheetView
 };
 
 // Where the sheet tabs stand: the values the control exchanges.
-enum class SheetTabs : std::int16_t
+enum class TabsPosition : std::int16_t
 {
     Hidden = 0,
     Bottom = 1,

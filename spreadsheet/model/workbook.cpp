@@ -79,7 +79,7 @@ void Workbook::resetProperties()
     applicationName_ = QStringLiteral("Calcora One");
     defaultFont_ = QStringLiteral("Arial");
     pageFooter_ = QStringLiteral("Page &P");
-    sheetTabs_ = SheetTabs::Bottom;
+    sheetTabs_ = TabsPosition::Bottom;
     numberFormats_ = initialNumberFormats();
     styles_.clear();
     calc_ = {};

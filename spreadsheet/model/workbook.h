@@ -399,8 +399,8 @@ public:
     void setApplicationName(const QString& name) { applicationName_ = name; }
     const QString& defaultFontName() const { return defaultFont_; }
     void setDefaultFontName(const QString& name) { defaultFont_ = name; }
-    SheetTabs sheetTabs() const { return sheetTabs_; }
-    void setSheetTabs(SheetTabs where) { sheetTabs_ = where; }
+    TabsPosition sheetTabs() const { return sheetTabs_; }
+    void setSheetTabs(TabsPosition where) { sheetTabs_ = where; }
     const QString& pageFooter() const { return pageFooter_; }
     void setPageFooter(const QString& footer) { pageFooter_ = footer; }
     const QStringList& numberFormats() const { return numberFormats_; }
@@ -488,7 +488,7 @@ private:
     QString applicationName_;
     QString defaultFont_;
     QString pageFooter_;
-    SheetTabs sheetTabs_ = SheetTabs::Bottom;
+    TabsPosition sheetTabs_ = TabsPosition::Bottom;
     QStringList numberFormats_;
     StyleTable styles_;
     bool modified_ = false;

@@ -273,6 +273,11 @@ void Workbook::moveCells(const RangeAddress& from, const CellAddress& to)
             return true;
         });
     }
+    // A protected cell anywhere in the move refuses it before anything changes.
+    checkUnlocked(from);
+    checkUnlocked(dest);
+    for (const auto& [at, snap] : followers)
+        checkUnlocked(RangeAddress::of(at));
     EditBatch batch(*this);
     clearRange(from);
     clearRange(dest);

@@ -451,7 +451,7 @@ void GridView::setBackColor(const QColor& color)
 
 void GridView::setShowTabs(int where)
 {
-    book_->setSheetTabs(SheetTabs(std::clamp(where, 0, 2)));
+    book_->setSheetTabs(TabsPosition(std::clamp(where, 0, 2)));
     loadView();
 }
 

@@ -340,7 +340,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     if (book.activeTab >= 0 && book.activeTab < int(sheetIndex.size()) && sheetIndex[book.activeTab] >= 0)
         wb->setActiveSheet(sheetIndex[book.activeTab]);
     if (!book.showTabs)
-        wb->setSheetTabs(SheetTabs::Hidden);
+        wb->setSheetTabs(TabsPosition::Hidden);
     wb->setUndoRecording(true);
     wb->clearUndoHistory();
     wb->setModified(false);

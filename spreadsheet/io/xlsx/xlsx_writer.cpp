@@ -98,7 +98,7 @@ QByteArray workbookPart(const Workbook& wb)
     QByteArray out = kXmlHead;
     out += QByteArray("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs + "\">";
     out += "<bookViews><workbookView activeTab=\"" + QByteArray::number(wb.activeSheet()) + "\"";
-    if (wb.sheetTabs() == SheetTabs::Hidden)
+    if (wb.sheetTabs() == TabsPosition::Hidden)
         out += " showSheetTabs=\"0\"";
     out += "/></bookViews>";
     out += "<sheets>";

@@ -131,6 +131,17 @@ TEST_F(CellBlockTest, AMovedFormulaKeepsReadingTheCellsItReadUnlessTheyMoveWithI
     EXPECT_EQ(val("A1", 1), "6");
 }
 
+TEST_F(CellBlockTest, AMoveOntoProtectedCellsChangesNothing)
+{
+    put("A1", "1");
+    put("B1", "=A1");
+    changeStyles(wb, {range("A1", "A1")}, [](CellStyle& s) { s.protection.locked = false; });
+    wb.setSheetProtected(0, true);
+    EXPECT_THROW(wb.moveCells(range("A1", "A1"), at("C3")), EngineError);
+    EXPECT_EQ(val("A1"), "1");
+    EXPECT_EQ(formula("B1"), "A1");
+}
+
 TEST_F(CellBlockTest, ObjectsStackNameAndFollowTheirCells)
 {
     ObjectLayer layer;

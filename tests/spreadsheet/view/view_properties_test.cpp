@@ -64,7 +64,7 @@ TEST_F(ViewPropertiesTest, EachSheetKeepsItsOwnViewAndZoomKeepsTheActiveCellInSi
     EXPECT_FALSE(grid->showGridLines());
     EXPECT_EQ(grid->backColor(), QColor(200, 220, 240));
     EXPECT_EQ(grid->showTabs(), 2); // the tabs belong to the workbook
-    EXPECT_EQ(book.sheetTabs(), SheetTabs::Top);
+    EXPECT_EQ(book.sheetTabs(), TabsPosition::Top);
 
     grid->setViewScale(100);
     grid->setActiveCell(30, 10);

@@ -32,7 +32,7 @@ Workbook& shownAlike(Workbook& wb)
     wb.sheet(2).view().colHeading = false; // xlsx has one flag for both
     wb.sheet(2).view().typeMarkers = true;
     wb.sheet(2).view().backColor = 0x80ffff;
-    wb.setSheetTabs(SheetTabs::Hidden);
+    wb.setSheetTabs(TabsPosition::Hidden);
     return wb;
 }
 
@@ -43,9 +43,9 @@ TEST(ViewRoundTrip, NativeKeepsEverySettingPerSheet)
     const auto back = through<NativeFormat>(wb);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(back->sheet(i).view(), wb.sheet(i).view()) << i;
-    EXPECT_EQ(back->sheetTabs(), SheetTabs::Hidden);
-    wb.setSheetTabs(SheetTabs::Top);
-    EXPECT_EQ(through<NativeFormat>(wb)->sheetTabs(), SheetTabs::Top);
+    EXPECT_EQ(back->sheetTabs(), TabsPosition::Hidden);
+    wb.setSheetTabs(TabsPosition::Top);
+    EXPECT_EQ(through<NativeFormat>(wb)->sheetTabs(), TabsPosition::Top);
 }
 
 TEST(ViewRoundTrip, XlsxKeepsWhatItHas)
@@ -60,7 +60,7 @@ TEST(ViewRoundTrip, XlsxKeepsWhatItHas)
     EXPECT_FALSE(back->sheet(1).view().colHeading);
     EXPECT_EQ(back->sheet(1).view().zoom, 10);
     EXPECT_TRUE(back->sheet(2).view().rowHeading);
-    EXPECT_EQ(back->sheetTabs(), SheetTabs::Hidden);
+    EXPECT_EQ(back->sheetTabs(), TabsPosition::Hidden);
 }
 
 TEST(ViewRoundTrip, NativeKeepsObjectsInTheirOrderWithTheirPayloads)
