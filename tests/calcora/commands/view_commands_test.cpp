@@ -79,7 +79,7 @@ TEST_F(FormatTest, GridlinesFollowTheirOwnMarkAndRenameTheItem)
     for (const QAction* a : view->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(texts, (QStringList{"Zoom In", "Zoom Out", "-", "Normal Vie&w", "-", "Gridlines On", "Show Type Markers",
-                                  "Show Formula"}));
+                                  "Show Formula", "-", "Quillon 2", "My Voyara"}));
     EXPECT_EQ(form->Gridlines->statusTip(), "Display Worksheet Gridlines.");
     QAction* item = form->Gridlines;
     EXPECT_FALSE(item->isChecked());
