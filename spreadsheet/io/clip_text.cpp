@@ -5,6 +5,7 @@
 #include "model/typed_values.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sheet::io {
 
@@ -123,8 +124,7 @@ TextGrid readTabText(QStringView text, qint64 maxCells)
                 ++i;
             if (!endField())
                 return {{}, tooMany(maxCells)};
-            grid.rows.push_back(std::move(row));
-            row.clear();
+            grid.rows.push_back(std::exchange(row, {}));
             if (qsizetype(grid.rows.size()) > kMaxRows)
                 return {{}, tooMany(maxCells)};
         } else {

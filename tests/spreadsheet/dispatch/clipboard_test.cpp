@@ -80,8 +80,8 @@ TEST_F(ClipboardTest, OurCopyKeepsFormulasReferencesAndFormatsAndOffersTextAndHt
 
     // Another control (another window) gets the same from the clipboard.
     SheetBookControl other;
-    Invoker(other).call(id::SetActiveCell, {Arg::in(Variant::int32(10)), Arg::in(Variant::int32(3))}); // C10
-    Invoker(other).call(id::PasteFromClipboard);
+    Invoker{other}.call(id::SetActiveCell, {Arg::in(Variant::int32(10)), Arg::in(Variant::int32(3))}); // C10
+    Invoker{other}.call(id::PasteFromClipboard);
     EXPECT_EQ(other.core().workbook().editText({0, 9, 3}), "=C10*$A$2");
     EXPECT_EQ(other.core().workbook().value({0, 9, 3}).asNumber(), 0);
     EXPECT_TRUE(cellStyle(other.core().workbook(), {0, 9, 3}).font.bold);
