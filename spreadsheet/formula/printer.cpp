@@ -314,9 +314,14 @@ private:
         }
         if (std::strcmp(fn->name, "SINGLE") != 0)
             return false;
+        // What "@" can stand before as typed prints after it; any other
+        // argument (a call written out, or read from a file) keeps the call's
+        // own form, which reads back as the same code.
         const bool bare = arg == Op::Ref || arg == Op::Area || arg == Op::Name || arg == Op::Call || arg == Op::Paren
-                          || arg == Op::Number || arg == Op::Range || arg == Op::Intersect;
-        out_.add(bare ? QStringView(u"@") : QStringView(u"@("));
+                          || arg == Op::Number || arg == Op::Range || arg == Op::Intersect || arg == Op::Negate
+                          || arg == Op::UnaryPlus || arg == Op::Percent || arg == Op::String || arg == Op::Boolean
+                          || arg == Op::ErrorLiteral || arg == Op::Array;
+        out_.add(bare ? QStringView(u"@") : QStringView(u"SINGLE("));
         node(i - 1);
         if (!bare)
             out_.add(u')');
