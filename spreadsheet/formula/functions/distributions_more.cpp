@@ -3,8 +3,8 @@
 // Poisson, exponential, gamma, beta, lognormal, Weibull, Student's t,
 // chi-squared and F; the confidence intervals and the z-test.
 #include "formula/functions/categories.h"
+#include "formula/functions/incomplete_gamma_beta.h"
 #include "formula/functions/numeric_args.h"
-#include "formula/functions/special_functions.h"
 
 #include <cmath>
 #include <numbers>
@@ -111,8 +111,11 @@ Operand hypGeom(const double* x, bool cumulative)
     if (k - first > 1e7)
         return errorResult(Error::Num);
     double sum = 0;
-    for (double i = first; i <= k; ++i)
-        sum += mass(i);
+    // Counted in integers: first is a whole count, so first + j meets every
+    // whole count up to k.
+    const long steps = k >= first ? long(k - first) : -1;
+    for (long j = 0; j <= steps; ++j)
+        sum += mass(first + double(j));
     return numOrNum(std::min(1.0, sum));
 }
 Operand fnHypGeomDist(ArgList& a, EvalContext&) { return withFlag(a, k4, 4, hypGeom); }

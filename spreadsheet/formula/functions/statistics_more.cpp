@@ -2,8 +2,8 @@
 // TRIMMEAN, PROB, the t-, F- and chi-squared tests, and least squares
 // (LINEST, LOGEST, TREND, GROWTH) for one variable.
 #include "formula/functions/categories.h"
+#include "formula/functions/incomplete_gamma_beta.h"
 #include "formula/functions/numeric_args.h"
-#include "formula/functions/special_functions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The incomplete gamma and beta functions (series and continued fractions,
 // as in the classic numerical recipes) and bisection for inverses.
-#include "formula/functions/special_functions.h"
+#include "formula/functions/incomplete_gamma_beta.h"
 
 #include <cmath>
 #include <limits>

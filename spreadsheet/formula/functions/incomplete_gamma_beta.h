@@ -1,4 +1,4 @@
-// The special functions the distributions rest on: the regularized
+// The functions the distributions rest on: the regularized
 // incomplete gamma and beta functions, and a root finder for the inverses
 // of distribution functions. Double precision throughout.
 #pragma once
