@@ -3,7 +3,7 @@
 // SORT of a column of texts, and the comparison of two texts on its own,
 // for plain ASCII words and for words with accented letters (which take
 // the collator's slow path).
-#include "formula/value.h"
+#include "model/value.h"
 #include "model/workbook.h"
 
 #include <benchmark/benchmark.h>

@@ -5,9 +5,9 @@
 // code, the text to read and the pattern.
 #include "formula/functions/helpers.h"
 #include "formula/functions/text_format.h"
-#include "formula/value.h"
 #include "model/number_format.h"
 #include "model/typed_values.h"
+#include "model/value.h"
 
 #include <cmath>
 #include <cstdint>

@@ -18,9 +18,9 @@
 #include "formula/formula.h"
 #include "formula/lookup_index.h"
 #include "formula/spill_index.h"
-#include "formula/value.h"
 #include "model/address.h"
 #include "model/progress.h"
+#include "model/value.h"
 
 #include <QHash>
 #include <QString>

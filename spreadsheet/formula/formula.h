@@ -14,7 +14,7 @@
 #pragma once
 
 #include "formula/function_registry.h"
-#include "formula/value.h"
+#include "model/value.h"
 
 #include <QString>
 #include <cstdint>

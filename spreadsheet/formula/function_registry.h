@@ -5,8 +5,8 @@
 // workbook through EvalContext.
 #pragma once
 
-#include "formula/value.h"
 #include "model/address.h"
+#include "model/value.h"
 
 #include <QString>
 #include <QStringView>

@@ -2,7 +2,7 @@
 // literals, words and operators.
 #include "formula/lexer.h"
 
-#include "formula/value.h"
+#include "model/value.h"
 
 namespace sheet {
 

@@ -13,8 +13,8 @@
 // recalculation, so an index never answers from values that are gone.
 #pragma once
 
-#include "formula/value.h"
 #include "model/address.h"
+#include "model/value.h"
 
 #include <QHash>
 #include <QString>

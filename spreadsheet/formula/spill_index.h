@@ -7,8 +7,8 @@
 // read costs a short scan however many arrays a sheet holds.
 #pragma once
 
-#include "formula/value.h"
 #include "model/address.h"
+#include "model/value.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -8,8 +8,8 @@
 // the same way.
 #pragma once
 
-#include "formula/value.h"
 #include "io/workbook_format.h"
+#include "model/value.h"
 
 #include <QChar>
 #include <optional>

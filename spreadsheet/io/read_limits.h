@@ -12,7 +12,7 @@
 // each cell, formula and text and stops at the first refusal.
 #pragma once
 
-#include "formula/value.h"
+#include "model/value.h"
 
 #include <QString>
 #include <QtGlobal>

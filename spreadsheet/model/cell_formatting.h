@@ -4,10 +4,10 @@
 // of a cell, and the text a value shows in a format.
 #pragma once
 
-#include "formula/value.h"
 #include "model/address.h"
 #include "model/cell_style.h"
 #include "model/number_format.h"
+#include "model/value.h"
 
 #include <QHash>
 #include <functional>

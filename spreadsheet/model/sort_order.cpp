@@ -1,7 +1,7 @@
 // The sort order of cell values (sort_order.h).
 #include "model/sort_order.h"
 
-#include "formula/text_collation.h"
+#include "model/text_collation.h"
 
 namespace sheet {
 

@@ -6,7 +6,7 @@
 // first when ascending.
 #pragma once
 
-#include "formula/value.h"
+#include "model/value.h"
 
 #include <QString>
 

@@ -11,13 +11,13 @@
 // do the formulas that read it.
 #pragma once
 
-#include "formula/value.h"
 #include "model/address.h"
 #include "model/cell_block.h"
 #include "model/cell_style.h"
 #include "model/progress.h"
 #include "model/sheet.h"
 #include "model/string_pool.h"
+#include "model/value.h"
 
 #include <QHash>
 #include <QString>

@@ -3,8 +3,8 @@
 // format does, without the cell's colour.
 #pragma once
 
-#include "formula/value.h"
 #include "model/number_format.h"
+#include "model/value.h"
 
 #include <QString>
 #include <QStringView>

@@ -3,7 +3,7 @@
 // the ASCII table must give way to the collator), and the places formulas
 // compare texts: operators, lookups exact and approximate, criteria, SORT
 // and UNIQUE.
-#include "formula/text_collation.h"
+#include "model/text_collation.h"
 #include "sheet_fixture.h"
 
 #include <QCollator>

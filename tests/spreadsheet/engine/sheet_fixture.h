@@ -1,7 +1,7 @@
 // A workbook with helpers that take A1 texts, shared by the engine tests.
 #pragma once
 
-#include "formula/value.h"
+#include "model/value.h"
 #include "model/workbook.h"
 
 #include <gtest/gtest.h>

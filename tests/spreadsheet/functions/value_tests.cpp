@@ -1,7 +1,7 @@
 // The implicit conversions every function relies on.
 #include "fake_sheet.h"
 
-#include "formula/value.h"
+#include "model/value.h"
 
 using namespace sheet;
 using namespace sheet::testing;

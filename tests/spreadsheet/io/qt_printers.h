@@ -1,7 +1,7 @@
 // Readable failure messages for Qt texts and cell values in the io tests.
 #pragma once
 
-#include "formula/value.h"
+#include "model/value.h"
 
 #include <QString>
 #include <ostream>

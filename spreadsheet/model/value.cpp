@@ -1,9 +1,9 @@
 // Values, error texts and Excel's implicit conversions: numbers typed as
 // text (read as the cells read them), the General form of numbers turned
 // into text, and the ordering used by comparisons, sorting and lookups.
-#include "formula/value.h"
-#include "formula/text_collation.h"
+#include "model/value.h"
 #include "model/number_format.h"
+#include "model/text_collation.h"
 #include "model/typed_values.h"
 
 #include <algorithm>

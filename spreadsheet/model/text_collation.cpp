@@ -1,7 +1,7 @@
 // The collator behind text comparisons and the weight table of its ASCII
 // fast path, with the check that decides whether the table may stand in
 // for the collator.
-#include "formula/text_collation.h"
+#include "model/text_collation.h"
 
 #include <QCollator>
 #include <QString>
