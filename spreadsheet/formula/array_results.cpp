@@ -7,7 +7,7 @@
 #include "formula/engine.h"
 
 #include "formula/evaluator.h"
-#include "model/workbook.h"
+#include "model/book_store.h"
 
 #include <algorithm>
 

@@ -3,7 +3,8 @@
 #include "formula/engine.h"
 
 #include "formula/evaluator.h"
-#include "model/workbook.h"
+#include "formula/printer.h"
+#include "model/book_store.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 namespace sheet {
 
-Engine::Engine(Workbook& wb) : wb_(wb) { stampNow(); }
+Engine::Engine(const BookStore& wb) : wb_(wb) { stampNow(); }
 
 std::uint32_t Engine::addFormula(const CellAddress& at, FormulaPtr code)
 {
@@ -341,6 +342,16 @@ std::uint32_t Engine::formulaAt(const CellAddress& at) const
 {
     const CellSlot s = wb_.sheet(at.sheet).cells().get(at.row, at.col);
     return s.kind == CellKind::Formula ? s.id : std::uint32_t(-1);
+}
+
+QString Engine::formulaText(const CellAddress& at) const
+{
+    if (at.sheet < 0 || at.sheet >= wb_.sheetCount())
+        return {};
+    const CellSlot s = wb_.sheet(at.sheet).cells().get(at.row, at.col);
+    if (s.kind != CellKind::Formula)
+        return {};
+    return printFormula(*cells_[s.id].code, at.row, at.col, wb_.sheetNamer());
 }
 
 void Engine::setName(NameEntry entry)

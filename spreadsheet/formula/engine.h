@@ -31,8 +31,8 @@
 
 namespace sheet {
 
+class BookStore;
 class CellStore;
-class Workbook;
 
 // One formula cell. Workbooks hold hundreds of thousands of these, mostly
 // sharing their code, so the entry is kept small: the cached result is held
@@ -117,7 +117,7 @@ FormulaPtr translateReferences(const FormulaPtr& code, int fromSheet, const Cell
 class Engine
 {
 public:
-    explicit Engine(Workbook& wb);
+    explicit Engine(const BookStore& wb);
 
     std::uint32_t addFormula(const CellAddress& at, FormulaPtr code);
     void removeFormula(std::uint32_t id);
@@ -181,6 +181,8 @@ public:
     std::vector<std::pair<CellAddress, FormulaPtr>> applyStructure(const StructureEdit& e);
     // Looks up a formula by position (after a structure edit was undone).
     std::uint32_t formulaAt(const CellAddress& at) const;
+    // The formula's text at a cell without "=", empty for any other cell.
+    QString formulaText(const CellAddress& at) const;
 
     // Defined names (defined_names.h).
     void setName(NameEntry entry);
@@ -203,7 +205,7 @@ public:
     Value ensureComputed(std::uint32_t id);
     double now() const { return now_; }
     double random();
-    Workbook& workbook() { return wb_; }
+    const BookStore& workbook() const { return wb_; }
     LookupCache& lookups() { return lookups_; }
     // Nesting of expression evaluation across names and formulas computed
     // out of order; beyond kMaxEvalDepth the evaluator gives #NUM!.
@@ -262,7 +264,7 @@ private:
     // Holds the sheets' cell stores while a recalculation runs.
     class StoresHeld;
 
-    Workbook& wb_;
+    const BookStore& wb_;
     ChunkedVector<FormulaCell> cells_;
     QHash<std::uint32_t, QString> texts_; // results of formulas that gave a text
     std::vector<RangeAddress> precedents_;

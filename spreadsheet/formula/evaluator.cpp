@@ -3,7 +3,7 @@
 #include "formula/evaluator.h"
 
 #include "formula/engine.h"
-#include "model/workbook.h"
+#include "model/book_store.h"
 
 #include <QVarLengthArray>
 
@@ -209,7 +209,7 @@ Matrix Evaluator::runSpilling(const Formula& f)
 
 std::optional<RangeAddress> Evaluator::spillRange(const CellAddress& anchor)
 {
-    Workbook& wb = engine_.workbook();
+    const BookStore& wb = engine_.workbook();
     if (anchor.sheet < 0 || anchor.sheet >= wb.sheetCount())
         return std::nullopt;
     const CellSlot s = wb.sheet(anchor.sheet).cells().get(anchor.row, anchor.col);
@@ -233,7 +233,7 @@ Value Evaluator::cellValue(const CellAddress& at) { return engine_.cellValue(at)
 
 void Evaluator::forEachCell(const RangeAddress& range, const std::function<bool(int row, int col, const Value&)>& visit)
 {
-    Workbook& wb = engine_.workbook();
+    const BookStore& wb = engine_.workbook();
     if (range.sheet < 0 || range.sheet >= wb.sheetCount())
         return;
     const std::vector<const SpillEntry*> blocks = engine_.spills().meeting(range);
@@ -272,7 +272,7 @@ double Evaluator::random() { return engine_.random(); }
 
 QString Evaluator::sheetName(int sheet) const
 {
-    Workbook& wb = engine_.workbook();
+    const BookStore& wb = engine_.workbook();
     return sheet >= 0 && sheet < wb.sheetCount() ? wb.sheet(sheet).name() : QString();
 }
 

@@ -5,7 +5,7 @@
 #include "formula/engine.h"
 #include "formula/evaluator.h"
 #include "formula/parser.h"
-#include "model/workbook.h"
+#include "model/book_store.h"
 
 namespace sheet {
 
@@ -48,19 +48,13 @@ bool r1c1Part(QStringView s, const CellAddress& caller, int& row, int& col)
 
 } // namespace
 
-QString Evaluator::formulaText(const CellAddress& at)
-{
-    Workbook& wb = engine_.workbook();
-    if (at.sheet < 0 || at.sheet >= wb.sheetCount())
-        return {};
-    return wb.formulaText(at);
-}
+QString Evaluator::formulaText(const CellAddress& at) { return engine_.formulaText(at); }
 
 int Evaluator::sheetCount() const { return engine_.workbook().sheetCount(); }
 
 std::optional<RangeAddress> Evaluator::referenceFromText(QStringView text, bool a1)
 {
-    Workbook& wb = engine_.workbook();
+    const BookStore& wb = engine_.workbook();
     if (text.isEmpty() || text.size() > 512)
         return std::nullopt;
     if (!a1) {

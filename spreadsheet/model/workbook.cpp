@@ -87,38 +87,16 @@ void Workbook::resetProperties()
     engine_->setIteration({});
 }
 
-int Workbook::sheetCount() const { return int(sheets_.size()); }
-
-const Sheet& Workbook::sheet(int index) const
-{
-    checkSheet(index);
-    return *sheets_[index];
-}
-
 Sheet& Workbook::sheet(int index)
 {
     checkSheet(index);
     return *sheets_[index];
 }
 
-std::optional<int> Workbook::sheetIndex(QStringView name) const
-{
-    for (int i = 0; i < sheetCount(); ++i)
-        if (sheets_[i]->name().compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return std::nullopt;
-}
-
 void Workbook::setActiveSheet(int index)
 {
     checkSheet(index);
     activeSheet_ = index;
-}
-
-void Workbook::checkSheet(int index) const
-{
-    if (index < 0 || index >= sheetCount())
-        throw EngineError(QStringLiteral("There is no sheet number %1").arg(index + 1));
 }
 
 void Workbook::checkAddress(const CellAddress& at) const
@@ -135,11 +113,6 @@ ParseEnvironment Workbook::parseEnvironment(int sheet) const
     env.currentSheet = sheet;
     env.sheetIndex = [this](QStringView name) { return sheetIndex(name); };
     return env;
-}
-
-std::function<QString(int)> Workbook::sheetNamer() const
-{
-    return [this](int s) { return s >= 0 && s < sheetCount() ? sheets_[s]->name() : QStringLiteral("#REF"); };
 }
 
 // Reading.
@@ -171,15 +144,7 @@ CellContent Workbook::content(const CellAddress& at) const
     return c;
 }
 
-QString Workbook::formulaText(const CellAddress& at) const
-{
-    if (at.sheet < 0 || at.sheet >= sheetCount())
-        return {};
-    const CellSlot s = sheets_[at.sheet]->cells().get(at.row, at.col);
-    if (s.kind != CellKind::Formula)
-        return {};
-    return printFormula(*engine_->formula(s.id).code, at.row, at.col, sheetNamer());
-}
+QString Workbook::formulaText(const CellAddress& at) const { return engine_->formulaText(at); }
 
 // A number in a cell that shows dates or times is edited as a date or a
 // time, in a form that reads back as the same number (to the second), as

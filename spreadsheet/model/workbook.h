@@ -12,6 +12,7 @@
 #pragma once
 
 #include "model/address.h"
+#include "model/book_store.h"
 #include "model/cell_block.h"
 #include "model/cell_style.h"
 #include "model/progress.h"
@@ -40,16 +41,6 @@ struct CellSnapshot;
 struct UndoRecord;
 struct StructureEdit;
 struct ParseEnvironment;
-
-class EngineError : public std::runtime_error
-{
-public:
-    explicit EngineError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
 
 // What a cell holds, as entered. For a formula, formula is its text without
 // "=" and value its last computed result; for a constant, value is the
@@ -115,7 +106,7 @@ struct SortOptions
     bool caseSensitive = false;
 };
 
-class Workbook
+class Workbook : public BookStore
 {
 public:
     Workbook();
@@ -128,10 +119,8 @@ public:
     void reset();
 
     // Sheets.
-    int sheetCount() const;
-    const Sheet& sheet(int index) const;
-    Sheet& sheet(int index);                               // settings only; content through the Workbook
-    std::optional<int> sheetIndex(QStringView name) const; // any letter case
+    using BookStore::sheet;
+    Sheet& sheet(int index); // settings only; content through the Workbook
     int activeSheet() const { return activeSheet_; }
     void setActiveSheet(int index);
     // Inserts count sheets before index (== sheetCount() appends), named
@@ -427,7 +416,6 @@ public:
     int addListener(std::function<void(const Change&)> listener);
     void removeListener(int id);
 
-    const StringPool& strings() const { return strings_; }
     // Number of formula cells, and bytes held by the cell stores and their
     // formats.
     std::size_t formulaCount() const;
@@ -439,12 +427,10 @@ public:
 private:
     void resetProperties();
     void checkAddress(const CellAddress& at) const;
-    void checkSheet(int index) const;
     bool anyLocked(const RangeAddress& range) const;
     QString freeSheetName(const QStringList& taken) const;
     ParseEnvironment parseEnvironment(int sheet) const;
     QString numberEditText(const CellAddress& at, double number) const;
-    std::function<QString(int)> sheetNamer() const;
 
     // Cell content without undo or recalculation.
     CellSnapshot snapshotAt(const CellAddress& at) const;
@@ -472,8 +458,6 @@ private:
     void recalculateIfDue();
     void notify(const Change& change);
 
-    std::vector<std::unique_ptr<Sheet>> sheets_;
-    StringPool strings_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UndoStack> undo_;
     int activeSheet_ = 0;
