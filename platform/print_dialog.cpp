@@ -6,6 +6,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -16,7 +18,7 @@ PrintDialogSeam& seamSlot()
     return seam;
 }
 
-PrintDialogAnswer askUser(TPrinter& printer, QWidget* parent)
+PrintDialogAnswer askUser(TPrinter& printer, int pageCount, QWidget* parent)
 {
     QPrinter qprinter(QPrinter::HighResolution);
     const int current = printer.printerIndex();
@@ -28,12 +30,21 @@ PrintDialogAnswer askUser(TPrinter& printer, QWidget* parent)
         qprinter.setPrinterName(printer.printers().at(current));
     }
     qprinter.setDocName(printer.title());
+    qprinter.setCopyCount(printer.copies());
 
     QPrintDialog dialog(&qprinter, parent);
+    if (pageCount > 0)
+        dialog.setMinMax(1, pageCount);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 1);
     PrintDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted)
         return answer;
     answer.accepted = true;
+    answer.copies = qprinter.copyCount();
+    if (qprinter.printRange() == QPrinter::PageRange) {
+        answer.fromPage = qprinter.fromPage();
+        answer.toPage = qprinter.toPage();
+    }
     if (qprinter.outputFormat() == QPrinter::PdfFormat || !qprinter.outputFileName().isEmpty()) {
         answer.printerIndex = printer.pdfPrinterIndex();
         // The offered name is not a choice of the user's: kept, it would be
@@ -56,9 +67,12 @@ ScopedPrintDialogSeam::~ScopedPrintDialogSeam() { setPrintDialogSeam({}); }
 bool TPrintDialog::execute(QWidget* parent)
 {
     TPrinter& printer = Printer();
-    const PrintDialogAnswer answer = seamSlot() ? seamSlot()(printer) : askUser(printer, parent);
+    const PrintDialogAnswer answer = seamSlot() ? seamSlot()(printer) : askUser(printer, pageCount_, parent);
     if (!answer.accepted)
         return false;
+    printer.setCopies(answer.copies);
+    fromPage_ = std::max(0, answer.fromPage);
+    toPage_ = answer.toPage < fromPage_ ? (answer.toPage > 0 ? fromPage_ : 0) : answer.toPage;
     if (answer.printerIndex >= 0)
         printer.setPrinterIndex(answer.printerIndex);
     if (!answer.outputFileName.isEmpty())

@@ -139,6 +139,8 @@ struct TPrinter::Impl
 
     std::unique_ptr<QPrinter> job;
     std::unique_ptr<QPainter> painter;
+    std::unique_ptr<DeviceContext> canvasDC;
+    int copies = 1;
     std::unique_ptr<SafeFileWriter> pdfFile; // the PDF job's file until it is put in place
     QString targetFile;
     bool jobIsPdf = false;
@@ -196,6 +198,7 @@ struct TPrinter::Impl
 
     void endJob()
     {
+        canvasDC.reset();
         painter.reset();
         job.reset();
         pdfFile.reset();
@@ -316,13 +319,17 @@ int TPrinter::pageHeight()
     return d->measuring(printerIndex()).height();
 }
 
-void TPrinter::beginDoc()
+void TPrinter::beginDoc(const DEVMODEA* layout)
 {
     if (printing())
         throw PrinterError(QStringLiteral("Printing in progress"));
     const int index = printerIndex();
     d->job = std::make_unique<QPrinter>(QPrinter::HighResolution);
     d->setUp(*d->job, index);
+    if (layout)
+        applyDevMode(*layout, *d->job);
+    if (!d->entries[size_t(index)].pdf)
+        d->job->setCopyCount(d->copies);
     d->jobIsPdf = d->entries[size_t(index)].pdf;
     if (d->jobIsPdf) {
         d->targetFile = outputFileName();
@@ -346,10 +353,13 @@ void TPrinter::beginDoc()
     d->page = 1;
 }
 
-void TPrinter::newPage()
+void TPrinter::newPage(const DEVMODEA* layout)
 {
     if (!printing())
         throw PrinterError(QStringLiteral("Printer is not currently printing"));
+    // A new layout takes effect from the page that starts next.
+    if (layout)
+        applyDevMode(*layout, *d->job);
     if (!d->job->newPage())
         throw PrinterError(QStringLiteral("The printer could not start a new page"));
     d->painter->setFont(d->font);
@@ -390,6 +400,27 @@ void TPrinter::abort()
 }
 
 bool TPrinter::printing() const { return d->painter != nullptr; }
+
+void TPrinter::setCopies(int copies) { d->copies = std::clamp(copies, 1, 999); }
+int TPrinter::copies() const { return d->copies; }
+int TPrinter::copiesToDraw() { return isPdfPrinter(printerIndex()) ? d->copies : 1; }
+
+QRectF TPrinter::paperRect()
+{
+    if (!printing())
+        throw PrinterError(QStringLiteral("Printer is not currently printing"));
+    const QRectF paper = d->job->paperRect(QPrinter::DevicePixel);
+    const QRectF page = d->job->pageRect(QPrinter::DevicePixel);
+    return paper.translated(-page.topLeft());
+}
+
+HDC TPrinter::canvasHandle()
+{
+    QPainter& painter = canvas();
+    if (!d->canvasDC)
+        d->canvasDC = std::make_unique<DeviceContext>(painter);
+    return d->canvasDC->handle();
+}
 int TPrinter::pageNumber() const { return d->page; }
 
 QPainter& TPrinter::canvas()

@@ -8,9 +8,11 @@
 // so their height in device units follows the printer's resolution.
 #pragma once
 
+#include "platform/device_context.h"
 #include "platform/errors.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -101,15 +103,29 @@ public:
 
     // The print job. Throws PrinterError when a job already runs, when none
     // runs, or when the output cannot be written; a failed job leaves no file.
-    void beginDoc();
-    void newPage();
+    // A layout given sets the paper and orientation of the page that starts,
+    // in place of the current printer's record, for components that print
+    // with a record of their own.
+    void beginDoc(const DEVMODEA* layout = nullptr);
+    void newPage(const DEVMODEA* layout = nullptr);
     void endDoc();
     void abort(); // ends a running job without output; harmless when none runs
     bool printing() const;
     int pageNumber() const; // 1-based page of the running job
 
+    // Copies of the next job. CUPS printers make them themselves; for the PDF
+    // printer the caller draws each copy, as copiesToDraw says.
+    void setCopies(int copies);
+    int copies() const;
+    int copiesToDraw();
+
     // The job's canvas and the drawing helpers the programs use on it.
     QPainter& canvas();
+    // The whole sheet of paper of the page being printed, in canvas
+    // coordinates: its corner lies up and left of the printable area's.
+    QRectF paperRect();
+    // The canvas as a device context, valid until the job ends.
+    HDC canvasHandle();
     // The font keeps its point size; one given in pixels is taken as a
     // 96-dpi screen font and turned into points as Windows rounds them.
     void setFont(const QFont& font);
@@ -144,6 +160,9 @@ struct PrintDialogAnswer
     bool accepted = false;
     int printerIndex = -1;  // -1 keeps the current printer
     QString outputFileName; // for the PDF printer; empty keeps the current one
+    int copies = 1;
+    int fromPage = 0; // 0: all pages
+    int toPage = 0;
 };
 
 // While a seam is set, the print dialog asks it instead of showing a window.
@@ -163,10 +182,20 @@ public:
 // The standard print dialog on the program's printer object. On OK it makes
 // the chosen printer (and PDF file) current and returns true; on Cancel it
 // changes nothing and returns false.
+// Copies and the page range go to the printer object and the dialog.
 class TPrintDialog
 {
 public:
+    // The pages the document has, for the range the dialog offers.
+    void setPageCount(int pages) { pageCount_ = pages; }
     bool execute(QWidget* parent = nullptr);
+    // The chosen range, 0 and 0 for all pages.
+    int fromPage() const { return fromPage_; }
+    int toPage() const { return toPage_; }
+
+private:
+    int pageCount_ = 0;
+    int fromPage_ = 0, toPage_ = 0;
 };
 
 } // namespace platform

@@ -43,6 +43,7 @@ int main(int argc, char* argv[])
     TForm3 Form3(Form1, history::defaultPath());
     Form1.Form3 = &Form3;
     TfrmPreview frmPreview(&Form1);
+    Form1.frmPreview = &frmPreview;
 
     splash->hide();
     splash.reset();
@@ -51,5 +52,6 @@ int main(int argc, char* argv[])
     Form1.activateWindow();
     const int result = app.exec();
     Form1.Form3 = nullptr;
+    Form1.frmPreview = nullptr;
     return result;
 }

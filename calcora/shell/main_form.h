@@ -24,6 +24,7 @@ class QSpinBox;
 class QToolBar;
 class TForm3;
 class TStatusBar;
+class TfrmPreview;
 
 namespace platform {
 class TrayIcon;
@@ -67,6 +68,9 @@ public:
     QAction* action(const QString& name) const { return actions_.value(name); }
     // The history window, which program entry creates after this one.
     TForm3* Form3 = nullptr;
+    // The Quick Preview window, created after the history window; the Print
+    // command reads its orientation ticks.
+    TfrmPreview* frmPreview = nullptr;
 
     // The current document.
     QString FFileName;
@@ -114,6 +118,13 @@ public:
     bool FormClose();
     void FormShow();
     void DocumentHistory1Click();
+
+    // Printing and preview (printing/).
+    void Print1Click(QObject* sender);
+    void Selection1Click();
+    void PageSetup1Click();
+    void PrintSetup1Click();
+    void btnPrintPreviewClick();
 
     // Cell formatting (commands/).
     void ReadSelectionFont();

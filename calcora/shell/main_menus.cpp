@@ -35,6 +35,8 @@ constexpr Picture Decimal{nullptr, "decimal"};
 constexpr Picture Fixed{nullptr, "fixed"};
 constexpr Picture General{nullptr, "general"};
 constexpr Picture Scientific{nullptr, "scientific"};
+constexpr Picture Print{"document-print", "print"};
+constexpr Picture PrintPreview{"document-print-preview", "print_preview"};
 // A sigma: the sum sign every spreadsheet shows for AutoSum.
 constexpr Picture AutoSum{nullptr, "autosum"};
 // A closed and an open padlock.
@@ -61,9 +63,11 @@ const MenuEntry kMainMenu[] = {
          pic::Save),
     item("SaveAs1", "Save &As...", nullptr, nullptr, on<&TForm1::SaveAs1Click>, pic::SaveAs),
     separator(),
-    // PageSetup1 "Page Setup...", PrintSetup1 "Print Setup..."
+    item("PageSetup1", "Page Setup...", nullptr, nullptr, on<&TForm1::PageSetup1Click>),
+    item("PrintSetup1", "Print Setup...", nullptr, nullptr, on<&TForm1::PrintSetup1Click>),
     separator(),
-    // PrintPreview1 "Print Preview...", Print1 "P&rint..." (Ctrl+P)
+    item("PrintPreview1", "Print Preview...", nullptr, nullptr, on<&TForm1::btnPrintPreviewClick>, pic::PrintPreview),
+    item("Print1", "P&rint...", "Ctrl+P", nullptr, on<&TForm1::Print1Click>, pic::Print),
     separator(),
     submenu("Send1", "&Send", "Send email"),
     item("EMail1", "My Postilla...", "Ctrl+E", "Send email", on<&TForm1::EMail1Click>),
@@ -217,7 +221,8 @@ const MenuEntry kToolBar1[] = {
     button("ToolButton4", "New|Creates a New Spreadsheet.", on<&TForm1::Close1Click>, pic::New),
     button("ToolButton6", "Open|Opens an Existing Spreadsheet.", on<&TForm1::OpenTest1Click>, pic::Open),
     button("ToolButton7", "Save|Saves the Current Spreadsheet to Disk.", on<&TForm1::SaveFile1Click>, pic::Save),
-    // ToolButton13 Print, btnPrintPreview Print Preview
+    button("ToolButton13", "Print|Prints the whole Document.", on<&TForm1::Print1Click>, pic::Print),
+    button("btnPrintPreview", "Print Preview|Print Preview", on<&TForm1::btnPrintPreviewClick>, pic::PrintPreview),
     separator(),
     button("ToolButton8", "Cut|Cuts the Selection and puts it on the Clipboard.", on<&TForm1::Cut1Click>, pic::Cut),
     button("ToolButton15", "Copy|Copies the Selection and puts it on the Clipboard.", on<&TForm1::Copy1Click>,
@@ -291,22 +296,37 @@ const MenuEntry kToolBar2[] = {
 const MenuEntry kPopupMenu1[] = {
     item("Cut2", "&Cut", "Ctrl+X", nullptr, on<&TForm1::Cut1Click>, pic::Cut),
     item("Copy2", "C&opy", "Ctrl+C", nullptr, on<&TForm1::Copy1Click>, pic::Copy),
-    item("Paste2", "&Paste", "Ctrl+V", nullptr, on<&TForm1::Paste1Click>, pic::Paste), separator(),
-    submenu("Insert4", "Insert"), item("Row2", "Rows", "F2", nullptr, on<&TForm1::Rows1Click>),
+    item("Paste2", "&Paste", "Ctrl+V", nullptr, on<&TForm1::Paste1Click>, pic::Paste),
+    separator(),
+    submenu("Insert4", "Insert"),
+    item("Row2", "Rows", "F2", nullptr, on<&TForm1::Rows1Click>),
     item("Column2", "Columns", "F3", nullptr, on<&TForm1::Columns1Click>),
     item("Worksheet2", "Worksheet", "F4", nullptr, on<&TForm1::Worksheet1Click>),
     // Chart4
-    end(), submenu("Delete4", "Delete"), item("Rows2", "Rows", "Shift+F2", nullptr, on<&TForm1::Rows2Click>),
+    end(),
+    submenu("Delete4", "Delete"),
+    item("Rows2", "Rows", "Shift+F2", nullptr, on<&TForm1::Rows2Click>),
     item("Columns2", "Columns", "Shift+F3", nullptr, on<&TForm1::Columns2Click>),
-    item("Worksheet3", "Worksheet", "F5", nullptr, on<&TForm1::DelWorksheet1Click>), end(),
-    item("Clear1", "C&lear...", nullptr, nullptr, on<&TForm1::Clear1Click>), separator(), submenu("Format3", "Format"),
-    submenu("Font1", "Font"), item("Bold1", "&Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
+    item("Worksheet3", "Worksheet", "F5", nullptr, on<&TForm1::DelWorksheet1Click>),
+    end(),
+    item("Clear1", "C&lear...", nullptr, nullptr, on<&TForm1::Clear1Click>),
+    separator(),
+    submenu("Format3", "Format"),
+    submenu("Font1", "Font"),
+    item("Bold1", "&Bold", "Ctrl+B", nullptr, on<&TForm1::btnBoldClick>, pic::Bold),
     item("Italic1", "&Italic", "Ctrl+I", nullptr, on<&TForm1::btnItalicClick>, pic::Italic),
-    item("Underline1", "&Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline), separator(),
-    item("Colour1", "Colour...", nullptr, nullptr, on<&TForm1::Colour1Click>, pic::TextColour), end(),
+    item("Underline1", "&Underline", "Ctrl+U", nullptr, on<&TForm1::btnUnderlineClick>, pic::Underline),
+    separator(),
+    item("Colour1", "Colour...", nullptr, nullptr, on<&TForm1::Colour1Click>, pic::TextColour),
+    end(),
     item("Alignment1", "Alignment...", nullptr, nullptr, on<&TForm1::Alignment1Click>, pic::Alignment),
-    item("Format2", "Data...", nullptr, nullptr, on<&TForm1::Number1Click>), end(), separator(),
-    // Print
+    item("Format2", "Data...", nullptr, nullptr, on<&TForm1::Number1Click>),
+    end(),
+    separator(),
+    submenu("Print2", "Print"),
+    item("Page1", "P&age", "F12", nullptr, on<&TForm1::Print1Click>, pic::Print),
+    item("Selection1", "&Selection", "F11", nullptr, on<&TForm1::Selection1Click>),
+    end(),
 };
 
 // The drop-down menu of the Pattern and Fill Colours button: the drawing

@@ -103,6 +103,13 @@ Color CallArgs::color(std::size_t i) const
     mismatch(i, VarType::Color);
 }
 
+std::uintptr_t CallArgs::handle(std::size_t i) const
+{
+    if (auto v = readable(i, VarType::Handle).toHandle())
+        return *v;
+    mismatch(i, VarType::Handle);
+}
+
 void CallArgs::fill(std::size_t i, const Variant& v)
 {
     Arg& place = args_[i];

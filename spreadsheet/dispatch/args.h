@@ -45,6 +45,7 @@ public:
     double real(std::size_t i) const;
     QString string(std::size_t i) const;
     Color color(std::size_t i) const;
+    std::uintptr_t handle(std::size_t i) const;
 
     // Stores v into the by-reference place i, keeping the kind the caller
     // gave the place (an empty place takes v as it is).

@@ -64,12 +64,12 @@ struct Member
 // Named DISPIDs of the members the program and the tests refer to by name.
 namespace id {
 inline constexpr DispId BackColor = 3, Formula = 9, ShowGridLines = 14, ShowRowHeading = 15, PrintRowHeading = 36,
-                        PrintLeftMargin = 42, PrintTopMargin = 43, PrintRightMargin = 44, PrintBottomMargin = 45,
-                        PrintArea = 46, TableName = 50, ShowColHeading = 59, PrintColHeading = 60,
-                        EnableProtection = 68, AllowObjSelections = 75, PrintLandscape = 80, HdrHeight = 82,
-                        HdrWidth = 83, LastRow = 88, Mode = 90, PolyEditMode = 91, ViewScale = 92, ShowFormulas = 96,
-                        Modified = 101, PrintDevMode = 104, NumSheets = 105, Sheet = 106, ColWidthUnits = 107,
-                        ShowTypeMarkers = 108, ShowTabs = 109, ShowEditBar = 110;
+                        PrintGridLines = 37, PrintLeftMargin = 42, PrintTopMargin = 43, PrintRightMargin = 44,
+                        PrintBottomMargin = 45, PrintArea = 46, TableName = 50, ShowColHeading = 59,
+                        PrintColHeading = 60, EnableProtection = 68, AllowObjSelections = 75, PrintLandscape = 80,
+                        HdrHeight = 82, HdrWidth = 83, LastRow = 88, Mode = 90, PolyEditMode = 91, ViewScale = 92,
+                        ShowFormulas = 96, Modified = 101, PrintDevMode = 104, NumSheets = 105, Sheet = 106,
+                        ColWidthUnits = 107, ShowTypeMarkers = 108, ShowTabs = 109, ShowEditBar = 110;
 inline constexpr DispId PasteValuesOnly = 113, GetCellAlignment = 114, GetCellFont = 116, GetCellPattern = 118,
                         InsertColBreak = 122, InsertPageBreak = 123, InsertRowBreak = 124, ShowRecalcDialog = 128,
                         ShowColWidthDialog = 134, ShowDefinedNameDialog = 137, RenderToDC = 140, ClearSelection = 141,

@@ -137,6 +137,11 @@ private:
     };
     void installViewMembers();
     void installClipboardMembers();
+    void installPrintMembers();
+    void printBook(bool showDialog);
+    Variant renderToDC(CallArgs& a);
+    void showPageSetupDialog();
+    void showPrintSetupDialog();
     const Handler* viewHandler(DispId id, InvokeKind kind) const;
 
     SheetBookCore core_;
@@ -151,6 +156,7 @@ private:
     view::GridView* grid_ = nullptr;
     std::unique_ptr<SheetClipboard> clipboard_;
     EventSink* sink_ = nullptr;
+    std::uintptr_t devMode_ = 0; // the device mode last handed over
     std::unordered_map<DispId, ViewMember> view_;
 };
 

@@ -21,6 +21,7 @@ SheetBookCore::SheetBookCore()
     installFormatMembers();
     installDataMembers();
     installDatabaseMembers();
+    installPageMembers();
 }
 
 SheetBookCore::~SheetBookCore() { book_->removeListener(listener_); }

@@ -20,6 +20,7 @@
 namespace sheet {
 class Workbook;
 struct CellStyle;
+struct PageSetup;
 } // namespace sheet
 
 namespace sheet::database {
@@ -141,6 +142,11 @@ private:
     void installFormatMembers();
     void installFormatDialogMembers();
     void installDatabaseMembers();
+    void installPageMembers();
+    void installPrintAreaMembers();
+    void installSizeMembers();
+    const PageSetup& activePage() const;
+    void changeActivePage(const std::function<void(PageSetup&)>& change);
     FormatDialogs& formatDialogs(const Member& m);
     void installDataMembers();
     DataDialogs& dataDialogs(const Member& m);
@@ -170,6 +176,7 @@ private:
     int depth_ = 0;
     int listener_ = 0;
     EventSink* sink_ = nullptr;
+    std::int16_t colWidthUnits_ = 0;
     FileDialogs* dialogs_ = nullptr;
     FormatDialogs* formatDialogs_ = nullptr;
     StructureDialogs* structureDialogs_ = nullptr;

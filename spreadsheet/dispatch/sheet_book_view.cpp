@@ -54,6 +54,7 @@ SheetBookControl::SheetBookControl(QWidget* parent) : QWidget(parent)
     });
     installViewMembers();
     installClipboardMembers();
+    installPrintMembers();
 }
 
 // The grid listens to the workbook that the core owns, so it goes first,

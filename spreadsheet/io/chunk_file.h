@@ -19,8 +19,9 @@
 namespace sheet::io {
 
 inline constexpr std::uint16_t kNativeMajorVersion = 1;
-// 1.1: cell formatting; 1.2: rows as runs, format layers; 1.3: names of single sheets
-inline constexpr std::uint16_t kNativeMinorVersion = 3;
+// 1.1: cell formatting; 1.2: rows as runs, format layers; 1.3: names of single sheets;
+// 1.4: page setup
+inline constexpr std::uint16_t kNativeMinorVersion = 4;
 
 using ChunkTag = std::uint32_t;
 

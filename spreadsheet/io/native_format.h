@@ -30,6 +30,7 @@
 // change.
 // The array formulas section ARRF (native_arrays.h) comes last; older
 // readers skip it.
+// Version 1.4 adds the page setup (native_page.h).
 #pragma once
 
 #include "io/chunk_file.h"

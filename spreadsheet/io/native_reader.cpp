@@ -5,6 +5,7 @@
 // and against the sheet's limits before anything is allocated for it.
 #include "io/native_arrays.h"
 #include "io/native_format.h"
+#include "io/native_page.h"
 #include "io/native_styles.h"
 #include "io/native_view.h"
 #include "io/read_limits.h"
@@ -108,6 +109,9 @@ void readBook(QByteArrayView payload, Workbook& wb)
             throw Damage{QStringLiteral("it names a sheet \"%1\", which is not allowed or twice").arg(names.back())};
         seen.insert(names.back().toLower());
     }
+    // Files of version 1.4 on end with the page header.
+    if (in.ok() && in.remaining() > 0)
+        wb.setPageHeader(in.text());
     check(in, QStringLiteral("workbook properties"));
     if (count == 0 || active >= std::uint64_t(count))
         throw Damage{QStringLiteral("the workbook properties cannot be read")};
@@ -441,6 +445,8 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb, ReadState& state)
     if (const QString e = readArrayFormulas(file.chunks, wb, loader); !e.isEmpty())
         throw Damage{e};
     if (const QString e = readViewSections(file.chunks, wb); !e.isEmpty())
+        throw Damage{e};
+    if (const QString e = readPageSections(file.chunks, wb); !e.isEmpty())
         throw Damage{e};
 }
 

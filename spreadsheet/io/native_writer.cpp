@@ -3,6 +3,7 @@
 // settings and its cells as runs.
 #include "io/native_arrays.h"
 #include "io/native_format.h"
+#include "io/native_page.h"
 #include "io/native_styles.h"
 #include "io/native_view.h"
 
@@ -51,6 +52,7 @@ void writeBook(ByteWriter& out, const Workbook& wb)
     out.varint(std::uint64_t(wb.sheetCount()));
     for (int i = 0; i < wb.sheetCount(); ++i)
         out.text(wb.sheet(i).name());
+    out.text(wb.pageHeader());
 }
 
 void writeFormats(ByteWriter& out, const Workbook& wb)
@@ -276,6 +278,10 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
         writeView(file, wb, i);
         if (!writeObjects(file, wb, i))
             return tooLarge;
+        if (hasPageSection(wb, i)) {
+            writePageSection(file.begin(kPageTag), wb, i);
+            file.end();
+        }
     }
     if (hasProtection(wb)) {
         writeSheetProtection(file.begin(kSheetProtectionTag), wb);

@@ -83,8 +83,30 @@ void Sheet::setSelection(std::vector<RangeAddress> ranges)
     selection_ = std::move(ranges);
 }
 
+void Sheet::setRowBreak(int row, bool on)
+{
+    if (row <= 0 || row >= kMaxRows)
+        return;
+    if (on)
+        rowBreaks_.insert(row);
+    else
+        rowBreaks_.erase(row);
+}
+
+void Sheet::setColBreak(int col, bool on)
+{
+    if (col <= 0 || col >= kMaxCols)
+        return;
+    if (on)
+        colBreaks_.insert(col);
+    else
+        colBreaks_.erase(col);
+}
+
 void Sheet::shiftRows(int at, int delta)
 {
+    rowBreaks_ = shifted(rowBreaks_, at, delta, kMaxRows);
+    rowBreaks_.erase(0);
     if (delta > 0) {
         rowHeights_.insert(at, delta);
         hiddenRows_.insert(at, delta);
@@ -99,6 +121,8 @@ void Sheet::shiftRows(int at, int delta)
 void Sheet::shiftColumns(int at, int delta)
 {
     colWidths_ = shifted(colWidths_, at, delta, kMaxCols);
+    colBreaks_ = shifted(colBreaks_, at, delta, kMaxCols);
+    colBreaks_.erase(0);
     hiddenCols_ = shifted(hiddenCols_, at, delta, kMaxCols);
     if (delta > 0)
         formats_.insertColumns(at, delta);

@@ -13,6 +13,7 @@
 #include "model/cell_store.h"
 #include "model/format_layers.h"
 #include "model/objects.h"
+#include "model/page_setup.h"
 #include "model/sheet_view.h"
 
 #include <QString>
@@ -66,6 +67,17 @@ public:
     bool isProtected() const { return protected_; }
     void setProtected(bool on) { protected_ = on; }
 
+    // How the sheet prints. Page breaks are kept here rather than in the
+    // page setup because they move with the rows and columns.
+    const PageSetup& pageSetup() const { return pageSetup_; }
+    void setPageSetup(const PageSetup& setup) { pageSetup_ = normalised(setup); }
+    // Manual page breaks, each the 0-based row or column that begins a new
+    // page; row 0 and column 0 never take one.
+    const std::set<int>& rowBreaks() const { return rowBreaks_; }
+    const std::set<int>& colBreaks() const { return colBreaks_; }
+    void setRowBreak(int row, bool on);
+    void setColBreak(int col, bool on);
+
     // Row and column of the active cell, 0-based; the sheet field is unused.
     CellAddress activeCell() const { return active_; }
     void setActiveCell(int row, int col);
@@ -95,6 +107,8 @@ private:
     AxisRuns<int> rowHeights_{kMaxRows, kDefaultRowHeight};
     AxisRuns<bool> hiddenRows_{kMaxRows, false};
     std::set<int> hiddenCols_;
+    PageSetup pageSetup_;
+    std::set<int> rowBreaks_, colBreaks_;
     CellAddress active_;
     std::vector<RangeAddress> selection_{RangeAddress{}};
     bool protected_ = false;

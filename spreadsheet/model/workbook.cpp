@@ -80,6 +80,7 @@ void Workbook::resetProperties()
     defaultFont_ = QStringLiteral("Arial");
     pageFooter_ = QStringLiteral("Page &P");
     sheetTabs_ = TabsPosition::Bottom;
+    pageHeader_.clear();
     numberFormats_ = initialNumberFormats();
     styles_.clear();
     calc_ = {};

@@ -392,6 +392,16 @@ public:
     void setSheetTabs(TabsPosition where) { sheetTabs_ = where; }
     const QString& pageFooter() const { return pageFooter_; }
     void setPageFooter(const QString& footer) { pageFooter_ = footer; }
+    // The text printed above every page, in the footer's codes; empty by default.
+    const QString& pageHeader() const { return pageHeader_; }
+    void setPageHeader(const QString& header) { pageHeader_ = header; }
+
+    // Edits of how a sheet prints, as a user makes them: the workbook is
+    // modified and its listeners told only when something changed.
+    void changePageSetup(int sheet, const PageSetup& setup);
+    void changeHeaderFooter(const QString& header, const QString& footer);
+    void changeRowBreak(int sheet, int row, bool on);
+    void changeColBreak(int sheet, int col, bool on);
     const QStringList& numberFormats() const { return numberFormats_; }
     void setNumberFormats(const QStringList& formats) { numberFormats_ = formats; }
     // Appends a format unless present; returns its index in the list.
@@ -473,6 +483,7 @@ private:
     QString defaultFont_;
     QString pageFooter_;
     TabsPosition sheetTabs_ = TabsPosition::Bottom;
+    QString pageHeader_;
     QStringList numberFormats_;
     StyleTable styles_;
     bool modified_ = false;

@@ -27,12 +27,12 @@ click "$win" 150 141           # B2
 xdotool type --delay 20 "Total"
 xdotool key Return
 click "$win" 150 141
-click "$win" 339 32            # Bold
-for _ in 1 2 3; do click "$win" 278 27; done   # size up three steps
+click "$win" 403 32            # Bold
+for _ in 1 2 3; do click "$win" 342 27; done   # size up three steps
 click "$win" 150 141
 import -window "$win" "$work/formatted.png"
-convert "$work/formatted.png" -crop 36x20+236+22 "$work/size_before.png"
-if [ "$(pixel "$work/formatted.png" 329 24)" != "$bold_pressed" ]; then echo "Bold is not shown pressed"; exit 1; fi
+convert "$work/formatted.png" -crop 36x20+300+22 "$work/size_before.png"
+if [ "$(pixel "$work/formatted.png" 393 24)" != "$bold_pressed" ]; then echo "Bold is not shown pressed"; exit 1; fi
 
 click "$win" 18 8              # the File menu
 click "$win" 57 119            # Save &As...
@@ -53,11 +53,11 @@ win=$(wait_window "Calcora One  $work/report.vwb")
 sleep 0.5
 click "$win" 70 124            # A1, a plain cell
 import -window "$win" "$work/plain.png"
-if [ "$(pixel "$work/plain.png" 329 24)" = "$bold_pressed" ]; then echo "Bold is shown pressed on a plain cell"; exit 1; fi
+if [ "$(pixel "$work/plain.png" 393 24)" = "$bold_pressed" ]; then echo "Bold is shown pressed on a plain cell"; exit 1; fi
 click "$win" 150 141           # B2 again
 import -window "$win" "$work/reopened.png"
-if [ "$(pixel "$work/reopened.png" 329 24)" != "$bold_pressed" ]; then echo "the saved bold cell does not show Bold pressed"; exit 1; fi
-convert "$work/reopened.png" -crop 36x20+236+22 "$work/size_after.png"
+if [ "$(pixel "$work/reopened.png" 393 24)" != "$bold_pressed" ]; then echo "the saved bold cell does not show Bold pressed"; exit 1; fi
+convert "$work/reopened.png" -crop 36x20+300+22 "$work/size_after.png"
 if ! compare -metric AE "$work/size_before.png" "$work/size_after.png" null: 2>/dev/null; then
   echo "the size box shows another size for the saved cell"; exit 1
 fi

@@ -29,7 +29,7 @@ import -window root "$work/opened.png" 2>/dev/null || true
 
 click "$win" 18 8              # the File menu
 # The history window keeps the keyboard, so Exit is clicked: the last item.
-click "$win" 41 202            # E&xit
+click "$win" 41 295            # E&xit
 confirm=$(wait_window "Confirm")
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return

@@ -3,6 +3,7 @@
 // walked as a stream, a row at a time; what the model has no room for is
 // named once and skipped.
 #include "formula/parser.h"
+#include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/xml_input.h"
 
@@ -160,8 +161,8 @@ void SheetReader::run()
             c_.leftOut(QStringLiteral("filters"));
         else if (name == "sheetProtection")
             wb_.sheet(sheet_).setProtected(in_.flag("sheet"));
-        else if (name == "rowBreaks" || name == "colBreaks")
-            c_.leftOut(QStringLiteral("page breaks"));
+        else
+            readPageElement(in_, wb_, sheet_);
     }
     if (!in_.error().isEmpty())
         throw ReadFailure{in_.error()};

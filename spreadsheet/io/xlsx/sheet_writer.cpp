@@ -4,6 +4,7 @@
 // that do not recalculate on opening show the right results.
 #include "formula/formula.h"
 #include "formula/printer.h"
+#include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/sheet_formats.h"
 #include "io/xlsx/xml_output.h"
@@ -523,6 +524,7 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     const Sheet& s = wb.sheet(index);
     const CellStore& cells = s.cells();
     out += kWorksheetOpen;
+    appendSheetProperties(out, s);
     out += "<sheetViews><sheetView workbookViewId=\"0\"";
     if (index == wb.activeSheet())
         out += " tabSelected=\"1\"";
@@ -581,6 +583,7 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     // Protection without a password, which every peer opens and lifts alike.
     if (s.isProtected())
         out += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"/>";
+    appendPrintSettings(out, wb, s);
     out += "</worksheet>";
     return true;
 }

@@ -5,6 +5,7 @@
 #include "formula/defined_names.h"
 #include "formula/printer.h"
 #include "io/xlsx/package.h"
+#include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/xlsx_format.h"
 #include "io/xlsx/xlsx_styles.h"
@@ -227,6 +228,12 @@ std::vector<int> createSheets(ReadContext& c, const WorkbookPart& part, const st
 void defineNames(ReadContext& c, const std::vector<NameElement>& names, const std::vector<int>& sheetIndex)
 {
     for (const NameElement& n : names) {
+        if (n.name.compare(u"_xlnm.Print_Area", Qt::CaseInsensitive) == 0 && n.localSheet >= 0
+            && n.localSheet < int(sheetIndex.size()) && sheetIndex[n.localSheet] >= 0) {
+            if (!applyPrintArea(c.workbook, sheetIndex[n.localSheet], n.formula))
+                c.leftOut(QStringLiteral("print areas of more than one range"));
+            continue;
+        }
         if (n.name.startsWith(u"_xlnm.", Qt::CaseInsensitive)) {
             if (n.name.compare(u"_xlnm._FilterDatabase", Qt::CaseInsensitive) != 0)
                 c.leftOut(QStringLiteral("print areas and print titles"));

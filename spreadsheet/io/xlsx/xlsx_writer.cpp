@@ -3,6 +3,7 @@
 // shared-string table and the list of formats in use), then the shared
 // strings, the styles, the document properties, and the content types and
 // relationships that tie the parts together.
+#include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/xlsx_format.h"
 #include "io/xlsx/xml_output.h"
@@ -109,8 +110,9 @@ QByteArray workbookPart(const Workbook& wb)
     }
     out += "</sheets>";
     const auto names = wb.definedNames();
-    if (!names.empty()) {
+    if (!names.empty() || hasPrintAreas(wb)) {
         out += "<definedNames>";
+        appendPrintAreaNames(out, wb);
         for (const DefinedName& n : names) {
             out += "<definedName name=\"";
             appendEscaped(out, n.name);

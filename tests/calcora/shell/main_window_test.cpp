@@ -222,19 +222,23 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
     EXPECT_EQ(topLevel,
               (QStringList{"&File", "&Edit", "&View", "&Insert", "&Draw", "F&ormat", "D&ata", "Data&base", "&Help"}));
     const QMenu* file = form->menuBar()->actions().front()->menu();
-    EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-", "&Send", "-",
+    EXPECT_EQ(menuTexts(file), (QStringList{"&New", "&Open...", "&Close", "&Save", "Save &As...", "-", "Page Setup...",
+                                            "Print Setup...", "-", "Print Preview...", "P&rint...", "-", "&Send", "-",
                                             "Document History...", "-", "E&xit"}));
     const struct
     {
         const char* name;
         const char* shortcut;
-    } shortcuts[] = {{"New1", "Ctrl+N"}, {"Open1", "Ctrl+O"}, {"SaveFile1", "Ctrl+S"}, {"DocumentHistory1", "Ctrl+H"}};
+    } shortcuts[] = {{"New1", "Ctrl+N"},   {"Open1", "Ctrl+O"}, {"SaveFile1", "Ctrl+S"}, {"DocumentHistory1", "Ctrl+H"},
+                     {"Print1", "Ctrl+P"}, {"Page1", "F12"},    {"Selection1", "F11"}};
     for (const auto& s : shortcuts)
         EXPECT_EQ(form->action(QString::fromLatin1(s.name))->shortcut(), QKeySequence(QString::fromLatin1(s.shortcut)));
 
     EXPECT_EQ(toolBarNames(form->ToolBar1), (QStringList{"ToolButton4",
                                                          "ToolButton6",
                                                          "ToolButton7",
+                                                         "ToolButton13",
+                                                         "btnPrintPreview",
                                                          "|",
                                                          "ToolButton8",
                                                          "ToolButton15",

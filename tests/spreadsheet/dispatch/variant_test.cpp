@@ -102,7 +102,7 @@ TEST(DispIdTable, HoldsEachMemberOnceWithTheKnownNumbers)
         EXPECT_EQ(findMember(m.id), &m);
         EXPECT_EQ(findMember(m.displayName()), &m);
     }
-    EXPECT_EQ(members().size(), 31u + 40u + 31u);
+    EXPECT_EQ(members().size(), 32u + 40u + 31u);
     struct Known
     {
         const char* name;

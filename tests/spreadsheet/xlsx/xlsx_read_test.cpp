@@ -135,10 +135,12 @@ TEST(XlsxRead, TakesEveryKindOfCellAndTheSheetSettings)
     EXPECT_EQ(wb.definedNames()[0].name, QStringLiteral("Rate"));
     EXPECT_EQ(wb.definedNames()[1].scope, 1); // My Sums' own, beside the workbook's
     EXPECT_EQ(wb.definedNames()[1].formula, QStringLiteral("'My Sums'!$A$1"));
+    ASSERT_TRUE(s.pageSetup().printArea) << "the print area is the sheet's, not a name";
+    EXPECT_EQ(printAreaText(*s.pageSetup().printArea), QStringLiteral("$A$1:$B$2"));
 
     EXPECT_THAT(notes.leftOutList,
                 ::testing::UnorderedElementsAre(
-                    QStringLiteral("merged cells"), QStringLiteral("print areas and print titles"),
+                    QStringLiteral("merged cells"),
                     QStringLiteral("formulas this program cannot compute, kept as written and shown as "
                                    "#NAME? (Data!C6)")));
 }
