@@ -1,0 +1,217 @@
+// Print jobs of the control, read back from the PDF files they write: the
+// pages with their cell texts and footers, paper and orientation from the
+// device mode handed over, the print area and the page range, copies,
+// cancelling (no file, an earlier one kept whole), and one page compared
+// with a small reference picture.
+#include "dispatch/sheet_book_control.h"
+#include "model/workbook.h"
+#include "print/book_printer.h"
+#include "tests/platform/pdf_text.h"
+#include "tests/spreadsheet/dispatch/invoker.h"
+
+#include "platform/printer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace sheet {
+namespace {
+
+using dispatch::Arg;
+using dispatch::Variant;
+namespace id = dispatch::id;
+
+QString pdfInfo(const QString& path) { return testing_pdf::runTool(QStringLiteral("pdfinfo"), {path}); }
+
+class PrintPdfTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::TPrinter& p = platform::Printer();
+        p.setPrinterIndex(p.pdfPrinterIndex());
+        p.setPdfResolution(300);
+        p.setCopies(1);
+        answer = {true, p.pdfPrinterIndex(), pdf};
+    }
+    void TearDown() override { platform::Printer().setOutputFileName({}); }
+
+    Workbook& book() { return control.core().workbook(); }
+    // A column of row names and a row of column names.
+    void fillGrid(int rows, int cols)
+    {
+        Workbook::EditBatch batch(book());
+        for (int r = 0; r < rows; ++r)
+            book().setText({0, r, 0}, QStringLiteral("R%1").arg(r + 1));
+        for (int c = 1; c < cols; ++c)
+            book().setText({0, 0, c}, QStringLiteral("C%1").arg(c + 1));
+    }
+    void print()
+    {
+        platform::ScopedPrintDialogSeam seam([this](platform::TPrinter&) { return answer; });
+        ctl.call(id::PrintBook, {Arg::in(Variant::wordBool(true))});
+    }
+
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+    platform::PrintDialogAnswer answer;
+    dispatch::SheetBookControl control;
+    dispatch::testing::Invoker ctl{control};
+};
+
+TEST_F(PrintPdfTest, PagesRunAcrossThenDownWithTheirCellsAndFooters)
+{
+    fillGrid(100, 12);
+    print();
+    ASSERT_EQ(testing_pdf::pdfPageCount(pdf), 4);
+    EXPECT_TRUE(pdfInfo(pdf).contains(QStringLiteral("595 x 842 pts (A4)"))) << pdfInfo(pdf).toStdString();
+    const QStringList pages = testing_pdf::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("R54")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("R55")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("C7")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("C8")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("C8")) && pages[1].contains(QStringLiteral("C12")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("R55")) && pages[2].contains(QStringLiteral("R100")));
+    EXPECT_FALSE(pages[3].contains(QStringLiteral("R")));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1").arg(i + 1))) << i;
+}
+
+TEST_F(PrintPdfTest, TheDeviceModeHandedOverSetsPaperAndOrientation)
+{
+    fillGrid(3, 3);
+    platform::TPrinter& p = platform::Printer();
+    QString device, driver, port;
+    platform::HGLOBAL handle = 0;
+    p.getPrinter(device, driver, port, handle);
+    platform::DEVMODEA* mode = platform::GlobalLock(handle);
+    ASSERT_NE(mode, nullptr);
+    const platform::DEVMODEA saved = *mode;
+    mode->dmPaperSize = platform::DMPAPER_LETTER;
+    mode->dmOrientation = platform::DMORIENT_LANDSCAPE;
+    ctl.put(id::PrintDevMode, Variant::int32(std::int32_t(handle)));
+    *mode = saved;
+    platform::GlobalUnlock(handle);
+    EXPECT_EQ(*ctl.get(id::PrintDevMode).toInt32(), std::int32_t(handle));
+    EXPECT_EQ(*ctl.get(id::PrintLandscape).toBool(), true);
+    print();
+    EXPECT_TRUE(pdfInfo(pdf).contains(QStringLiteral("792 x 612"))) << pdfInfo(pdf).toStdString();
+    EXPECT_EQ(dispatch::testing::errorOf([&] { ctl.put(id::PrintDevMode, Variant::int32(12345)); }),
+              dispatch::ErrorCode::Failed);
+}
+
+TEST_F(PrintPdfTest, ASelectionPrintsAloneUntilThePrintAreaIsCleared)
+{
+    fillGrid(100, 3);
+    book().sheet(0).setSelection({RangeAddress{0, 9, 0, 11, 0}});
+    book().sheet(0).setActiveCell(9, 0);
+    ctl.call(id::SetPrintAreaFromSelection);
+    print();
+    QStringList pages = testing_pdf::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("R10")) && pages[0].contains(QStringLiteral("R12")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("R9 ")) || pages[0].contains(QStringLiteral("R13")));
+
+    ctl.put(id::PrintArea, Variant::string(QString()));
+    print();
+    EXPECT_EQ(testing_pdf::pdfPageCount(pdf), 2);
+}
+
+TEST_F(PrintPdfTest, ThePageRangeAndCopiesOfTheDialogHold)
+{
+    fillGrid(200, 1);
+    answer.fromPage = 2;
+    answer.toPage = 3;
+    print();
+    QStringList pages = testing_pdf::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("R55")) && pages[0].contains(QStringLiteral("Page 2")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Page 3")));
+
+    answer.fromPage = answer.toPage = 4;
+    answer.copies = 3;
+    print();
+    EXPECT_EQ(testing_pdf::pdfPageCount(pdf), 3);
+}
+
+struct CancelAfter : print::PrintObserver
+{
+    explicit CancelAfter(int n) : pages(n) {}
+    int pages;
+    int seen = 0;
+    bool pagePrinted(int done, int) override { return (seen = done) < pages; }
+};
+
+TEST_F(PrintPdfTest, ACancelledJobLeavesNoFileAndAnEarlierOneWhole)
+{
+    fillGrid(500, 1);
+    platform::TPrinter& p = platform::Printer();
+    p.setOutputFileName(pdf);
+    const std::vector<print::SheetPages> pages = print::paginateBook(book());
+    CancelAfter cancel{2};
+    EXPECT_EQ(print::printBook(book(), p, pages, {}, &cancel), print::PrintOutcome::Cancelled);
+    EXPECT_EQ(cancel.seen, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary file either";
+
+    print();
+    const QByteArray whole = testing_pdf::runTool(QStringLiteral("pdfinfo"), {pdf}).toUtf8();
+    CancelAfter again{1};
+    print::printBook(book(), p, pages, {}, &again);
+    EXPECT_EQ(testing_pdf::runTool(QStringLiteral("pdfinfo"), {pdf}).toUtf8(), whole);
+
+    answer.accepted = false;
+    QFile::remove(pdf);
+    print();
+    EXPECT_FALSE(QFile::exists(pdf)) << "Cancel in the dialog prints nothing";
+}
+
+// One page drawn at 20 dpi: fills, bold, a border, grid lines, headings and
+// the footer where the reference has them. Small differences of font
+// smoothing pass; a cell out of place or a missing fill does not.
+TEST_F(PrintPdfTest, APageLooksLikeTheReferencePicture)
+{
+    if (testing_pdf::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}).startsWith(QLatin1Char('<')))
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const QString reference = QStringLiteral(PRINT_FIXTURES "/page_reference.png");
+    fillGrid(40, 6);
+    CellStyle style;
+    style.font.bold = true;
+    style.fill = {kPatternSolid, 0x00C8FF, kWhite}; // orange, as 0xBBGGRR
+    style.borders[kBorderBottom] = {kBorderThin, kBlack};
+    const std::uint32_t index = book().styles().intern(style);
+    for (int c = 0; c < 6; ++c)
+        book().sheet(0).setStyleIndex(0, c, index);
+    PageSetup s;
+    s.printGridLines = s.printRowHeading = s.printColHeading = true;
+    book().sheet(0).setPageSetup(s);
+    print();
+    const QString png = dir.filePath(QStringLiteral("page"));
+    testing_pdf::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"),
+                                                      QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
+    const QImage got = QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    if (qEnvironmentVariableIsSet("VELMORA_WRITE_REFERENCE"))
+        got.save(reference);
+    const QImage want = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(got.isNull());
+    ASSERT_EQ(got.size(), want.size());
+    long long difference = 0;
+    int differing = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+            const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            difference += d;
+            differing += d > 120;
+        }
+    }
+    EXPECT_LT(differing, got.width() * got.height() / 100) << "pixels far from the reference";
+    EXPECT_LT(double(difference) / (got.width() * got.height()), 6.0);
+}
+
+} // namespace
+} // namespace sheet
