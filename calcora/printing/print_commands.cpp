@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 
 #include <QCheckBox>
+#include <QScreen>
 
 namespace {
 
@@ -64,6 +65,12 @@ void TForm1::PrintSetup1Click() { FBook1->ShowPrintSetupDialog(); }
 
 void TForm1::btnPrintPreviewClick()
 {
-    if (frmPreview)
-        frmPreview->exec();
+    if (!frmPreview)
+        return;
+    // Sized to the screen before it shows, so that the first page is drawn
+    // at the size of the maximised window rather than the design size.
+    if (QScreen* screen = this->screen())
+        frmPreview->setGeometry(screen->availableGeometry());
+    frmPreview->setWindowState(frmPreview->windowState() | Qt::WindowMaximized);
+    frmPreview->exec();
 }
