@@ -76,8 +76,10 @@ void readBreaks(XmlInput& in, Sheet& sheet, bool rows)
 
 void readPageSetupElement(XmlInput& in, PageSetup& p)
 {
-    if (const auto paper = in.integer("paperSize"); paper && *paper > 0 && *paper < 0x7fff)
-        p.paperSize = std::int16_t(*paper);
+    // A file leaves the paper out when it is Letter, the format's default.
+    const auto paper = in.integer("paperSize").value_or(kPaperLetter);
+    if (paper > 0 && paper < 0x7fff)
+        p.paperSize = std::int16_t(paper);
     if (const auto scale = in.integer("scale"))
         p.scale = int(std::clamp<qint64>(*scale, kMinPrintScale, kMaxPrintScale));
     if (const auto wide = in.integer("fitToWidth"))

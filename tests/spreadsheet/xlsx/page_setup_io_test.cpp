@@ -6,6 +6,7 @@
 #include "io/xlsx/xlsx_format.h"
 #include "io/xlsx/zip_archive.h"
 #include "libreoffice.h"
+#include "package_builder.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -113,6 +114,33 @@ TEST(PageSetupFiles, XlsxKeepsThePrintAreaAsTheSheetsDefinedName)
     for (const char* part : {"<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>", "orientation=\"landscape\"",
                              "<brk id=\"25\" max=\"16383\" man=\"1\"/>", "<colBreaks count=\"1\""})
         EXPECT_TRUE(sheet.contains(part)) << part;
+}
+
+// What other programs leave out has the format's defaults: Letter paper
+// when a pageSetup names none, and the defaults of ours without one.
+TEST(PageSetupFiles, WhatAnotherProgramLeavesOutHasTheFormatsDefaults)
+{
+    const struct
+    {
+        const char* body;
+        std::int16_t paper;
+        bool landscape;
+    } cases[] = {
+        {"<sheetData/>", kPaperA4, false},
+        {"<sheetData/><pageSetup orientation=\"landscape\"/>", kPaperLetter, true},
+        {"<sheetData/><pageSetup paperSize=\"9\" scale=\"5000\"/>", kPaperA4, false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = xlsx::test::PackageBuilder()
+                                    .set(QStringLiteral("xl/worksheets/sheet1.xml"), xlsx::test::worksheet(c.body))
+                                    .bytes();
+        const ReadResult r = XlsxFormat().read(file);
+        ASSERT_TRUE(r.workbook) << c.body;
+        const PageSetup& p = r.workbook->sheet(0).pageSetup();
+        EXPECT_EQ(p.paperSize, c.paper) << c.body;
+        EXPECT_EQ(p.landscape, c.landscape) << c.body;
+        EXPECT_LE(p.scale, kMaxPrintScale) << c.body;
+    }
 }
 
 QString runTool(const QString& tool, const QStringList& args)
