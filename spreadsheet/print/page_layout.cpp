@@ -14,7 +14,7 @@ std::vector<int> sizesOf(const Sheet& sheet, view::Axis axis, int first, int las
 {
     const view::AxisMetrics metrics(sheet, axis, 100);
     std::vector<int> sizes;
-    sizes.reserve(std::size_t(last - first + 1));
+    sizes.reserve(std::size_t(last) - std::size_t(first) + 1);
     for (int i = first; i <= last; ++i)
         sizes.push_back(metrics.pixels(i));
     return sizes;
