@@ -8,6 +8,8 @@ source "$(dirname "$0")/xvfb_session.bash"
 
 rm -rf "$work" && mkdir -p "$work"
 cp "$bin/calcora" "$work/"
+# English help chosen before, so that no first-start notice stands in the way.
+printf 'EngHelps.hlp\r\n' >"$work/CalHelp.dat"
 : >"$work/CalList.dat"
 { for i in $(seq 1 100); do printf 'Row %d,%d\r\n' "$i" "$((i * 3))"; done; } >"$work/rows.csv"
 "$work/calcora" "$work/rows.csv" >"$work/calcora.log" 2>&1 &
