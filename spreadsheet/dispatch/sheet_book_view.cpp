@@ -5,8 +5,10 @@
 // followed by a resync.
 #include "dispatch/dispatch_error.h"
 #include "dispatch/sheet_book_control.h"
+#include "io/picture_render.h"
 #include "model/workbook.h"
 #include "view/grid_view.h"
+#include "view/svg_picture.h"
 
 #include <QVBoxLayout>
 
@@ -145,6 +147,8 @@ namespace sheet::dispatch {
 void SheetBookControl::installClipboardMembers()
 {
     clipboard_ = std::make_unique<SheetClipboard>(*grid_, this);
+    // Files saved from here carry a real bitmap beside each SVG picture.
+    io::setSvgToPng(&view::svgAsPng);
     SheetClipboard* c = clipboard_.get();
     view_[id::CopyToClipboard].call = [c](CallArgs&) {
         c->copy(false);

@@ -1,6 +1,7 @@
 // Checking and drawing pictures; see svg_picture.h.
 #include "view/svg_picture.h"
 
+#include <QBuffer>
 #include <QCache>
 #include <QImage>
 #include <QPainter>
@@ -151,13 +152,39 @@ SvgPicture checkedSvg(const QByteArray& svg)
     return p;
 }
 
+QByteArray svgAsPng(const QByteArray& svg, int widthPx, int heightPx)
+{
+    QByteArray safe;
+    if (!rewrite(svg, safe).isEmpty() || widthPx < 1 || heightPx < 1)
+        return {};
+    QSvgRenderer renderer(safe);
+    if (!renderer.isValid())
+        return {};
+    QImage image(widthPx, heightPx, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        renderer.render(&p, QRectF(0, 0, widthPx, heightPx));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? png : QByteArray();
+}
+
 void paintObjectContent(QPainter& p, const SheetObject& object, const QRectF& rect)
 {
     if (object.kind == ObjectKind::Picture && object.dataType == u"image/svg+xml") {
         const size_t key = qHash(object.data);
         QSvgRenderer* r = renderers().object(key);
         if (!r) {
-            r = new QSvgRenderer(object.data);
+            // Pictures come from files as well as from the clipboard, and
+            // are made safe on their way into the renderer whichever way
+            // they came.
+            QByteArray safe;
+            if (!rewrite(object.data, safe).isEmpty())
+                safe.clear();
+            r = new QSvgRenderer(safe);
             renderers().insert(key, r);
         }
         if (r->isValid()) {

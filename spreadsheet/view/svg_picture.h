@@ -26,6 +26,11 @@ struct SvgPicture
 
 SvgPicture checkedSvg(const QByteArray& svg);
 
+// svg drawn into a PNG of that size in pixels, made safe first; empty when
+// it cannot be drawn. The file formats take it for the bitmap they write
+// beside an SVG picture.
+QByteArray svgAsPng(const QByteArray& svg, int widthPx, int heightPx);
+
 // Draws an object's picture (SVG or an embedded bitmap) into rect; a kind
 // or payload it cannot draw shows as a framed empty box.
 void paintObjectContent(QPainter& p, const SheetObject& object, const QRectF& rect);

@@ -41,6 +41,8 @@ struct ReadContext
     // may overlap, so without a cap a few kilobytes of them could cost
     // minutes and gigabytes.
     qint64 columnWork = 0;
+    // Per sheet, the relationship id of its drawing; empty for none.
+    std::vector<QString> drawings;
 
     void leftOut(const QString& what)
     {

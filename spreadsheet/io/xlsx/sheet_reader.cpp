@@ -152,7 +152,7 @@ void SheetReader::run()
         else if (name == "hyperlinks")
             c_.leftOut(QStringLiteral("hyperlinks"));
         else if (name == "drawing")
-            c_.leftOut(QStringLiteral("drawings, pictures and charts"));
+            c_.drawings[size_t(sheet_)] = in_.attribute("r:id");
         else if (name == "legacyDrawing")
             c_.leftOut(QStringLiteral("comments"));
         else if (name == "tableParts")

@@ -4,6 +4,7 @@
 // that do not recalculate on opening show the right results.
 #include "formula/formula.h"
 #include "formula/printer.h"
+#include "io/xlsx/drawing_part.h"
 #include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/sheet_formats.h"
@@ -584,6 +585,7 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     if (s.isProtected())
         out += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"/>";
     appendPrintSettings(out, wb, s);
+    appendDrawingReference(out, s);
     out += "</worksheet>";
     return true;
 }

@@ -1,8 +1,8 @@
 // Office Open XML workbooks (.xlsx) as a workbook format. Reading takes the
 // sheets with their cells (numbers, shared and inline texts, booleans,
 // errors, formulas; a formula the engine cannot take keeps its cached
-// value), column widths, row heights, hidden rows and columns, defined names
-// and the active sheet; whatever else the file holds is named through the
+// value), column widths, row heights, hidden rows and columns, defined names,
+// the active sheet and the pictures on the sheets (drawing_part.h); whatever else the file holds is named through the
 // observer and dropped. Writing saves all of that with each formula's
 // computed value, so that other programs show the right results before they
 // recalculate. Newer functions carry the "_xlfn." prefix in the file.

@@ -4,6 +4,7 @@
 // the end; any failure leaves nothing behind but the message.
 #include "formula/defined_names.h"
 #include "formula/printer.h"
+#include "io/xlsx/drawing_part.h"
 #include "io/xlsx/package.h"
 #include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
@@ -330,6 +331,7 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
     std::vector<QString> parts;
     const std::vector<int> sheetIndex = createSheets(c, book, rels, parts);
     c.sheetCount = int(parts.size());
+    c.drawings.resize(parts.size());
     defineNames(c, book.names, sheetIndex);
     wb->setCalcSettings(book.calc);
     {
@@ -337,6 +339,8 @@ std::unique_ptr<Workbook> readPackage(QByteArrayView bytes, io::TransferObserver
         c.loader = &loader;
         for (int i = 0; i < int(parts.size()); ++i) {
             readWorksheet(c, *streamPart(package, parts[i]), parts[i], i);
+            if (!c.drawings[size_t(i)].isEmpty())
+                readDrawing(c, package, parts[i], i, c.drawings[size_t(i)]);
             c.progress(double(i + 1) / c.sheetCount);
         }
         if (book.date1904)

@@ -3,6 +3,7 @@
 // shared-string table and the list of formats in use), then the shared
 // strings, the styles, the document properties, and the content types and
 // relationships that tie the parts together.
+#include "io/xlsx/drawing_part.h"
 #include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/xlsx_format.h"
@@ -17,7 +18,7 @@ const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main
 const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* kPackageRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
-QByteArray contentTypes(int sheets, bool metadata)
+QByteArray contentTypes(int sheets, bool metadata, const QByteArray& drawings)
 {
     QByteArray out = kXmlHead;
     out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -39,6 +40,7 @@ QByteArray contentTypes(int sheets, bool metadata)
     if (metadata)
         out += "<Override PartName=\"/xl/metadata.xml\" "
                "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheetMetadata+xml\"/>";
+    out += drawings;
     out += "</Types>";
     return out;
 }
@@ -203,7 +205,8 @@ QString XlsxFormat::encodeTo(const Workbook& wb, ByteSink& sink, TransferObserve
         ZipWriter zip(sink);
         const int sheets = wb.sheetCount();
         const bool metadata = hasDynamicArrays(wb);
-        zip.add(QStringLiteral("[Content_Types].xml"), contentTypes(sheets, metadata));
+        const PackageDrawings drawings(wb);
+        zip.add(QStringLiteral("[Content_Types].xml"), contentTypes(sheets, metadata, drawings.contentTypes()));
         zip.add(QStringLiteral("_rels/.rels"), packageRelationships());
         zip.add(QStringLiteral("docProps/core.xml"), coreProperties(wb));
         zip.add(QStringLiteral("docProps/app.xml"), appProperties(wb));
@@ -224,6 +227,8 @@ QString XlsxFormat::encodeTo(const Workbook& wb, ByteSink& sink, TransferObserve
                 return kCancelledMessage;
             zip.write(xml);
             zip.end();
+            if (const QByteArray rels = drawings.sheetRelationships(i); !rels.isEmpty())
+                zip.add(QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i + 1), rels);
             if (zip.tooLarge())
                 return tooLarge;
             if (!observer.progress(double(i + 1) / sheets))
@@ -231,6 +236,7 @@ QString XlsxFormat::encodeTo(const Workbook& wb, ByteSink& sink, TransferObserve
         }
         zip.add(QStringLiteral("xl/sharedStrings.xml"), sharedStringsPart(wb, strings));
         zip.add(QStringLiteral("xl/styles.xml"), styles.part());
+        drawings.addTo(zip);
         zip.finish();
         if (zip.tooLarge())
             return tooLarge;

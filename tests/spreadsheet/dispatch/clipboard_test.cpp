@@ -7,6 +7,8 @@
 #include "dialogs/clear_dialog.h"
 #include "dispatch/sheet_book_control.h"
 #include "invoker.h"
+#include "io/xlsx/xlsx_format.h"
+#include "io/xlsx/zip_archive.h"
 #include "model/cell_formatting.h"
 #include "model/workbook.h"
 #include "view/grid_view.h"
@@ -15,8 +17,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace sheet;
@@ -228,6 +232,28 @@ TEST_F(ClipboardTest, APictureLandsAtTheActiveCellWithoutAnythingItWouldFetch)
     EXPECT_EQ(control.grid().selectedObject(), pic.id);
     book().undo();
     EXPECT_TRUE(book().sheet(0).objects().empty());
+}
+
+TEST_F(ClipboardTest, APictureSavedAsXlsxCarriesABitmapDrawnFromIt)
+{
+    select("A1");
+    offer({{"image/svg+xml", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                             "<rect width='40' height='20' fill='#0000ff'/></svg>"}});
+    call(id::PasteFromClipboard);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.xlsx"));
+    ctl.call(id::WriteWorkbook,
+             {Arg::in(Variant::string(path)), Arg::in(Variant::int16(std::int16_t(io::kXlsxFileType)))});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    xlsx::ZipReader zip;
+    ASSERT_TRUE(zip.open(file).isEmpty());
+    QString error;
+    // For readers that cannot draw SVG, such as LibreOffice 7.
+    const QImage bitmap = QImage::fromData(zip.read(QStringLiteral("xl/media/image1.png"), &error));
+    ASSERT_EQ(bitmap.size(), QSize(40, 20)) << error.toStdString();
+    EXPECT_EQ(bitmap.pixelColor(20, 10), QColor(Qt::blue));
 }
 
 TEST_F(ClipboardTest, ClearKindOneClearsAllAndKindZeroAsks)
