@@ -22,6 +22,7 @@ SheetBookCore::SheetBookCore()
     installDataMembers();
     installDatabaseMembers();
     installPageMembers();
+    installBreakMembers();
 }
 
 SheetBookCore::~SheetBookCore() { book_->removeListener(listener_); }

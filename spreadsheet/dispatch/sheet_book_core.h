@@ -143,6 +143,7 @@ private:
     void installFormatDialogMembers();
     void installDatabaseMembers();
     void installPageMembers();
+    void installBreakMembers();
     void installPrintAreaMembers();
     void installSizeMembers();
     const PageSetup& activePage() const;

@@ -103,8 +103,48 @@ void Sheet::setColBreak(int col, bool on)
         colBreaks_.erase(col);
 }
 
+namespace {
+
+// A print area follows its cells as a range reference does: it grows when
+// lines are inserted inside it, shrinks when some of its lines go, and is
+// gone when all of them do.
+bool moveSpan(int& first, int& last, int at, int delta, int limit)
+{
+    if (delta > 0) {
+        if (first >= at)
+            first += delta;
+        if (last >= at)
+            last += delta;
+        if (first >= limit)
+            return false;
+        last = std::min(last, limit - 1);
+        return true;
+    }
+    const int end = at - delta;
+    if (first >= at && last < end)
+        return false;
+    first = first < at ? first : (first >= end ? first + delta : at);
+    last = last < at ? last : (last >= end ? last + delta : at - 1);
+    return true;
+}
+
+} // namespace
+
+void Sheet::moveAreaRows(int at, int delta)
+{
+    if (auto& area = pageSetup_.printArea; area && !moveSpan(area->row1, area->row2, at, delta, kMaxRows))
+        area.reset();
+}
+
+void Sheet::moveAreaColumns(int at, int delta)
+{
+    if (auto& area = pageSetup_.printArea; area && !moveSpan(area->col1, area->col2, at, delta, kMaxCols))
+        area.reset();
+}
+
 void Sheet::shiftRows(int at, int delta)
 {
+    moveAreaRows(at, delta);
     rowBreaks_ = shifted(rowBreaks_, at, delta, kMaxRows);
     rowBreaks_.erase(0);
     if (delta > 0) {
@@ -120,6 +160,7 @@ void Sheet::shiftRows(int at, int delta)
 
 void Sheet::shiftColumns(int at, int delta)
 {
+    moveAreaColumns(at, delta);
     colWidths_ = shifted(colWidths_, at, delta, kMaxCols);
     colBreaks_ = shifted(colBreaks_, at, delta, kMaxCols);
     colBreaks_.erase(0);

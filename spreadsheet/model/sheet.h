@@ -99,6 +99,8 @@ private:
     // Moves the settings along with the cells on a structural edit.
     void shiftRows(int at, int delta);
     void shiftColumns(int at, int delta);
+    void moveAreaRows(int at, int delta);
+    void moveAreaColumns(int at, int delta);
 
     QString name_;
     CellStore cells_;

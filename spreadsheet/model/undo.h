@@ -46,6 +46,8 @@ struct SheetSettings
     std::set<int> hiddenCols;
     FormatLayers formats;
     bool protectedSheet = false;
+    PageSetup pageSetup;
+    std::set<int> rowBreaks, colBreaks;
 };
 
 struct UndoRecord

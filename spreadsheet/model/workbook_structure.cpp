@@ -14,8 +14,8 @@ namespace {
 
 SheetSettings settingsOf(const Sheet& s)
 {
-    return {s.name(),          s.columnWidths(), s.rowHeights(), s.hiddenRows(),
-            s.hiddenColumns(), s.formats(),      s.isProtected()};
+    return {s.name(),    s.columnWidths(), s.rowHeights(), s.hiddenRows(), s.hiddenColumns(),
+            s.formats(), s.isProtected(),  s.pageSetup(),  s.rowBreaks(),  s.colBreaks()};
 }
 
 void checkSpan(int at, int count, int limit, const char* what)

@@ -59,6 +59,9 @@ void Workbook::revert(const UndoRecord& rec)
         s.hiddenCols_ = settings.hiddenCols;
         s.formats_ = settings.formats;
         s.protected_ = settings.protectedSheet;
+        s.pageSetup_ = settings.pageSetup;
+        s.rowBreaks_ = settings.rowBreaks;
+        s.colBreaks_ = settings.colBreaks;
     }
     for (const auto& [at, snap] : rec.removed)
         putSnapshot(at, snap);

@@ -18,6 +18,7 @@ namespace sheet::view {
 
 GridView::GridView(Workbook& book, QWidget* parent) : QWidget(parent), book_(&book)
 {
+    options_.showPageBreaks = true;
     build();
     listen();
     syncFromModel();

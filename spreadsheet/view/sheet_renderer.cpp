@@ -214,6 +214,7 @@ void SheetRenderer::paint(QPainter& p, const GridLayout& l, const SelectionMarks
                 paintRow(p, l, l.rows[i], byRow[i], formats);
         formats.paintBorders(p, l);
         paintArrayFrames(p, l, blocks);
+        paintPageBreaks(p, l);
         paintObjects(p, l, marks ? marks->selectedObject : 0);
         if (marks)
             paintSelection(p, l, *marks);
@@ -233,6 +234,24 @@ void SheetRenderer::paintGridLines(QPainter& p, const GridLayout& l) const
         p.drawLine(l.cells.left(), r.end() - 1, right, r.end() - 1);
     for (const Span& c : l.cols)
         p.drawLine(c.end() - 1, l.cells.top(), c.end() - 1, bottom);
+}
+
+// A break line runs along the edge before the row or column that begins
+// the new page.
+void SheetRenderer::paintPageBreaks(QPainter& p, const GridLayout& l) const
+{
+    const Sheet& sheet = book_.sheet(sheet_);
+    if (!options_.showPageBreaks || (sheet.rowBreaks().empty() && sheet.colBreaks().empty()))
+        return;
+    QPen pen(kPageBreakColor, 1, Qt::DashLine);
+    p.setPen(pen);
+    const int right = l.cols.back().end() - 1, bottom = l.rows.back().end() - 1;
+    for (const Span& r : l.rows)
+        if (sheet.rowBreaks().count(r.index))
+            p.drawLine(l.cells.left(), r.pos - 1, right, r.pos - 1);
+    for (const Span& c : l.cols)
+        if (sheet.colBreaks().count(c.index))
+            p.drawLine(c.pos - 1, l.cells.top(), c.pos - 1, bottom);
 }
 
 void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, const std::vector<Item>& items,

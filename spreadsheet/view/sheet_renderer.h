@@ -27,6 +27,9 @@ struct RenderOptions
     bool showColHeading = true;
     QColor backColor = Qt::white;
     int scale = 100; // percent
+    // Manual page breaks as dashed lines, as the screen shows them and
+    // printed pages do not.
+    bool showPageBreaks = false;
 };
 
 // The active cell and the selected ranges, as the screen marks them.
@@ -53,6 +56,7 @@ struct GridLayout
 };
 
 inline const QColor kGridLineColor{208, 208, 208};
+inline const QColor kPageBreakColor{0, 0, 128};
 inline const QColor kHeadingColor{238, 238, 238};
 inline const QColor kHeadingLineColor{176, 176, 176};
 inline const QColor kSelectionColor{33, 92, 176};
@@ -98,6 +102,7 @@ private:
     void addArrayCells(const std::vector<RangeAddress>& blocks, int r0, const std::vector<int>& rowSlot,
                        std::vector<std::vector<Item>>& byRow) const;
     void paintArrayFrames(QPainter& p, const GridLayout& l, const std::vector<RangeAddress>& blocks) const;
+    void paintPageBreaks(QPainter& p, const GridLayout& l) const;
     void paintRow(QPainter& p, const GridLayout& l, const Span& row, const std::vector<Item>& items,
                   CellFormatPainter& formats) const;
     void paintSelection(QPainter& p, const GridLayout& l, const SelectionMarks& marks) const;

@@ -72,6 +72,30 @@ TEST_F(RendererTest, GridLinesFallOnTheLastPixelOfEachCell)
     EXPECT_EQ(inked(img, QRect(a1.left() + 2, 1, 20, layout.headerHeight - 3)), 0);
 }
 
+// A break before row 3 and one before column C: dashed lines along the
+// edges before them on screen, none where printing draws.
+TEST_F(RendererTest, PageBreaksShowAsDashedLinesOnScreenOnly)
+{
+    book.sheet(0).setRowBreak(2, true);
+    book.sheet(0).setColBreak(2, true);
+    RenderOptions screen;
+    screen.showPageBreaks = true;
+    const QImage img = draw(screen);
+    const QRect c3 = cell(2, 2);
+    int dashes = 0, gaps = 0;
+    for (int x = layout.cells.left(); x < layout.cells.left() + 60; ++x)
+        (QColor(img.pixel(x, c3.top() - 1)) == kPageBreakColor ? dashes : gaps)++;
+    EXPECT_GT(dashes, 10);
+    EXPECT_GT(gaps, 5) << "a dashed line, not a solid one";
+    int down = 0;
+    for (int y = layout.cells.top(); y < layout.cells.top() + 40; ++y)
+        down += QColor(img.pixel(c3.left() - 1, y)) == kPageBreakColor;
+    EXPECT_GT(down, 5);
+    const QImage printed = draw();
+    for (int x = layout.cells.left(); x < layout.cells.left() + 60; ++x)
+        EXPECT_NE(QColor(printed.pixel(x, c3.top() - 1)), kPageBreakColor);
+}
+
 TEST_F(RendererTest, WithoutGridLinesTheBackgroundShows)
 {
     RenderOptions o;
