@@ -20,13 +20,29 @@ std::vector<int> sizesOf(const Sheet& sheet, view::Axis axis, int first, int las
     return sizes;
 }
 
+// The last row or column an object reaches from its anchor, as the
+// renderer places it at 100 %.
+int lastReached(const view::AxisMetrics& m, int anchor, int offsetTwips, int sizeTwips)
+{
+    const int length = view::twipsToPixels(offsetTwips, 100) + view::twipsToPixels(sizeTwips, 100);
+    const std::vector<view::Span> spans = m.layout(anchor, 0, length);
+    return spans.empty() ? anchor : spans.back().index;
+}
+
 std::optional<RangeAddress> printedCells(const Workbook& wb, int index)
 {
     const Sheet& sheet = wb.sheet(index);
     if (const auto& area = sheet.pageSetup().printArea)
         return RangeAddress{index, area->row1, area->col1, area->row2, area->col2};
-    const int lastRow = sheet.cells().lastRow();
-    const int lastCol = sheet.cells().lastColumn();
+    int lastRow = sheet.cells().lastRow();
+    int lastCol = sheet.cells().lastColumn();
+    // Pictures and other objects print too, so the used range reaches as
+    // far as they do even where no cell holds anything.
+    const view::AxisMetrics rows(sheet, view::Axis::Rows, 100), cols(sheet, view::Axis::Columns, 100);
+    for (const SheetObject& o : sheet.objects().objects()) {
+        lastRow = std::max(lastRow, lastReached(rows, o.anchor.row, o.anchor.dy, o.height));
+        lastCol = std::max(lastCol, lastReached(cols, o.anchor.col, o.anchor.dx, o.width));
+    }
     if (lastRow < 0 || lastCol < 0)
         return std::nullopt;
     return RangeAddress{index, 0, 0, lastRow, lastCol};
@@ -84,15 +100,21 @@ std::vector<Band> bandsOf(const std::vector<int>& sizes, int first, double lengt
     double used = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const int index = first + int(i);
+        // A band of hidden rows alone would print as a blank page: they
+        // join the next band instead, or the last one at the end.
         const bool full = used > 0 && used + sizes[i] > length;
-        if (index > start && (full || breaks.count(index))) {
+        if (index > start && used > 0 && (full || breaks.count(index))) {
             bands.emplace_back(start, index - 1);
             start = index;
             used = 0;
         }
         used += sizes[i];
     }
-    bands.emplace_back(start, first + int(sizes.size()) - 1);
+    const int last = first + int(sizes.size()) - 1;
+    if (used > 0 || bands.empty())
+        bands.emplace_back(start, last);
+    else
+        bands.back().second = last;
     return bands;
 }
 

@@ -26,6 +26,9 @@ TEST(Bands, HoldWholeItemsAndStartAgainAtEveryBreak)
         {"hidden rows take nothing", {10, 0, 0, 10, 10}, 20, {}, {{0, 3}, {4, 4}}},
         {"manual break", {1, 1, 1, 1, 1}, 100, {2, 4}, {{0, 1}, {2, 3}, {4, 4}}},
         {"break at the first row", {1, 1}, 100, {0}, {{0, 1}}},
+        {"hidden rows after a break join the page before", {10, 10, 0, 0}, 100, {2}, {{0, 3}}},
+        {"hidden rows before a break join the page after", {0, 0, 10, 10}, 100, {1, 2}, {{0, 3}}},
+        {"a break at a hidden row", {10, 0, 10}, 100, {1}, {{0, 0}, {1, 2}}},
         {"no room at all", {10, 10}, -5, {}, {{0, 0}, {1, 1}}},
     };
     for (const auto& c : cases)

@@ -1,8 +1,8 @@
 // Print jobs of the control, read back from the PDF files they write: the
 // pages with their cell texts and footers, paper and orientation from the
 // device mode handed over, the print area and the page range, copies,
-// cancelling (no file, an earlier one kept whole), and one page compared
-// with a small reference picture.
+// cancelling (no file, an earlier one kept whole), pictures at their place
+// and size, and one page compared with a small reference picture.
 #include "dispatch/sheet_book_control.h"
 #include "model/workbook.h"
 #include "print/book_printer.h"
@@ -11,11 +11,14 @@
 
 #include "platform/printer.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sheet {
 namespace {
@@ -25,6 +28,43 @@ using dispatch::Variant;
 namespace id = dispatch::id;
 
 QString pdfInfo(const QString& path) { return testing_pdf::runTool(QStringLiteral("pdfinfo"), {path}); }
+
+bool havePdfToPpm()
+{
+    return !testing_pdf::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}).startsWith(QLatin1Char('<'));
+}
+
+// A solid red picture, drawn from an SVG drawing or from a PNG bitmap.
+SheetObject redPicture(bool svg)
+{
+    SheetObject o;
+    if (svg) {
+        o.dataType = QStringLiteral("image/svg+xml");
+        o.data = QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' viewBox='0 0 40 20'>"
+                                   "<rect width='40' height='20' fill='#ff0000'/></svg>");
+    } else {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer buffer(&o.data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        o.dataType = QStringLiteral("image/png");
+    }
+    return o;
+}
+
+// The box of the clearly red pixels, empty when there are none.
+QRect redBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
 
 class PrintPdfTest : public ::testing::Test
 {
@@ -121,6 +161,29 @@ TEST_F(PrintPdfTest, ASelectionPrintsAloneUntilThePrintAreaIsCleared)
     EXPECT_EQ(testing_pdf::pdfPageCount(pdf), 2);
 }
 
+// Hidden rows and columns neither print nor take room, and a manual break
+// starts a page, also one at a hidden row (before the next one shown); a
+// break before hidden rows alone gives no blank page.
+TEST_F(PrintPdfTest, HiddenLinesAreSkippedAndBreaksStartPages)
+{
+    fillGrid(60, 9);
+    book().setRowsHidden(0, 4, 29, true);
+    book().setRowsHidden(0, 54, 59, true);
+    book().setColumnsHidden(0, 2, 3, true);
+    for (const int row : {10, 40, 54})
+        book().changeRowBreak(0, row, true);
+    print();
+    const QStringList pages = testing_pdf::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3) << "one page across once columns C and D are hidden";
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("R4")) && pages[0].contains(QStringLiteral("C9")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("R5")) || pages[0].contains(QStringLiteral("R31")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("C3")) || pages[0].contains(QStringLiteral("C4")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("R31")) && pages[1].contains(QStringLiteral("R40")));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("R30")) || pages[1].contains(QStringLiteral("R41")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("R41")) && pages[2].contains(QStringLiteral("R54")));
+    EXPECT_FALSE(pages[2].contains(QStringLiteral("R55")));
+}
+
 TEST_F(PrintPdfTest, ThePageRangeAndCopiesOfTheDialogHold)
 {
     fillGrid(200, 1);
@@ -170,12 +233,53 @@ TEST_F(PrintPdfTest, ACancelledJobLeavesNoFileAndAnEarlierOneWhole)
     EXPECT_FALSE(QFile::exists(pdf)) << "Cancel in the dialog prints nothing";
 }
 
+// A picture below every cell still prints, on the page its rows fall on,
+// at its own size in inches whatever the printer's resolution.
+TEST_F(PrintPdfTest, PicturesPrintWhereTheyLieAtTheirSize)
+{
+    if (!havePdfToPpm())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    for (const bool svg : {true, false}) {
+        SCOPED_TRACE(svg ? "SVG" : "PNG");
+        book().setText({0, 0, 0}, QStringLiteral("R1"));
+        SheetObject picture = redPicture(svg);
+        picture.anchor = {69, 2, 0, 0}; // C70: the second page, below the first 54 rows
+        picture.width = 2 * 1440;
+        picture.height = 1440;
+        ObjectLayer layer;
+        layer.add(picture);
+        book().setObjects(0, layer);
+        print();
+        ASSERT_EQ(testing_pdf::pdfPageCount(pdf), 2) << "the used range reaches as far as the picture";
+        std::vector<QRect> boxes;
+        for (const QString page : {QStringLiteral("1"), QStringLiteral("2")}) {
+            const QString png = dir.filePath(QStringLiteral("page") + page);
+            testing_pdf::runTool(QStringLiteral("pdftoppm"),
+                                 {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"), page,
+                                  QStringLiteral("-l"), page, QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                  pdf, png});
+            boxes.push_back(redBox(QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32)));
+        }
+        EXPECT_TRUE(boxes[0].isEmpty());
+        // At 20 dpi: two inches by one, right of two 85-pixel columns and
+        // below 15 rows of 17 pixels (96 to the inch), inside the margins.
+        const PageSetup margins;
+        const QRect want(int(std::lround((margins.leftMargin + 170.0 / 96) * 20)),
+                         int(std::lround((margins.topMargin + 255.0 / 96) * 20)), 40, 20);
+        const QRect& got = boxes[1];
+        EXPECT_LE(std::abs(got.left() - want.left()), 1) << got.left();
+        EXPECT_LE(std::abs(got.top() - want.top()), 1) << got.top();
+        EXPECT_LE(std::abs(got.width() - want.width()), 2) << got.width();
+        EXPECT_LE(std::abs(got.height() - want.height()), 2) << got.height();
+    }
+}
+
 // One page drawn at 20 dpi: fills, bold, a border, grid lines, headings and
 // the footer where the reference has them. Small differences of font
 // smoothing pass; a cell out of place or a missing fill does not.
 TEST_F(PrintPdfTest, APageLooksLikeTheReferencePicture)
 {
-    if (testing_pdf::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}).startsWith(QLatin1Char('<')))
+    if (!havePdfToPpm())
         GTEST_SKIP() << "pdftoppm is not installed";
     const QString reference = QStringLiteral(PRINT_FIXTURES "/page_reference.png");
     fillGrid(40, 6);
