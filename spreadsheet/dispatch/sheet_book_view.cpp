@@ -25,7 +25,8 @@ Color fromQColor(const QColor& c) { return Color::rgb(c.red(), c.green(), c.blue
 // Members after which the sheet's active cell or sheet may have moved.
 bool movesTheView(DispId id, InvokeKind kind)
 {
-    return id == id::SetActiveCell || id == id::ShowGotoDialog || (id == id::Sheet && kind == InvokeKind::PropertyPut);
+    return id == id::SetActiveCell || id == id::ShowGotoDialog || id == id::InsertSheets
+           || (id == id::Sheet && kind == InvokeKind::PropertyPut);
 }
 
 } // namespace

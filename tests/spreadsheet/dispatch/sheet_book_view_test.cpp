@@ -6,6 +6,8 @@
 #include "model/workbook.h"
 #include "view/grid_view.h"
 
+#include <QTabBar>
+
 #include <gtest/gtest.h>
 
 using namespace sheet;
@@ -69,6 +71,21 @@ TEST(ControlView, TheGridFollowsTheHostAndReportsItsOwnMoves)
     ctl.call(id::GetActiveCell, place);
     EXPECT_EQ(place[0].value, Variant::int32(10));
     EXPECT_EQ(place[1].value, Variant::int32(1));
+}
+
+// The sheet that InsertSheets makes active is the one whose tab is marked
+// and whose cells the grid moves in.
+TEST(ControlView, AnInsertedSheetShowsWithItsTab)
+{
+    SheetBookControl control;
+    Invoker ctl{control};
+    ctl.call(id::SetActiveCell, {Arg::in(Variant::int32(5)), Arg::in(Variant::int32(3))});
+    ctl.call(id::InsertSheets, {Arg::in(Variant::int32(2)), Arg::in(Variant::int32(1))});
+    const auto* tabs = control.grid().findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(control.grid().activeCell().row, 0) << "the new sheet's own active cell";
 }
 
 TEST(ControlView, PrepareForSaveEndsTheEditInProgressAndNewWorkbookReachesTheGrid)
