@@ -1,7 +1,8 @@
 // How long printing takes on the offscreen platform: PrintBook of a sheet of
 // 10,000 rows by 8 columns (texts, decimals, whole numbers, a bold heading
 // row, grid lines) into a PDF file at 600 dpi, pagination and the file's
-// writing included; and one Quick Preview page, the RenderToDC of 40 rows by
+// writing included, also with a picture every 100 rows, which every page
+// draws through the object layer; and one Quick Preview page, the RenderToDC of 40 rows by
 // 7 columns into a 1600 × 900 bitmap.
 #include "dispatch/sheet_book_control.h"
 #include "model/workbook.h"
@@ -42,9 +43,27 @@ void fillSheet(Workbook& wb, int rows)
     wb.sheet(0).setPageSetup(setup);
 }
 
+// One small SVG picture every 100 rows, two columns wide and three rows tall.
+void addPictures(Workbook& wb, int count)
+{
+    ObjectLayer layer;
+    for (int i = 0; i < count; ++i) {
+        SheetObject o;
+        o.dataType = QStringLiteral("image/svg+xml");
+        o.data = QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                   "<rect width='40' height='20' fill='#3060c0'/></svg>");
+        o.anchor = {i * 100 + 5, 3, 0, 0};
+        o.width = 2 * kDefaultColumnWidth;
+        o.height = 3 * kDefaultRowHeight;
+        layer.add(o);
+    }
+    wb.setObjects(0, layer);
+}
+
 void PrintBookToPdf(benchmark::State& state)
 {
     const int rows = int(state.range(0));
+    const int pictures = int(state.range(1));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     platform::TPrinter& printer = platform::Printer();
@@ -55,10 +74,12 @@ void PrintBookToPdf(benchmark::State& state)
     });
     dispatch::SheetBookControl control;
     fillSheet(control.core().workbook(), rows);
+    addPictures(control.core().workbook(), pictures);
     std::vector<Arg> args{Arg::in(Variant::wordBool(true))};
     for (auto _ : state)
         control.invoke(dispatch::id::PrintBook, dispatch::InvokeKind::Method, args);
     state.counters["rows"] = rows;
+    state.counters["pictures"] = pictures;
     state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / 1e6;
 }
 
@@ -88,7 +109,7 @@ void PreviewPage(benchmark::State& state)
     }
 }
 
-BENCHMARK(PrintBookToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PrintBookToPdf)->Args({10000, 0})->Args({10000, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PreviewPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

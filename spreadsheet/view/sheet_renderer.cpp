@@ -155,7 +155,25 @@ const SheetObject* SheetRenderer::objectAt(const GridLayout& l, QPoint point) co
 
 void SheetRenderer::paintObjects(QPainter& p, const GridLayout& l, std::uint32_t selected) const
 {
+    // Where an object lies is measured from the layout's first row, over
+    // every row between; page after page of a print that is slow for the
+    // objects far away. Those anchored past the layout, or ending before
+    // it (walked over their own rows only), are passed over first.
+    const auto reaches = [](const AxisMetrics& m, int anchor, int pixels, int first) {
+        if (anchor >= first)
+            return true;
+        const std::vector<Span> spans = m.layout(anchor, 0, pixels);
+        return !spans.empty() && spans.back().index >= first;
+    };
+    const int scale = options_.scale;
     for (const SheetObject& o : book_.sheet(sheet_).objects().objects()) {
+        if (o.anchor.row > l.rows.back().index || o.anchor.col > l.cols.back().index)
+            continue;
+        if (!reaches(rowMetrics_, o.anchor.row, twipsToPixels(o.anchor.dy, scale) + twipsToPixels(o.height, scale),
+                     l.rows.front().index)
+            || !reaches(colMetrics_, o.anchor.col, twipsToPixels(o.anchor.dx, scale) + twipsToPixels(o.width, scale),
+                        l.cols.front().index))
+            continue;
         const QRect r = objectRect(l, o);
         if (!r.intersects(l.cells))
             continue;

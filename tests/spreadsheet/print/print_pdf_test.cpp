@@ -274,6 +274,37 @@ TEST_F(PrintPdfTest, PicturesPrintWhereTheyLieAtTheirSize)
     }
 }
 
+// A picture that begins on one page and ends on the next prints on both,
+// each page showing its own part of it.
+TEST_F(PrintPdfTest, APictureAcrossAPageBreakPrintsOnBothPages)
+{
+    if (!havePdfToPpm())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    book().setText({0, 0, 0}, QStringLiteral("R1"));
+    book().setText({0, 59, 0}, QStringLiteral("R60"));
+    SheetObject picture = redPicture(true);
+    picture.anchor = {51, 1, 0, 0}; // B52: three rows on the first page, the rest on the second
+    picture.width = 1440;
+    picture.height = 1440;
+    ObjectLayer layer;
+    layer.add(picture);
+    book().setObjects(0, layer);
+    print();
+    ASSERT_EQ(testing_pdf::pdfPageCount(pdf), 2);
+    const PageSetup margins;
+    for (const QString page : {QStringLiteral("1"), QStringLiteral("2")}) {
+        const QString png = dir.filePath(QStringLiteral("page") + page);
+        testing_pdf::runTool(QStringLiteral("pdftoppm"),
+                             {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"), page,
+                              QStringLiteral("-l"), page, QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                              png});
+        const QRect box = redBox(QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32));
+        ASSERT_FALSE(box.isEmpty()) << "page " << page.toStdString();
+        if (page == u"2")
+            EXPECT_LE(std::abs(box.top() - int(std::lround(margins.topMargin * 20))), 1) << "from the page's top";
+    }
+}
+
 // One page drawn at 20 dpi: fills, bold, a border, grid lines, headings and
 // the footer where the reference has them. Small differences of font
 // smoothing pass; a cell out of place or a missing fill does not.
