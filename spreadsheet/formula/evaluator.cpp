@@ -503,6 +503,8 @@ Operand Evaluator::call(const Formula& f, std::size_t index)
         children[i] = at - 1;
         at = at - f.nodes[at - 1].size;
     }
+    if (n.function->flags & BindsNames)
+        return let(f, children, n.argc);
     if (arrayMode_ && (n.function->flags & Lifts))
         return lifted(*n.function, f, children, n.argc);
     CallArgs args(*this, f, children, n.argc, (n.function->flags & ArrayArgs) != 0);
@@ -566,9 +568,28 @@ Operand Evaluator::lifted(const FunctionDescriptor& fn, const Formula& f, const 
     return out;
 }
 
+Operand Evaluator::let(const Formula& f, const std::size_t* children, std::size_t count)
+{
+    struct Scope
+    {
+        std::vector<Binding>& b;
+        std::size_t mark;
+        ~Scope() { b.resize(mark); }
+    } scope{bindings_, bindings_.size()};
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        Operand value = eval(f, children[i + 1]);
+        bindings_.push_back({&f.strings[f.nodes[children[i]].index], std::move(value)});
+    }
+    return eval(f, children[count - 1]);
+}
+
 Operand Evaluator::name(const Formula& f, std::size_t index)
 {
     const Node& n = f.nodes[index];
+    if (!(n.flags & SheetGiven))
+        for (auto b = bindings_.rbegin(); b != bindings_.rend(); ++b)
+            if (b->name->compare(f.strings[n.index], Qt::CaseInsensitive) == 0)
+                return b->value;
     const FormulaPtr code = engine_.nameCode(f.strings[n.index], nameSheet(n, caller_.sheet));
     if (!code)
         return Value::error(Error::Name);
@@ -578,7 +599,11 @@ Operand Evaluator::name(const Formula& f, std::size_t index)
     ++nameDepth_;
     const int row = originRow_, col = originCol_;
     originRow_ = originCol_ = 0;
+    // A defined name's code does not see the names LET bound around it.
+    std::vector<Binding> outer;
+    outer.swap(bindings_);
     Operand result = eval(*code, code->rootIndex());
+    bindings_.swap(outer);
     originRow_ = row;
     originCol_ = col;
     --nameDepth_;

@@ -74,6 +74,8 @@ private:
     // A function of single values given arrays: once per element.
     Operand lifted(const FunctionDescriptor& fn, const Formula& f, const std::size_t* children, std::size_t count);
     Operand name(const Formula& f, std::size_t index);
+    // LET: each name bound in turn, seen by the later values and the result.
+    Operand let(const Formula& f, const std::size_t* children, std::size_t count);
     Operand referenceOp(const Formula& f, std::size_t index, Operand a);
     Matrix toMatrix(const Operand& op);
     RangeAddress target(const Node& n) const;
@@ -83,6 +85,13 @@ private:
     int originRow_, originCol_; // of the code being evaluated
     int nameDepth_ = 0;
     bool arrayMode_ = false;
+    // The names LET has bound in the code being evaluated, innermost last.
+    struct Binding
+    {
+        const QString* name;
+        Operand value;
+    };
+    std::vector<Binding> bindings_;
 };
 
 // Whether an operand holds more than one value.

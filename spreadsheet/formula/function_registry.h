@@ -95,6 +95,9 @@ enum FunctionFlag : unsigned
     // Every argument is one value: given arrays where the formula computes
     // arrays, the function runs once per element and gives an array.
     Lifts = 1u << 2,
+    // Binds names to values for its later arguments (LET): the evaluator
+    // computes it, since only the evaluator resolves names.
+    BindsNames = 1u << 3,
 };
 
 // Whether a function reads argument arg for its position only, never for

@@ -71,6 +71,24 @@ bool isCellShaped(QStringView s)
     return skip(s, i, s.size(), isAsciiDigit) > 0 && i == s.size();
 }
 
+// R, C, R5, C5, RC and R5C5: a row, a column or a cell in R1C1 form.
+bool isR1C1Shaped(QStringView s)
+{
+    qsizetype i = 0;
+    const bool row = i < s.size() && (s[i] == u'R' || s[i] == u'r');
+    if (row) {
+        ++i;
+        skip(s, i, s.size(), isAsciiDigit);
+    }
+    if (i < s.size() && (s[i] == u'C' || s[i] == u'c')) {
+        ++i;
+        skip(s, i, s.size(), isAsciiDigit);
+    } else if (!row) {
+        return false;
+    }
+    return i == s.size();
+}
+
 // A row number of one to seven digits after an optional '$'.
 bool isRowShaped(QStringView s)
 {
@@ -538,6 +556,8 @@ private:
                 QStringLiteral("%1 takes %2 argument(s), not %3").arg(QString::fromLatin1(fn->name), range).arg(argc),
                 name.position};
         }
+        if (fn && (fn->flags & BindsNames))
+            checkBoundNames(argc, name);
         Node n;
         n.op = Op::Call;
         n.argc = std::uint16_t(argc);
@@ -549,6 +569,30 @@ private:
         if (fn && (fn->flags & Volatile))
             out_->isVolatile = true;
         pushNode(n, start);
+    }
+
+    // LET's names, every other argument before its last: each a plain
+    // name that cannot be read as anything else, so that what it binds is
+    // never a cell, a column or row in R1C1 form, or a function.
+    void checkBoundNames(int argc, const Token& call)
+    {
+        if (argc % 2 == 0)
+            throw Failure{QStringLiteral("LET needs a value after each name and a calculation at its end"),
+                          call.position};
+        std::vector<std::size_t> args(static_cast<std::size_t>(argc));
+        std::size_t at = out_->nodes.size();
+        for (int i = argc - 1; i >= 0; --i) {
+            args[std::size_t(i)] = at - 1;
+            at -= out_->nodes[at - 1].size;
+        }
+        for (int i = 0; i + 1 < argc; i += 2) {
+            const Node& n = out_->nodes[args[std::size_t(i)]];
+            const QString text = n.op == Op::Name && !(n.flags & SheetGiven) ? out_->strings[n.index] : QString();
+            if (text.isEmpty() || !isAsciiLetter(text[0]) || isR1C1Shaped(text) || findFunction(text))
+                throw Failure{
+                    QStringLiteral("Argument %1 of LET must be a name that is not a cell or a function").arg(i + 1),
+                    call.position};
+        }
     }
 
     void arrayConstant()

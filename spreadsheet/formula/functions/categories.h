@@ -35,5 +35,6 @@ std::span<const FunctionDescriptor> arrayShapeFunctions();
 std::span<const FunctionDescriptor> statisticsMoreFunctions();
 std::span<const FunctionDescriptor> securitiesFunctions();
 std::span<const FunctionDescriptor> informationMoreFunctions();
+std::span<const FunctionDescriptor> unitConversionFunctions();
 
 } // namespace sheet::fn

@@ -134,6 +134,11 @@ Operand fnSwitch(ArgList& a, EvalContext&)
     return i < a.size() ? branch(a, i) : errorResult(Error::NA);
 }
 
+// The evaluator computes LET itself (see BindsNames): only it can bind
+// names. Reached otherwise, as by a caller that computed the arguments
+// already, the names are lost.
+Operand fnLet(ArgList&, EvalContext&) { return errorResult(Error::Value); }
+
 const FunctionDescriptor kTable[] = {
     {"IF", 2, 3, fnIf},
     {"IFERROR", 2, 2, fnIfError},
@@ -146,6 +151,7 @@ const FunctionDescriptor kTable[] = {
     {"FALSE", 0, 0, fnFalse},
     {"IFS", 2, kVariadic, fnIfs},
     {"SWITCH", 3, kVariadic, fnSwitch},
+    {"LET", 3, kVariadic, fnLet, BindsNames},
 };
 
 } // namespace

@@ -145,7 +145,8 @@ struct Registry
                                                               fn::arrayShapeFunctions(),
                                                               fn::statisticsMoreFunctions(),
                                                               fn::securitiesFunctions(),
-                                                              fn::informationMoreFunctions()};
+                                                              fn::informationMoreFunctions(),
+                                                              fn::unitConversionFunctions()};
         for (auto table : tables)
             all.insert(all.end(), table.begin(), table.end());
         markArgumentShapes(all);

@@ -3,108 +3,197 @@
 #include "io/xlsx/read_context.h"
 
 #include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace sheet::xlsx {
 namespace {
 
 // Functions added to Excel after 2007: files name them with "_xlfn." so that
-// older programs show #NAME? instead of computing something else.
+// older programs show #NAME? instead of computing something else. FILTER
+// and SORT carry "_xlfn._xlws." as well.
 const QSet<QString>& newerFunctions()
 {
-    static const QSet<QString> names = {
-        QStringLiteral("ACOT"),
-        QStringLiteral("ANCHORARRAY"),
-        QStringLiteral("ACOTH"),
-        QStringLiteral("AGGREGATE"),
-        QStringLiteral("ARABIC"),
-        QStringLiteral("BASE"),
-        QStringLiteral("BINOM.DIST"),
-        QStringLiteral("BITAND"),
-        QStringLiteral("BITOR"),
-        QStringLiteral("BITXOR"),
-        QStringLiteral("CEILING.MATH"),
-        QStringLiteral("CEILING.PRECISE"),
-        QStringLiteral("CHISQ.DIST"),
-        QStringLiteral("COMBINA"),
-        QStringLiteral("CONCAT"),
-        QStringLiteral("CONFIDENCE.NORM"),
-        QStringLiteral("COT"),
-        QStringLiteral("COTH"),
-        QStringLiteral("COVARIANCE.P"),
-        QStringLiteral("COVARIANCE.S"),
-        QStringLiteral("CSC"),
-        QStringLiteral("CSCH"),
-        QStringLiteral("DAYS"),
-        QStringLiteral("DECIMAL"),
-        QStringLiteral("ERF.PRECISE"),
-        QStringLiteral("EXPON.DIST"),
-        QStringLiteral("F.DIST"),
-        QStringLiteral("FILTER"),
-        QStringLiteral("FLOOR.MATH"),
-        QStringLiteral("FLOOR.PRECISE"),
-        QStringLiteral("FORECAST.LINEAR"),
-        QStringLiteral("FORMULATEXT"),
-        QStringLiteral("GAMMA"),
-        QStringLiteral("GAMMA.DIST"),
-        QStringLiteral("IFNA"),
-        QStringLiteral("IFS"),
-        QStringLiteral("ISFORMULA"),
-        QStringLiteral("ISOWEEKNUM"),
-        QStringLiteral("LET"),
-        QStringLiteral("LOGNORM.DIST"),
-        QStringLiteral("MAXIFS"),
-        QStringLiteral("MINIFS"),
-        QStringLiteral("MODE.MULT"),
-        QStringLiteral("MODE.SNGL"),
-        QStringLiteral("NETWORKDAYS.INTL"),
-        QStringLiteral("NORM.DIST"),
-        QStringLiteral("NORM.INV"),
-        QStringLiteral("NORM.S.DIST"),
-        QStringLiteral("NORM.S.INV"),
-        QStringLiteral("NUMBERVALUE"),
-        QStringLiteral("PERCENTILE.EXC"),
-        QStringLiteral("PERCENTILE.INC"),
-        QStringLiteral("PERCENTRANK.INC"),
-        QStringLiteral("POISSON.DIST"),
-        QStringLiteral("QUARTILE.EXC"),
-        QStringLiteral("QUARTILE.INC"),
-        QStringLiteral("RANDARRAY"),
-        QStringLiteral("RANK.AVG"),
-        QStringLiteral("RANK.EQ"),
-        QStringLiteral("SEC"),
-        QStringLiteral("SECH"),
-        QStringLiteral("SEQUENCE"),
-        QStringLiteral("SHEET"),
-        QStringLiteral("SINGLE"),
-        QStringLiteral("SHEETS"),
-        QStringLiteral("SORT"),
-        QStringLiteral("SORTBY"),
-        QStringLiteral("STDEV.P"),
-        QStringLiteral("STDEV.S"),
-        QStringLiteral("SWITCH"),
-        QStringLiteral("T.DIST"),
-        QStringLiteral("T.INV"),
-        QStringLiteral("TEXTJOIN"),
-        QStringLiteral("UNICHAR"),
-        QStringLiteral("UNICODE"),
-        QStringLiteral("UNIQUE"),
-        QStringLiteral("VAR.P"),
-        QStringLiteral("VAR.S"),
-        QStringLiteral("WEIBULL.DIST"),
-        QStringLiteral("WORKDAY.INTL"),
-        QStringLiteral("XLOOKUP"),
-        QStringLiteral("XMATCH"),
-        QStringLiteral("XOR"),
-    };
+    static const QSet<QString> names = [] {
+        const char* const list[] = {
+            "ACOT",
+            "ACOTH",
+            "AGGREGATE",
+            "ANCHORARRAY",
+            "ARABIC",
+            "ARRAYTOTEXT",
+            "BASE",
+            "BETA.DIST",
+            "BETA.INV",
+            "BINOM.DIST",
+            "BINOM.DIST.RANGE",
+            "BINOM.INV",
+            "BITAND",
+            "BITLSHIFT",
+            "BITOR",
+            "BITRSHIFT",
+            "BITXOR",
+            "BYCOL",
+            "BYROW",
+            "CEILING.MATH",
+            "CEILING.PRECISE",
+            "CHISQ.DIST",
+            "CHISQ.DIST.RT",
+            "CHISQ.INV",
+            "CHISQ.INV.RT",
+            "CHISQ.TEST",
+            "CHOOSECOLS",
+            "CHOOSEROWS",
+            "COMBINA",
+            "CONCAT",
+            "CONFIDENCE.NORM",
+            "CONFIDENCE.T",
+            "COT",
+            "COTH",
+            "COVARIANCE.P",
+            "COVARIANCE.S",
+            "CSC",
+            "CSCH",
+            "DAYS",
+            "DECIMAL",
+            "DROP",
+            "ERF.PRECISE",
+            "ERFC.PRECISE",
+            "EXPAND",
+            "EXPON.DIST",
+            "F.DIST",
+            "F.DIST.RT",
+            "F.INV",
+            "F.INV.RT",
+            "F.TEST",
+            "FLOOR.MATH",
+            "FLOOR.PRECISE",
+            "FORECAST.LINEAR",
+            "FORMULATEXT",
+            "GAMMA",
+            "GAMMA.DIST",
+            "GAMMA.INV",
+            "GAMMALN.PRECISE",
+            "GAUSS",
+            "HSTACK",
+            "HYPGEOM.DIST",
+            "IFNA",
+            "IFS",
+            "IMCOSH",
+            "IMCOT",
+            "IMCSC",
+            "IMCSCH",
+            "IMSEC",
+            "IMSECH",
+            "IMSINH",
+            "IMTAN",
+            "ISFORMULA",
+            "ISOMITTED",
+            "ISOWEEKNUM",
+            "LAMBDA",
+            "LET",
+            "LOGNORM.DIST",
+            "LOGNORM.INV",
+            "MAKEARRAY",
+            "MAP",
+            "MAXIFS",
+            "MINIFS",
+            "MODE.MULT",
+            "MODE.SNGL",
+            "MUNIT",
+            "NEGBINOM.DIST",
+            "NETWORKDAYS.INTL",
+            "NORM.DIST",
+            "NORM.INV",
+            "NORM.S.DIST",
+            "NORM.S.INV",
+            "NUMBERVALUE",
+            "PDURATION",
+            "PERCENTILE.EXC",
+            "PERCENTILE.INC",
+            "PERCENTRANK.EXC",
+            "PERCENTRANK.INC",
+            "PERMUTATIONA",
+            "PHI",
+            "POISSON.DIST",
+            "QUARTILE.EXC",
+            "QUARTILE.INC",
+            "RANDARRAY",
+            "RANK.AVG",
+            "RANK.EQ",
+            "REDUCE",
+            "RRI",
+            "SCAN",
+            "SEC",
+            "SECH",
+            "SEQUENCE",
+            "SHEET",
+            "SHEETS",
+            "SINGLE",
+            "SKEW.P",
+            "SORTBY",
+            "STDEV.P",
+            "STDEV.S",
+            "SWITCH",
+            "T.DIST",
+            "T.DIST.2T",
+            "T.DIST.RT",
+            "T.INV",
+            "T.INV.2T",
+            "T.TEST",
+            "TAKE",
+            "TEXTAFTER",
+            "TEXTBEFORE",
+            "TEXTJOIN",
+            "TEXTSPLIT",
+            "TOCOL",
+            "TOROW",
+            "UNICHAR",
+            "UNICODE",
+            "UNIQUE",
+            "VALUETOTEXT",
+            "VAR.P",
+            "VAR.S",
+            "VSTACK",
+            "WEIBULL.DIST",
+            "WORKDAY.INTL",
+            "WRAPCOLS",
+            "WRAPROWS",
+            "XLOOKUP",
+            "XMATCH",
+            "XOR",
+            "Z.TEST",
+        };
+        QSet<QString> set;
+        for (const char* n : list)
+            set.insert(QString::fromLatin1(n));
+        return set;
+    }();
     return names;
 }
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
 
-// Calls visit(start, end) for every name outside literals that is followed
-// by "(", and copies everything to out with what visit returns in its place.
+// The end of the literal or quoted sheet name that starts at i, doubled
+// quotes inside it included.
+qsizetype literalEnd(QStringView text, qsizetype i)
+{
+    const QChar quote = text[i];
+    const qsizetype n = text.size();
+    qsizetype j = i + 1;
+    while (j < n && !(text[j] == quote && (j + 1 >= n || text[j + 1] != quote)))
+        j += text[j] == quote ? 2 : 1;
+    return std::min(n, j + 1);
+}
+
+// Calls visit(name, isCall) for every name outside literals, isCall when "("
+// follows it, and copies everything to out with what visit returns in its
+// place.
 template <typename Visit>
-QString mapFunctionNames(QStringView text, Visit visit)
+QString mapNames(QStringView text, Visit visit)
 {
     QString out;
     out.reserve(text.size() + 16);
@@ -113,19 +202,14 @@ QString mapFunctionNames(QStringView text, Visit visit)
     while (i < n) {
         const QChar c = text[i];
         if (c == u'"' || c == u'\'') {
-            // A literal or a quoted sheet name, with doubled quotes inside.
-            qsizetype j = i + 1;
-            while (j < n && !(text[j] == c && (j + 1 >= n || text[j + 1] != c)))
-                j += text[j] == c ? 2 : 1;
-            j = std::min(n, j + 1);
+            const qsizetype j = literalEnd(text, i);
             out += text.sliced(i, j - i);
             i = j;
         } else if (isNameChar(c)) {
             qsizetype j = i;
             while (j < n && isNameChar(text[j]))
                 ++j;
-            const QStringView name = text.sliced(i, j - i);
-            out += j < n && text[j] == u'(' ? visit(name) : name.toString();
+            out += visit(text.sliced(i, j - i), j < n && text[j] == u'(');
             i = j;
         } else {
             out += c;
@@ -133,6 +217,93 @@ QString mapFunctionNames(QStringView text, Visit visit)
         }
     }
     return out;
+}
+
+// Newer spreadsheets write the names a LET binds as "_xlpm.x", inside the
+// LET that binds them and from where it binds them on. A frame is one pair
+// of parentheses or braces; a name is bound where it stands alone in one of
+// a LET's name places and a comma follows it.
+struct BoundNameMarker
+{
+    struct Frame
+    {
+        bool let = false;
+        int arg = 0;
+        QStringList names;
+        QString pending; // bound once its value is over
+    };
+    std::vector<Frame> frames;
+    bool pendingLet = false, argStart = false;
+    QString out;
+
+    bool bound(const QString& upper) const
+    {
+        return std::any_of(frames.begin(), frames.end(), [&](const Frame& f) { return f.names.contains(upper); });
+    }
+
+    void name(QStringView name, QChar next, bool callFollows)
+    {
+        const QString upper = name.toString().toUpper();
+        Frame* top = frames.empty() ? nullptr : &frames.back();
+        const bool sheetPart = next == u'!' || out.endsWith(u'!');
+        if (callFollows) {
+            pendingLet = upper == u"LET" || upper == u"_XLFN.LET";
+        } else if (top && top->let && top->arg % 2 == 0 && argStart && next == u',') {
+            top->pending = upper;
+            out += QStringLiteral("_xlpm.");
+        } else if (!sheetPart && bound(upper)) {
+            out += QStringLiteral("_xlpm.");
+        }
+        out += name;
+        argStart = false;
+    }
+
+    void punctuation(QChar c)
+    {
+        if (c == u'(' || c == u'{') {
+            frames.push_back(Frame{c == u'(' && pendingLet, 0, {}, {}});
+            argStart = true;
+        } else if ((c == u')' || c == u'}') && !frames.empty()) {
+            frames.pop_back();
+        } else if (c == u',' && !frames.empty()) {
+            Frame& f = frames.back();
+            if (++f.arg % 2 == 0 && !f.pending.isEmpty())
+                f.names.append(std::exchange(f.pending, QString()));
+            argStart = true;
+        } else if (c != u' ') {
+            argStart = false;
+        }
+        pendingLet = false;
+        out += c;
+    }
+};
+
+QString markBoundNames(QStringView text)
+{
+    BoundNameMarker m;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype j = literalEnd(text, i);
+            m.out += text.sliced(i, j - i);
+            m.argStart = false;
+            i = j;
+        } else if (isNameChar(c)) {
+            qsizetype j = i;
+            while (j < n && isNameChar(text[j]))
+                ++j;
+            qsizetype k = j;
+            while (k < n && text[k] == u' ')
+                ++k;
+            m.name(text.sliced(i, j - i), k < n ? text[k] : QChar(), j < n && text[j] == u'(');
+            i = j;
+        } else {
+            m.punctuation(c);
+            ++i;
+        }
+    }
+    return m.out;
 }
 
 } // namespace
@@ -180,7 +351,9 @@ QString formulaFromFile(QStringView text)
 {
     if (!text.contains(u"_xl"))
         return text.toString();
-    return mapFunctionNames(text, [](QStringView name) {
+    return mapNames(text, [](QStringView name, bool isCall) {
+        if (!isCall)
+            return name.startsWith(u"_xlpm.", Qt::CaseInsensitive) ? name.sliced(6).toString() : name.toString();
         // Gnumeric marks the newer functions it writes "_xlfngnumeric.".
         QStringView n = name;
         while (true) {
@@ -197,8 +370,13 @@ QString formulaFromFile(QStringView text)
 
 QString formulaForFile(QStringView text)
 {
-    return mapFunctionNames(text, [](QStringView name) {
+    const QString marked = text.contains(u"LET(", Qt::CaseInsensitive) ? markBoundNames(text) : text.toString();
+    return mapNames(marked, [](QStringView name, bool isCall) {
+        if (!isCall)
+            return name.toString();
         const QString upper = name.toString().toUpper();
+        if (upper == u"FILTER" || upper == u"SORT")
+            return QStringLiteral("_xlfn._xlws.") + name.toString();
         return newerFunctions().contains(upper) ? QStringLiteral("_xlfn.") + name.toString() : name.toString();
     });
 }

@@ -105,3 +105,30 @@ TEST(ArrayShapeFunctions, SortByKeysInOrder)
 }
 
 } // namespace
+
+TEST(ArrayShapeFunctions, TextSplitIntoRowsAndColumns)
+{
+    FakeSheet s;
+    const Value na = err(Error::NA);
+    const Matrix commaDash = array(1, 2, {txt(","), txt("-")});
+    runShapes(s,
+              {
+                  {"TEXTSPLIT", {"a,b,c", ","}, 1, 3, {txt("a"), txt("b"), txt("c")}},
+                  {"TEXTSPLIT", {"a,b;c", ",", ";"}, 2, 2, {txt("a"), txt("b"), txt("c"), na}},
+                  {"TEXTSPLIT", {"a,b;c", ",", ";", false, 0, "-"}, 2, 2, {txt("a"), txt("b"), txt("c"), txt("-")}},
+                  {"TEXTSPLIT", {"a;b", omit(), ";"}, 2, 1, {txt("a"), txt("b")}},
+                  {"TEXTSPLIT", {"1,,2", ","}, 1, 3, {txt("1"), txt(""), txt("2")}}, // pieces stay texts
+                  {"TEXTSPLIT", {"1,,2", ",", omit(), true}, 1, 2, {txt("1"), txt("2")}},
+                  {"TEXTSPLIT", {"a;;b", ",", ";", true}, 2, 1, {txt("a"), txt("b")}}, // empty rows go too
+                  {"TEXTSPLIT", {"a,b-c", commaDash}, 1, 3, {txt("a"), txt("b"), txt("c")}},
+                  {"TEXTSPLIT", {"a--b-c", array(1, 2, {txt("-"), txt("--")})}, 1, 3, {txt("a"), txt("b"), txt("c")}},
+                  {"TEXTSPLIT", {"aXbxc", "x"}, 1, 2, {txt("aXb"), txt("c")}},
+                  {"TEXTSPLIT", {"aXbxc", "x", omit(), false, 1}, 1, 3, {txt("a"), txt("b"), txt("c")}},
+                  {"TEXTSPLIT", {"abc", ","}, 0, 0, {txt("abc")}},
+                  {"TEXTSPLIT", {"", ","}, 0, 0, {txt("")}},
+                  {"TEXTSPLIT", {",,", ",", omit(), true}, 0, 0, {txt("")}},
+                  {"TEXTSPLIT", {"abc", ""}, 0, 0, {err(Error::Value)}},
+                  {"TEXTSPLIT", {"abc", ",", omit(), false, 2}, 0, 0, {err(Error::Value)}},
+                  {"TEXTSPLIT", {"abc", err(Error::Div0)}, 0, 0, {err(Error::Div0)}},
+              });
+}

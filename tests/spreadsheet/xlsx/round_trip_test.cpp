@@ -145,7 +145,10 @@ std::vector<KeptFormula> formulasToKeep()
         {QStringLiteral("\u01F0(1)"), name, true},         // its capital is a letter and an accent
         {QStringLiteral("E\u0301T\u00E9(1)"), name, true}, // a combining accent
         {QStringLiteral("\U0001D412\U0001D414\U0001D40C(1)"), name, true},
-        {QStringLiteral("ROUND(A1)"), name, false}, // LibreOffice takes one argument
+        {QStringLiteral("LET(x,A1,y,x*3,x+y)"), Value::number(8), true},
+        {QStringLiteral("LET(x,A1,LET(x,x+1,x*10)+x)"), Value::number(32), true},
+        {QStringLiteral("LET(A1,1,A1)"), name, false}, // a cell cannot be bound
+        {QStringLiteral("ROUND(A1)"), name, false},    // LibreOffice takes one argument
         {QStringLiteral("SUM(Table1[Col])"), name, false},
         {QStringLiteral("IF(A1;1;2) + "), name, false},
     };

@@ -461,6 +461,14 @@ TEST(XlsxRead, FormulaPrefixesComeAndGoOutsideLiterals)
         {"'IFNA(x'!A1+ifna(1,2)", "'IFNA(x'!A1+_xlfn.ifna(1,2)"},
         {"SUM(STDEV.S(A1:A3),STDEV(A1:A3))", "SUM(_xlfn.STDEV.S(A1:A3),STDEV(A1:A3))"},
         {"\"a\"\"IFS(\"&IFS(1,2)", "\"a\"\"IFS(\"&_xlfn.IFS(1,2)"},
+        {"TAKE(VSTACK(A1:A3,B1:B3),2)", "_xlfn.TAKE(_xlfn.VSTACK(A1:A3,B1:B3),2)"},
+        {"SORT(FILTER(A1:A9,A1:A9>0))", "_xlfn._xlws.SORT(_xlfn._xlws.FILTER(A1:A9,A1:A9>0))"},
+        // LET's names are marked where they are bound and from there on, not
+        // before (y is a defined name in x's value), nor as a sheet's name.
+        {"LET(x,y,y,x*2,x+y+Sheet2!y)", "_xlfn.LET(_xlpm.x,y,_xlpm.y,_xlpm.x*2,_xlpm.x+_xlpm.y+Sheet2!y)"},
+        {"LET(x,1,LET(y,{1,2},x+y))+x", "_xlfn.LET(_xlpm.x,1,_xlfn.LET(_xlpm.y,{1,2},_xlpm.x+_xlpm.y))+x"},
+        {"LET(x,\"x,\",x&x)", "_xlfn.LET(_xlpm.x,\"x,\",_xlpm.x&_xlpm.x)"},
+        {"LET(x,SUM(x,1),x)", "_xlfn.LET(_xlpm.x,SUM(x,1),_xlpm.x)"},
     };
     for (const auto& [plain, prefixed] : cases) {
         EXPECT_EQ(formulaForFile(QString::fromLatin1(plain)), QString::fromLatin1(prefixed));
