@@ -10,6 +10,7 @@
 #include "model/book_store.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace sheet {
 
@@ -45,7 +46,10 @@ Value Engine::spilledValue(const CellAddress& at) const
 
 Value Engine::shownInBlock(const CellAddress& at)
 {
-    const SpillEntry* e = spills_.covering(at, true);
+    // A blocked array shows nothing in the block it wants, and is not
+    // computed for it: should it spill once computed, the readers of the
+    // cells it then covers are queued.
+    const SpillEntry* e = spills_.covering(at, false);
     if (!e)
         return Value();
     const std::uint32_t anchor = e->anchor;
@@ -57,10 +61,14 @@ Value Engine::shownInBlock(const CellAddress& at)
         e = spills_.covering(at, false);
         return e ? e->at(at) : Value();
     }
-    return e->blocked ? Value() : e->at(at);
+    return e->at(at);
 }
 
-bool Engine::blocks(const RangeAddress& block, const CellAddress& anchor, std::uint32_t id) const
+// Two dynamic arrays that want the same cells: the one whose anchor comes
+// first (by sheet, row, column) has them, whichever computed first, so that
+// the sheet shows the same after any order of computation.
+bool Engine::blocks(const RangeAddress& block, const CellAddress& anchor, std::uint32_t id,
+                    std::vector<std::uint32_t>& later) const
 {
     if (!isOnSheet(block) || block.sheet >= wb_.sheetCount())
         return true;
@@ -73,10 +81,58 @@ bool Engine::blocks(const RangeAddress& block, const CellAddress& anchor, std::u
         });
     if (taken)
         return true;
-    for (const SpillEntry* other : spills_.meeting(block))
-        if (other->anchor != id)
+    for (const SpillEntry* other : spills_.meeting(block)) {
+        if (other->anchor == id)
+            continue;
+        const FormulaCell& o = cells_[other->anchor];
+        if (o.code->arrayKind == ArrayKind::Legacy
+            || std::tie(o.pos.sheet, o.pos.row, o.pos.col) < std::tie(anchor.sheet, anchor.row, anchor.col))
             return true;
+        later.push_back(other->anchor);
+    }
     return false;
+}
+
+void Engine::pushAside(std::uint32_t id)
+{
+    const SpillEntry* e = spills_.find(id);
+    if (!e || e->blocked)
+        return;
+    const SpillEntry before = *e;
+    SpillEntry entry = before;
+    entry.blocked = true;
+    entry.values = Matrix{};
+    spills_.set(std::move(entry));
+    setValue(id, Value::error(Error::Spill));
+    noteShownChanges(&before, spills_.find(id), cells_[id].pos);
+    wakeBlocked(before.range, id);
+    scratch_.clear();
+    deps_.dependentsOf(cells_[id].pos, scratch_);
+    for (std::uint32_t reader : scratch_) {
+        enqueue(reader);
+        spillsMoved_ = true;
+    }
+}
+
+void Engine::yieldTakenBlocks(const std::vector<std::uint32_t>& roots)
+{
+    std::vector<std::uint32_t> later;
+    for (std::uint32_t id : roots) {
+        if (id >= cells_.size() || !cells_[id].live || cells_[id].code->arrayKind == ArrayKind::Legacy)
+            continue;
+        const SpillEntry* e = spills_.find(id);
+        if (e && !e->blocked && blocks(e->range, cells_[id].pos, id, later))
+            pushAside(id);
+    }
+}
+
+void Engine::wakeBlocked(const RangeAddress& freed, std::uint32_t self)
+{
+    for (const SpillEntry* e : spills_.meeting(freed, true))
+        if (e->blocked && e->anchor != self) {
+            enqueue(e->anchor);
+            spillsMoved_ = true;
+        }
 }
 
 void Engine::placeArray(std::uint32_t id, Matrix result)
@@ -101,19 +157,27 @@ void Engine::placeArray(std::uint32_t id, Matrix result)
         if (v.isEmpty())
             v = Value::number(0);
     entry.range = {pos.sheet, pos.row, pos.col, pos.row + entry.values.rows - 1, pos.col + entry.values.cols - 1};
+    std::vector<std::uint32_t> later;
     if (entry.values.rows * entry.values.cols == 1) {
         setValue(id, entry.values.cells[0]);
         spills_.remove(id);
-    } else if (code.arrayKind != ArrayKind::Legacy && blocks(entry.range, pos, id)) {
+    } else if (code.arrayKind != ArrayKind::Legacy && blocks(entry.range, pos, id, later)) {
         setValue(id, Value::error(Error::Spill));
         entry.blocked = true;
         entry.values = Matrix{};
         spills_.set(std::move(entry));
     } else {
+        for (std::uint32_t other : later)
+            pushAside(other);
         setValue(id, entry.values.cells[0]);
         spills_.set(std::move(entry));
     }
-    noteShownChanges(hadBlock ? &before : nullptr, spills_.find(id), pos);
+    const SpillEntry* now = spills_.find(id);
+    noteShownChanges(hadBlock ? &before : nullptr, now, pos);
+    // Cells this array held before and holds no more may be what a blocked
+    // array waits for.
+    if (hadBlock && !before.blocked && (!now || now->blocked || !(now->range == before.range)))
+        wakeBlocked(before.range, id);
 }
 
 void Engine::noteShownChanges(const SpillEntry* before, const SpillEntry* after, const CellAddress& anchor)
@@ -152,16 +216,27 @@ void Engine::dropArray(std::uint32_t id)
     const SpillEntry before = *e;
     spills_.remove(id);
     noteShownChanges(&before, nullptr, cells_[id].pos);
+    if (!before.blocked)
+        wakeBlocked(before.range, id);
 }
 
 void Engine::markArrayCircular(std::uint32_t id)
 {
-    const SpillEntry* e = spills_.find(id);
-    if (!e || e->blocked)
-        return;
-    SpillEntry entry = *e;
-    std::fill(entry.values.cells.begin(), entry.values.cells.end(), Value::error(kCircularError));
-    spills_.set(std::move(entry));
+    // The block is the one the result would have, each cell showing the
+    // cycle error: computed here rather than kept from before, so that it
+    // does not depend on what the array showed before it joined the cycle.
+    FormulaCell& c = cells_[id];
+    const FormulaPtr code = c.code;
+    c.computing = true;
+    if (computeDepth_ == 0)
+        arrayBudget_ = kArrayBudget;
+    ++computeDepth_;
+    Evaluator ev(*this, c.pos);
+    Matrix m = code->arrayKind == ArrayKind::Spilling ? ev.runSpilling(*code) : ev.runArray(*code);
+    --computeDepth_;
+    cells_[id].computing = false;
+    std::fill(m.cells.begin(), m.cells.end(), Value::error(kCircularError));
+    placeArray(id, std::move(m));
 }
 
 void Engine::followSpills()

@@ -223,8 +223,9 @@ void Engine::cellChanged(const CellAddress& at)
     // A cell typed into an array's block (or cleared in the way of a
     // blocked one) makes the array compute again.
     if (!spills_.empty())
-        if (const SpillEntry* e = spills_.covering(at, true); e && !(cells_[e->anchor].pos == at))
-            enqueue(e->anchor);
+        for (const SpillEntry* e : spills_.meeting(RangeAddress::of(at), true))
+            if (!(cells_[e->anchor].pos == at))
+                enqueue(e->anchor);
 }
 
 Value Engine::cellValue(const CellAddress& at)

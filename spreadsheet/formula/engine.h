@@ -236,10 +236,24 @@ private:
     // An array formula's result into its cell and block, and the readers of
     // cells whose shown value changed queued.
     void placeArray(std::uint32_t id, Matrix result);
-    bool blocks(const RangeAddress& block, const CellAddress& anchor, std::uint32_t id) const;
+    // Whether a stored cell, a legacy block or the array of an earlier
+    // anchor lies in block; the arrays of later anchors there are added to
+    // later, for the caller to push aside.
+    bool blocks(const RangeAddress& block, const CellAddress& anchor, std::uint32_t id,
+                std::vector<std::uint32_t>& later) const;
+    // The array of a later anchor gives way: it shows #SPILL! and its
+    // readers compute again.
+    void pushAside(std::uint32_t id);
+    // Arrays about to compute whose blocks something now lies in give way
+    // first: blocked, they are no cycle through cells they cannot show.
+    void yieldTakenBlocks(const std::vector<std::uint32_t>& roots);
+    // The blocked arrays that wanted cells of a block that moved or went,
+    // queued to try again.
+    void wakeBlocked(const RangeAddress& freed, std::uint32_t self);
     void dropArray(std::uint32_t id);
-    // An array on a cycle keeps its block, every cell of it showing the
-    // cycle error, so that the cycle stays what the next ordering finds.
+    // An array on a cycle keeps the block its result needs, every cell of
+    // it showing the cycle error, so that a cycle through the block stays
+    // what the next ordering finds.
     void markArrayCircular(std::uint32_t id);
     // What an empty cell inside an array's block shows, the array brought
     // up to date first.

@@ -49,8 +49,8 @@ void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
 {
     deps_.dependentsOf(cells_[id].pos, out);
     // The readers of an array's block come after it, and one that the array
-    // reads in turn closes a cycle.
-    if (const SpillEntry* e = spills_.empty() ? nullptr : spills_.find(id))
+    // reads in turn closes a cycle. A blocked array shows nothing there.
+    if (const SpillEntry* e = spills_.empty() ? nullptr : spills_.find(id); e && !e->blocked)
         for (int row = e->range.row1; row <= e->range.row2; ++row)
             for (int col = e->range.col1; col <= e->range.col2; ++col)
                 if (!(row == e->range.row1 && col == e->range.col1))
@@ -161,6 +161,8 @@ void Engine::recalculate()
         return;
     stampNow();
     const StoresHeld held(*this);
+    if (!spills_.empty())
+        yieldTakenBlocks(roots);
     std::vector<std::uint32_t> cycleOf;
     const std::vector<std::uint32_t> sequence = order(roots, cycleOf);
     // Cycles that iterate are no fault to tell of.
@@ -185,7 +187,8 @@ void Engine::recalculate()
         if (cycleOf[i] != 0 && iteration_.enabled) {
             i = iterateCycle(sequence, cycleOf, i) - 1;
         } else if (cycleOf[i] != 0) {
-            markArrayCircular(id);
+            if (c.code->arrayKind != ArrayKind::None)
+                markArrayCircular(id);
             setValue(id, Value::error(kCircularError));
             c.dirty = false;
         } else if (c.dirty) {

@@ -69,13 +69,13 @@ const SpillEntry* SpillIndex::covering(const CellAddress& cell, bool withBlocked
     return nullptr;
 }
 
-std::vector<const SpillEntry*> SpillIndex::meeting(const RangeAddress& range) const
+std::vector<const SpillEntry*> SpillIndex::meeting(const RangeAddress& range, bool withBlocked) const
 {
     std::vector<const SpillEntry*> out;
     if (entries_.empty())
         return out;
     auto add = [&](const SpillEntry& e) {
-        if (!e.blocked && meets(e.range, range) && std::find(out.begin(), out.end(), &e) == out.end())
+        if ((withBlocked || !e.blocked) && meets(e.range, range) && std::find(out.begin(), out.end(), &e) == out.end())
             out.push_back(&e);
     };
     // A tall range (a whole column) looks at every entry rather than every bucket.

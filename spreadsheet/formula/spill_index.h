@@ -34,8 +34,9 @@ public:
     const SpillEntry* find(std::uint32_t anchor) const;
     // The entry whose block holds cell; blocked ones only when asked.
     const SpillEntry* covering(const CellAddress& cell, bool withBlocked) const;
-    // The unblocked entries whose blocks meet range.
-    std::vector<const SpillEntry*> meeting(const RangeAddress& range) const;
+    // The unblocked entries whose blocks meet range; the blocked ones too
+    // when asked.
+    std::vector<const SpillEntry*> meeting(const RangeAddress& range, bool withBlocked = false) const;
     std::vector<std::uint32_t> anchors() const;
     void clear();
 

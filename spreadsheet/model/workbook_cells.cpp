@@ -144,7 +144,7 @@ FormulaPtr compile(QStringView formula, ParseEnvironment env, const CellAddress&
 {
     env.originRow = at.row;
     env.originCol = at.col;
-    env.arrayKind = ArrayKind::Spilling;
+    env.arrayKind = ArrayKind::Dynamic;
     ParseResult parsed = parseFormula(formula, env);
     if (!parsed.ok())
         throw EngineError(QStringLiteral("%1 (at character %2)").arg(parsed.error).arg(parsed.position + 1));

@@ -2,6 +2,8 @@
 // column widths and hidden columns, then the rows with their heights and
 // cells. Formulas are written with their computed values so that programs
 // that do not recalculate on opening show the right results.
+#include "formula/array_use.h"
+#include "formula/engine.h"
 #include "formula/formula.h"
 #include "formula/printer.h"
 #include "io/xlsx/drawing_part.h"
@@ -496,12 +498,16 @@ bool writesDynamicArray(const Workbook& wb, const CellAddress& at)
     const auto code = wb.formulaCode(at);
     if (!code || code->isUnparsed())
         return false;
-    if (code->arrayKind == ArrayKind::Dynamic)
-        return true;
-    if (code->arrayKind != ArrayKind::Spilling)
+    if (code->arrayKind != ArrayKind::Spilling && code->arrayKind != ArrayKind::Dynamic)
         return false;
     const Value v = wb.value(at);
-    return wb.arrayBlock(at) || (v.isError() && v.asError() == Error::Spill);
+    if (wb.arrayBlock(at) || (v.isError() && v.asError() == Error::Spill))
+        return true;
+    // One value, but one that a plain formula of older readers would
+    // compute otherwise.
+    return code->arrayKind == ArrayKind::Dynamic
+           && needsArrayEvaluation(*code, at.sheet,
+                                   [&](const QString& name, int sheet) { return wb.engine().nameCode(name, sheet); });
 }
 
 bool hasDynamicArrays(const Workbook& wb)

@@ -52,7 +52,9 @@ TEST_F(ArrayFormulaTest, ComputesOperatorsOverRangesAsArrays)
     wb.setArrayFormula(RangeAddress::normalised(0, 5, 0, 5, 0), u"SUM(A1:A2*B1:B2)");
     EXPECT_EQ(val("A6"), "23");
     put("A7", "=SUM(A1:A2*B1:B2)");
-    EXPECT_EQ(val("A7"), "#VALUE!") << "outside an array formula the ranges are intersected";
+    EXPECT_EQ(val("A7"), "23") << "a typed formula computes as dynamic-array spreadsheets do";
+    put("A8", "=SUM(@A1:A2*B1:B2)");
+    EXPECT_EQ(val("A8"), "#VALUE!") << "@ intersects, and row 8 meets neither range";
 }
 
 } // namespace

@@ -83,7 +83,68 @@ TEST(ArrayFormulaFiles, XlsxAndNativeKeepBothKinds)
     ASSERT_TRUE(native.ok()) << native.error.toStdString();
     native.workbook->recalculateAll();
     expectArrays(*native.workbook, "native");
-    EXPECT_EQ(native.workbook->arrayKind({0, 0, 4}), ArrayKind::Spilling);
+    EXPECT_EQ(native.workbook->arrayKind({0, 0, 4}), ArrayKind::Dynamic);
+}
+
+// A typed formula computes as dynamic-array spreadsheets compute it. xlsx
+// marks it a dynamic array where a plain formula would compute otherwise
+// (older readers intersect a range where one value is wanted), and writes
+// the others plain, as they are.
+TEST(ArrayFormulaFiles, TypedFormulasAreMarkedWhereOlderReadersWouldIntersect)
+{
+    Workbook wb;
+    for (int r = 0; r < 3; ++r)
+        wb.setNumber({0, r, 0}, r + 1);
+    const char* typed[] = {"=SUM(A1:A3*2)",          "=SUM(A1:A3)+1", "=A1:A3*10", "=SUMPRODUCT((A1:A3>1)*A1:A3)",
+                           "=LET(x,A1:A3,SUM(x^2))", "=ABS(-A1:A3)"};
+    for (int c = 0; c < 6; ++c)
+        wb.setCellInput({0, 4, c}, QString::fromLatin1(typed[c]));
+    const EncodeResult x = XlsxFormat().encode(wb);
+    ASSERT_TRUE(x.ok());
+    const QByteArray sheet = part(x.bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains("<c r=\"A5\" cm=\"1\"><f t=\"array\" ref=\"A5\">SUM(A1:A3*2)</f><v>12</v>"))
+        << sheet.data();
+    EXPECT_TRUE(sheet.contains("<c r=\"B5\"><f>SUM(A1:A3)+1</f><v>7</v>"));
+    EXPECT_TRUE(sheet.contains("<c r=\"C5\" cm=\"1\"><f t=\"array\" ref=\"C5:C7\">A1:A3*10</f>"));
+    EXPECT_TRUE(sheet.contains("<c r=\"D5\"><f>SUMPRODUCT((A1:A3&gt;1)*A1:A3)</f><v>5</v>"));
+    EXPECT_TRUE(
+        sheet.contains("<c r=\"E5\" cm=\"1\"><f t=\"array\" ref=\"E5\">_xlfn.LET(_xlpm.x,A1:A3,SUM(_xlpm.x^2))"));
+    ReadResult back = XlsxFormat().read(x.bytes);
+    ASSERT_TRUE(back.ok()) << back.error.toStdString();
+    Workbook& b = *back.workbook;
+    b.recalculateAll();
+    EXPECT_EQ(b.value({0, 4, 0}), num(12));
+    EXPECT_EQ(b.value({0, 6, 2}), num(30));
+    EXPECT_EQ(b.value({0, 4, 4}), num(14));
+    EXPECT_EQ(b.value({0, 6, 5}), num(3));
+    EXPECT_EQ(b.arrayKind({0, 4, 0}), ArrayKind::Dynamic);
+    EXPECT_EQ(b.arrayKind({0, 4, 1}), ArrayKind::None);
+}
+
+// A native file of an earlier version marks typed formulas with the kind
+// that intersected a range where one value is wanted and spilled array
+// results: they compute as they did when saved.
+TEST(ArrayFormulaFiles, EarlierNativeFilesKeepTheirIntersections)
+{
+    Workbook wb;
+    {
+        Workbook::Loader loader(wb);
+        for (int r = 0; r < 3; ++r)
+            loader.setNumber({0, r, 0}, r + 1);
+        loader.setFormula({0, 1, 1}, u"A1:A3*10");
+        loader.markArray({0, 1, 1}, ArrayKind::Spilling, 1, 1);
+        loader.setFormula({0, 0, 2}, u"SEQUENCE(2)");
+        loader.markArray({0, 0, 2}, ArrayKind::Spilling, 1, 1);
+    }
+    const EncodeResult n = NativeFormat().encode(wb);
+    ASSERT_TRUE(n.ok());
+    ReadResult r = NativeFormat().read(n.bytes);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    r.workbook->recalculateAll();
+    EXPECT_EQ(r.workbook->value({0, 1, 1}), num(20)) << "the cell in its row";
+    EXPECT_FALSE(r.workbook->arrayBlock({0, 1, 1}));
+    EXPECT_EQ(r.workbook->value({0, 1, 2}), num(2)) << "an array result still spills";
+    EXPECT_EQ(r.workbook->arrayKind({0, 1, 1}), ArrayKind::Spilling);
 }
 
 TEST(ArrayFormulaFiles, TextWritesTheValuesArraysShow)

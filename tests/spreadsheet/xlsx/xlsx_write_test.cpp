@@ -298,21 +298,13 @@ TEST(XlsxWrite, LibreOfficeOpensOurFileWithOurValues)
     if (xlsx::test::sofficePath().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     Workbook wb;
-    const char* formulas[] = {"A1*2",
-                              "SUM(A1:A3)",
-                              "AVERAGE(A1:A3)",
-                              "IFS(A1>1,\"x\",TRUE,\"y\")",
-                              "CONCAT(\"a\",A2)",
-                              "MAXIFS(A1:A3,A1:A3,\"<3\")",
-                              "TEXTJOIN(\"-\",TRUE,A1:A3)",
-                              "XOR(TRUE,FALSE)",
-                              "ROUND(PI(),5)",
-                              "STDEV.S(A1:A3)",
-                              "IFNA(NA(),\"none\")",
-                              "DAYS(45000,44000)",
-                              "A1/0",
-                              "UPPER(\"abc\")",
-                              "VLOOKUP(2,A1:B3,2,FALSE)"};
+    const char* formulas[] = {"A1*2", "SUM(A1:A3)", "AVERAGE(A1:A3)", "IFS(A1>1,\"x\",TRUE,\"y\")", "CONCAT(\"a\",A2)",
+                              "MAXIFS(A1:A3,A1:A3,\"<3\")", "TEXTJOIN(\"-\",TRUE,A1:A3)", "XOR(TRUE,FALSE)",
+                              "ROUND(PI(),5)", "STDEV.S(A1:A3)", "IFNA(NA(),\"none\")", "DAYS(45000,44000)", "A1/0",
+                              "UPPER(\"abc\")", "VLOOKUP(2,A1:B3,2,FALSE)",
+                              // computed as arrays here, marked so for readers
+                              // that would intersect the ranges
+                              "SUM(A1:A3*2)", "MAX(ABS(A1:A3-3))"};
     {
         Workbook::EditBatch batch(wb);
         for (int r = 0; r < 3; ++r) {
