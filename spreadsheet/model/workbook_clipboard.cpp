@@ -1,6 +1,7 @@
 // The workbook's side of the clipboard and of the object layer: blocks of
 // cells copied out and pasted back, cut and paste as a move whose
 // references follow, and object changes as undo steps.
+#include "formula/defined_names.h"
 #include "formula/engine.h"
 #include "formula/moved_references.h"
 #include "formula/parser.h"
@@ -273,6 +274,14 @@ void Workbook::moveCells(const RangeAddress& from, const CellAddress& to)
             return true;
         });
     }
+    // Names that point into the block follow it as formulas do (a name is
+    // read at A1 of no sheet in particular: its references carry theirs).
+    std::vector<NameEntry> names;
+    const CellAddress nameOrigin{from.sheet, 0, 0};
+    for (const NameEntry* n : engine_->names().sorted()) {
+        if (FormulaPtr code = movedReferences(*n->code, move, nameOrigin, nameOrigin))
+            names.push_back({n->name, n->scope, std::move(code)});
+    }
     // A protected cell anywhere in the move refuses it before anything changes.
     checkUnlocked(from);
     checkUnlocked(dest);
@@ -285,6 +294,12 @@ void Workbook::moveCells(const RangeAddress& from, const CellAddress& to)
         edit(at, snap);
     for (const auto& [at, snap] : followers)
         edit(at, snap);
+    if (!names.empty()) {
+        changeNames([&] {
+            for (NameEntry& n : names)
+                engine_->setName(std::move(n));
+        });
+    }
     if (!formats.hasFormats())
         return;
     clearOwnFormats(*this, from);

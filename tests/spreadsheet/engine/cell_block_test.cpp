@@ -131,6 +131,41 @@ TEST_F(CellBlockTest, AMovedFormulaKeepsReadingTheCellsItReadUnlessTheyMoveWithI
     EXPECT_EQ(val("A1", 1), "6");
 }
 
+TEST_F(CellBlockTest, NamesIntoTheMovedCellsFollowThemInTheSameUndoStep)
+{
+    put("A1", "4");
+    put("A2", "6");
+    wb.insertSheets(1, 1);
+    wb.defineName(QStringLiteral("Total"), QStringLiteral("Sheet1!$A$1:$A$2"));
+    wb.defineName(QStringLiteral("First"), QStringLiteral("Sheet1!A1"), 1);     // relative, of Sheet2
+    wb.defineName(QStringLiteral("Wider"), QStringLiteral("Sheet1!$A$1:$A$3")); // partly outside: stays
+    wb.defineName(QStringLiteral("Elsewhere"), QStringLiteral("Sheet2!$A$1"));
+    put("B1", "=SUM(Total)");
+    const auto names = [&] {
+        QStringList out;
+        for (const DefinedName& n : wb.definedNames())
+            out << QStringLiteral("%1 %2 %3").arg(n.name, n.formula).arg(n.scope);
+        return out;
+    };
+    const QStringList before = names();
+    wb.moveCells(range("A1", "A2"), at("D3"));
+    const auto formulaOf = [&](const char* name) {
+        for (const DefinedName& n : wb.definedNames())
+            if (n.name == QLatin1String(name))
+                return n.formula;
+        return QString();
+    };
+    EXPECT_EQ(formulaOf("Total"), "Sheet1!$D$3:$D$4");
+    EXPECT_EQ(formulaOf("First"), "Sheet1!D3");
+    EXPECT_EQ(formulaOf("Wider"), "Sheet1!$A$1:$A$3");
+    EXPECT_EQ(formulaOf("Elsewhere"), "Sheet2!$A$1");
+    EXPECT_EQ(val("B1"), "10");
+    wb.undo();
+    EXPECT_EQ(names(), before) << "one step takes back the cells and the names";
+    EXPECT_EQ(val("A1"), "4");
+    EXPECT_EQ(val("B1"), "10");
+}
+
 TEST_F(CellBlockTest, AMoveOntoProtectedCellsChangesNothing)
 {
     put("A1", "1");
