@@ -126,6 +126,7 @@ public:
     QtFileProgress& fileProgress() { return progress_; }
     QtUserNotices& userNotices() { return notices_; }
     QtRecalcProgress& recalcProgress() { return recalcProgress_; }
+    SheetClipboard& clipboard() { return *clipboard_; }
     dialogs::QtDatabaseDialogs& databaseDialogs() { return databaseDialogs_; }
     view::GridView& grid() { return *grid_; }
 

@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QUuid>
+#include <algorithm>
 
 namespace sheet::dispatch {
 
@@ -31,6 +33,50 @@ QClipboard& clipboard()
         fail(QStringLiteral("The clipboard cannot be reached."));
     return *c;
 }
+
+} // namespace
+
+// The progress window of a paste, on the same terms as a file's: it shows
+// once the paste has run for a moment, and its Cancel stops it. The steps
+// of a paste (reading the clipboard, placing the cells) each take a share
+// of the bar.
+class PasteProgress final : public Progress
+{
+public:
+    PasteProgress(QWidget* parent, int delay) : parent_(parent), delay_(delay) {}
+    ~PasteProgress() override { delete dialog_; }
+    PasteProgress(const PasteProgress&) = delete;
+    PasteProgress& operator=(const PasteProgress&) = delete;
+
+    void step(double from, double to)
+    {
+        from_ = from;
+        share_ = to - from;
+    }
+    bool progress(double fraction) override
+    {
+        if (!dialog_) {
+            dialog_ = new QProgressDialog(QStringLiteral("Pasting..."), QStringLiteral("Cancel"), 0, 1000, parent_);
+            dialog_->setWindowTitle(QStringLiteral("Paste"));
+            dialog_->setWindowModality(Qt::WindowModal);
+            dialog_->setMinimumDuration(delay_);
+            dialog_->setAutoClose(false);
+            dialog_->setAutoReset(false);
+            dialog_->setValue(0);
+        }
+        // setValue lets the window paint and take the click on Cancel.
+        dialog_->setValue(int((from_ + share_ * std::clamp(fraction, 0.0, 1.0)) * 1000));
+        return !dialog_->wasCanceled();
+    }
+
+private:
+    QWidget* parent_;
+    int delay_;
+    QProgressDialog* dialog_ = nullptr;
+    double from_ = 0, share_ = 1;
+};
+
+namespace {
 
 void clearFormats(Workbook& book, const std::vector<RangeAddress>& ranges)
 {
@@ -73,17 +119,19 @@ void SheetClipboard::paste(bool valuesOnly)
     if (!mime)
         return;
     const RangeAddress target = oneRange();
-    if (mime->hasFormat(QString::fromLatin1(io::kCellBlockMimeType)) && pasteCells(*mime, target, valuesOnly))
+    PasteProgress progress(parent_, progressDelay_);
+    if (mime->hasFormat(QString::fromLatin1(io::kCellBlockMimeType)) && pasteCells(*mime, target, valuesOnly, progress))
         return;
     // Paste Values takes no picture: it pastes what cells show.
     if (!valuesOnly && mime->hasFormat(QString::fromLatin1(kSvgType))) {
         pastePicture(mime->data(QString::fromLatin1(kSvgType)));
         return;
     }
-    pasteText(*mime, target, valuesOnly);
+    pasteText(*mime, target, valuesOnly, progress);
 }
 
-bool SheetClipboard::pasteCells(const QMimeData& mime, const RangeAddress& target, bool valuesOnly)
+bool SheetClipboard::pasteCells(const QMimeData& mime, const RangeAddress& target, bool valuesOnly,
+                                PasteProgress& progress)
 {
     const QByteArray bytes = mime.data(QString::fromLatin1(io::kCellBlockMimeType));
     if (bytes.size() > kMaxClipboardText)
@@ -104,36 +152,44 @@ bool SheetClipboard::pasteCells(const QMimeData& mime, const RangeAddress& targe
         return true;
     }
     if (ours) {
-        book.pasteBlock(block_, target, valuesOnly);
+        book.pasteBlock(block_, target, valuesOnly, &progress);
         return true;
     }
     // Formulas of another window are read on the sheet they land on.
     d.block.origin.sheet = target.sheet;
-    book.pasteBlock(d.block, target, valuesOnly);
+    book.pasteBlock(d.block, target, valuesOnly, &progress);
     return true;
 }
 
-void SheetClipboard::pasteText(const QMimeData& mime, const RangeAddress& target, bool valuesOnly)
+void SheetClipboard::pasteText(const QMimeData& mime, const RangeAddress& target, bool valuesOnly,
+                               PasteProgress& progress)
 {
     io::TextGrid grid;
+    // Reading the text is the first part of the work, placing it the rest.
+    progress.step(0, 0.4);
     if (mime.hasHtml()) {
         const QByteArray raw = mime.data(QStringLiteral("text/html"));
         if (raw.size() > kMaxClipboardText)
             fail(QStringLiteral("The clipboard holds more than one paste takes."));
-        grid = io::readHtmlTable(mime.html());
+        grid = io::readHtmlTable(mime.html(), io::kMaxPastedCells, &progress);
     }
+    if (grid.cancelled)
+        return;
     if ((!mime.hasHtml() || !grid.ok()) && mime.hasText()) {
         const QByteArray raw = mime.data(QStringLiteral("text/plain"));
         if (raw.size() > kMaxClipboardText)
             fail(QStringLiteral("The clipboard holds more than one paste takes."));
-        grid = io::readTabText(mime.text());
+        grid = io::readTabText(mime.text(), io::kMaxPastedCells, &progress);
     }
     if (!mime.hasHtml() && !mime.hasText())
         return; // nothing a sheet takes
+    if (grid.cancelled)
+        return;
     if (!grid.ok())
         fail(grid.error);
     const CellBlock block = io::blockOfTexts(grid, {target.sheet, target.row1, target.col1});
-    grid_.workbook().pasteBlock(block, target, valuesOnly);
+    progress.step(0.4, 1);
+    grid_.workbook().pasteBlock(block, target, valuesOnly, &progress);
 }
 
 void SheetClipboard::pastePicture(const QByteArray& svg)

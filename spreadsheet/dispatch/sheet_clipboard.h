@@ -5,9 +5,10 @@
 // paste takes the best form there is: our cells, then a picture, then an
 // HTML table, then text. A cut is a copy whose paste, into the window that
 // cut, moves the cells and the references to them; pasted anywhere else it
-// is a copy. Every paste, cut and clear is one undo step. Failures throw
-// DispatchError with a message for the user; Cancel in the Clear dialog
-// ends the call quietly.
+// is a copy. Every paste, cut and clear is one undo step. A paste that runs
+// long shows a progress window whose Cancel leaves the sheet as it was.
+// Failures throw DispatchError with a message for the user; Cancel in the
+// Clear dialog or the progress window ends the call quietly.
 #pragma once
 
 #include "model/cell_block.h"
@@ -24,6 +25,8 @@ class GridView;
 
 namespace sheet::dispatch {
 
+class PasteProgress;
+
 class SheetClipboard
 {
 public:
@@ -33,11 +36,13 @@ public:
     void paste(bool valuesOnly);
     // 1 clears contents and formats; 0 asks which of them.
     void clear(int kind);
+    // How long a paste runs before its progress window shows.
+    void setProgressDelay(int ms) { progressDelay_ = ms; }
 
 private:
     RangeAddress oneRange() const;
-    bool pasteCells(const QMimeData& mime, const RangeAddress& target, bool valuesOnly);
-    void pasteText(const QMimeData& mime, const RangeAddress& target, bool valuesOnly);
+    bool pasteCells(const QMimeData& mime, const RangeAddress& target, bool valuesOnly, PasteProgress& progress);
+    void pasteText(const QMimeData& mime, const RangeAddress& target, bool valuesOnly, PasteProgress& progress);
     void pastePicture(const QByteArray& svg);
 
     view::GridView& grid_;
@@ -45,6 +50,7 @@ private:
     QByteArray stamp_; // of our last copy
     CellBlock block_;  // that copy, with its compiled formulas
     bool cut_ = false;
+    int progressDelay_ = 500;
 };
 
 } // namespace sheet::dispatch

@@ -50,6 +50,13 @@ QString quotedField(const QString& text)
 
 } // namespace
 
+TextGrid cancelledGrid()
+{
+    TextGrid grid;
+    grid.cancelled = true;
+    return grid;
+}
+
 QString tabTextOf(const Workbook& book, const RangeAddress& range)
 {
     QString out;
@@ -89,21 +96,24 @@ QString htmlTableOf(const Workbook& book, const RangeAddress& range)
     return out;
 }
 
-TextGrid readTabText(QStringView text, qint64 maxCells)
+TextGrid readTabText(QStringView text, qint64 maxCells, Progress* progress)
 {
     TextGrid grid;
     QStringList row;
     QString field;
     qint64 cells = 0;
     bool quoted = false, fieldStarted = false;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
     auto endField = [&] {
         row.append(field);
         field.clear();
         fieldStarted = false;
+        if (progress && cells % 4096 == 0 && !progress->progress(double(i) / double(n)))
+            grid.cancelled = true;
         return ++cells <= maxCells;
     };
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (; i < n && !grid.cancelled; ++i) {
         const QChar ch = text[i];
         if (quoted) {
             if (ch == u'"' && i + 1 < n && text[i + 1] == u'"') {
@@ -132,6 +142,8 @@ TextGrid readTabText(QStringView text, qint64 maxCells)
             fieldStarted = true;
         }
     }
+    if (grid.cancelled)
+        return cancelledGrid();
     if (fieldStarted || !row.isEmpty() || !field.isEmpty()) {
         if (!endField())
             return {{}, tooMany(maxCells)};

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/cell_block.h"
+#include "model/progress.h"
 #include "model/workbook.h"
 
 #include <QString>
@@ -21,17 +22,22 @@ inline constexpr qint64 kMaxPastedCells = 1'000'000;
 struct TextGrid
 {
     std::vector<QStringList> rows;
-    QString error; // empty when the grid is whole
-    bool ok() const { return error.isEmpty(); }
+    QString error;          // empty when the grid is whole
+    bool cancelled = false; // the progress stopped the reading; no error
+    bool ok() const { return error.isEmpty() && !cancelled; }
 };
+
+// The grid of a reading that was stopped.
+TextGrid cancelledGrid();
 
 QString tabTextOf(const Workbook& book, const RangeAddress& range);
 QString htmlTableOf(const Workbook& book, const RangeAddress& range);
 
 // Fields may be quoted as spreadsheets quote them ("a\tb", "say ""hi""").
-TextGrid readTabText(QStringView text, qint64 maxCells = kMaxPastedCells);
+// progress, when given, hears how far the reading has got and may stop it.
+TextGrid readTabText(QStringView text, qint64 maxCells = kMaxPastedCells, Progress* progress = nullptr);
 // The first table; an error when there is none.
-TextGrid readHtmlTable(QStringView html, qint64 maxCells = kMaxPastedCells);
+TextGrid readHtmlTable(QStringView html, qint64 maxCells = kMaxPastedCells, Progress* progress = nullptr);
 
 // Each text read as a user's typing reads it: "=..." a formula (kept as
 // text when it does not parse), numbers, TRUE and FALSE, error literals,

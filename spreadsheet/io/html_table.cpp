@@ -147,7 +147,7 @@ QString tidied(const QString& text)
 class TableReader
 {
 public:
-    explicit TableReader(qint64 maxCells) : maxCells_(maxCells) {}
+    TableReader(qint64 maxCells, Progress* progress) : maxCells_(maxCells), progress_(progress) {}
 
     TextGrid read(QStringView html);
 
@@ -157,6 +157,7 @@ private:
     void endRow();
 
     qint64 maxCells_;
+    Progress* progress_;
     qint64 cells_ = 0;
     TextGrid grid_;
     QStringList row_;
@@ -226,7 +227,10 @@ TextGrid TableReader::read(QStringView html)
     int depth = 0; // of tables; cells of nested tables are text of ours
     bool seen = false;
     const qsizetype n = html.size();
+    int steps = 0;
     for (qsizetype i = 0; i < n;) {
+        if (progress_ && ++steps % 4096 == 0 && !progress_->progress(double(i) / double(n)))
+            return cancelledGrid();
         const QChar c = html[i];
         if (c != u'<') {
             const qsizetype next = html.indexOf(u'<', i);
@@ -301,6 +305,9 @@ TextGrid TableReader::read(QStringView html)
 
 } // namespace
 
-TextGrid readHtmlTable(QStringView html, qint64 maxCells) { return TableReader(maxCells).read(html); }
+TextGrid readHtmlTable(QStringView html, qint64 maxCells, Progress* progress)
+{
+    return TableReader(maxCells, progress).read(html);
+}
 
 } // namespace sheet::io

@@ -244,8 +244,10 @@ public:
     // pastes the values formulas show, and no formats. One undo step;
     // throws when the paste would not fit on the sheet.
     // A formula from elsewhere that does not parse pastes as its text.
+    // progress, when given, hears how far a large paste has got; when it
+    // cancels, the sheet is left as it was and false is returned.
     CellBlock copyBlock(const RangeAddress& range) const;
-    void pasteBlock(const CellBlock& block, const RangeAddress& target, bool valuesOnly);
+    bool pasteBlock(const CellBlock& block, const RangeAddress& target, bool valuesOnly, Progress* progress = nullptr);
 
     // Defined names, of the whole workbook (scope -1) or of one sheet (its
     // index), which on that sheet hides a workbook name of the same
@@ -462,6 +464,8 @@ private:
     static void putLine(Sheet& s, bool hidden, bool rows, int i, int value);
     void putSizes(const UndoRecord& rec, bool after);
     void revert(const UndoRecord& rec);
+    // Takes back the last undo step as if it had never been.
+    void abandonLastStep(bool wasModified);
     void reapply(const UndoRecord& rec);
 
     void afterEdit(const RangeAddress& range);

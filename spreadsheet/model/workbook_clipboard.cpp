@@ -165,21 +165,35 @@ CellBlock Workbook::copyBlock(const RangeAddress& range) const
     return block;
 }
 
-void Workbook::pasteBlock(const CellBlock& block, const RangeAddress& target, bool valuesOnly)
+namespace {
+
+// How often a paste asks its progress whether to go on.
+constexpr std::size_t kCellsPerReport = 4096;
+
+} // namespace
+
+bool Workbook::pasteBlock(const CellBlock& block, const RangeAddress& target, bool valuesOnly, Progress* progress)
 {
     checkAddress({target.sheet, target.row1, target.col1});
     if (block.rows <= 0 || block.cols <= 0)
-        return;
+        return true;
     const PasteTiling tiling = pasteTiling(block, target);
     const CellAddress start{target.sheet, target.row1, target.col1};
     const CellAddress end = blockEnd(start, block.rows * tiling.down, block.cols * tiling.across);
+    // Half the work is preparing, half is placing the cells.
+    const auto goOn = [&](std::size_t done, std::size_t total, double from) {
+        return !progress || done % kCellsPerReport != 0 || progress->progress(from + 0.5 * double(done) / total);
+    };
 
     // Everything is prepared before the first change, so that a formula
     // that does not parse leaves the workbook as it was.
     ParseEnvironment env = parseEnvironment(target.sheet);
     std::vector<std::pair<CellAddress, CellSnapshot>> cells;
     cells.reserve(block.cells.size() * std::size_t(tiling.across) * std::size_t(tiling.down));
-    for (const BlockCell& c : block.cells) {
+    for (std::size_t i = 0; i < block.cells.size(); ++i) {
+        if (!goOn(i, block.cells.size(), 0))
+            return false;
+        const BlockCell& c = block.cells[i];
         CellSnapshot snap;
         Value v = c.value;
         FormulaPtr code;
@@ -211,25 +225,50 @@ void Workbook::pasteBlock(const CellBlock& block, const RangeAddress& target, bo
             }
         }
     }
-    EditBatch batch(*this);
-    clearRange(RangeAddress::normalised(target.sheet, start.row, start.col, end.row, end.col));
-    for (const auto& [at, snap] : cells)
-        edit(at, snap);
-    if (valuesOnly || !block.hasFormats())
-        return;
-    std::vector<std::uint32_t> ids;
-    ids.reserve(block.styles.size());
-    for (CellStyle style : block.styles) {
-        const int code =
-            style.numberFormat < block.formatCodes.size() ? addNumberFormat(block.formatCodes[style.numberFormat]) : 0;
-        style.numberFormat = std::uint16_t(code);
-        ids.push_back(styles_.intern(style));
+    const bool wasModified = modified_;
+    bool cancelled = false;
+    {
+        EditBatch batch(*this);
+        clearRange(RangeAddress::normalised(target.sheet, start.row, start.col, end.row, end.col));
+        for (std::size_t i = 0; i < cells.size() && !cancelled; ++i) {
+            cancelled = !goOn(i, cells.size(), 0.5);
+            if (!cancelled)
+                edit(cells[i].first, cells[i].second);
+        }
+        if (!cancelled && !valuesOnly && block.hasFormats()) {
+            std::vector<std::uint32_t> ids;
+            ids.reserve(block.styles.size());
+            for (CellStyle style : block.styles) {
+                const int code = style.numberFormat < block.formatCodes.size()
+                                     ? addNumberFormat(block.formatCodes[style.numberFormat])
+                                     : 0;
+                style.numberFormat = std::uint16_t(code);
+                ids.push_back(styles_.intern(style));
+            }
+            putOwnFormats(*this, RangeAddress::normalised(target.sheet, start.row, start.col, end.row, end.col),
+                          [&](int row, int col) {
+                              const int r = (row - start.row) % block.rows, c = (col - start.col) % block.cols;
+                              return ids[block.styleOf[std::size_t(r) * std::size_t(block.cols) + std::size_t(c)]];
+                          });
+        }
     }
-    putOwnFormats(*this, RangeAddress::normalised(target.sheet, start.row, start.col, end.row, end.col),
-                  [&](int row, int col) {
-                      const int r = (row - start.row) % block.rows, c = (col - start.col) % block.cols;
-                      return ids[block.styleOf[std::size_t(r) * std::size_t(block.cols) + std::size_t(c)]];
-                  });
+    if (cancelled) {
+        abandonLastStep(wasModified);
+        return false;
+    }
+    if (progress)
+        progress->progress(1.0);
+    return true;
+}
+
+void Workbook::abandonLastStep(bool wasModified)
+{
+    if (!recordUndo_ || !undo_->canUndo())
+        return;
+    revert(undo_->takeUndo());
+    notify({Change::Kind::Structure, {}});
+    recalculateIfDue();
+    modified_ = wasModified;
 }
 
 void Workbook::moveCells(const RangeAddress& from, const CellAddress& to)

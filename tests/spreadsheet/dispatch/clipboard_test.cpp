@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace sheet;
@@ -254,6 +256,34 @@ TEST_F(ClipboardTest, APictureSavedAsXlsxCarriesABitmapDrawnFromIt)
     const QImage bitmap = QImage::fromData(zip.read(QStringLiteral("xl/media/image1.png"), &error));
     ASSERT_EQ(bitmap.size(), QSize(40, 20)) << error.toStdString();
     EXPECT_EQ(bitmap.pixelColor(20, 10), QColor(Qt::blue));
+}
+
+TEST_F(ClipboardTest, ALongPasteShowsItsProgressAndCancelLeavesTheSheetAsItWas)
+{
+    put("A1", "kept");
+    QString text;
+    for (int r = 1; r <= 40000; ++r)
+        text += QStringLiteral("%1\t=A%1*2\n").arg(r);
+    control.clipboard().setProgressDelay(0);
+    for (const char* type : {"text/plain", "text/html"}) {
+        SCOPED_TRACE(type);
+        offer({{type,
+                std::string_view(type) == "text/plain"
+                    ? text.toUtf8()
+                    : "<table><tr><td>" + text.toUtf8().replace('\t', "<td>").replace('\n', "<tr><td>") + "</table>"}});
+        QString shownLabel;
+        QTimer::singleShot(0, &control, [&] {
+            if (auto* window = control.findChild<QProgressDialog*>()) {
+                shownLabel = window->labelText();
+                window->cancel();
+            }
+        });
+        call(id::PasteFromClipboard);
+        EXPECT_EQ(shownLabel, "Pasting...");
+        EXPECT_EQ(shown("A1"), "kept");
+        EXPECT_EQ(shown("B2"), "");
+        EXPECT_EQ(control.findChild<QProgressDialog*>(), nullptr) << "the window goes with the paste";
+    }
 }
 
 TEST_F(ClipboardTest, ClearKindOneClearsAllAndKindZeroAsks)

@@ -177,6 +177,62 @@ TEST_F(CellBlockTest, AMoveOntoProtectedCellsChangesNothing)
     EXPECT_EQ(formula("B1"), "A1");
 }
 
+// Stops a paste at its nth report, or never.
+class StopAt : public Progress
+{
+public:
+    explicit StopAt(int n) : n_(n) {}
+    bool progress(double fraction) override
+    {
+        seen.push_back(fraction);
+        return int(seen.size()) != n_;
+    }
+    std::vector<double> seen;
+
+private:
+    int n_;
+};
+
+TEST_F(CellBlockTest, ALargePasteReportsItsProgressAndACancelLeavesTheSheetAsItWas)
+{
+    CellBlock block;
+    block.rows = 5000;
+    block.cols = 2;
+    for (int r = 0; r < block.rows; ++r) {
+        for (int c = 0; c < block.cols; ++c) {
+            BlockCell cell;
+            cell.row = r;
+            cell.col = c;
+            cell.kind = c == 0 ? CellKind::Number : CellKind::Formula;
+            cell.value = Value::number(r);
+            cell.formula = QStringLiteral("A%1*2").arg(r + 1); // as written in its own row
+            block.cells.push_back(cell);
+        }
+    }
+    put("A3", "99");
+    // The first report comes before anything is prepared, the fourth while
+    // the cells are being placed.
+    for (int stop : {1, 4}) {
+        StopAt progress(stop);
+        wb.setModified(false);
+        EXPECT_FALSE(wb.pasteBlock(block, range("A1", "A1"), false, &progress)) << stop;
+        EXPECT_EQ(val("A3"), "99") << stop;
+        EXPECT_EQ(val("A2"), "") << stop;
+        EXPECT_FALSE(wb.isModified()) << stop;
+        EXPECT_FALSE(wb.canRedo()) << "a cancelled paste is no step to redo";
+        wb.undo();
+        EXPECT_EQ(val("A3"), "") << "the step before the paste is still the last one";
+        wb.redo();
+    }
+    StopAt never(0);
+    EXPECT_TRUE(wb.pasteBlock(block, range("A1", "A1"), false, &never));
+    EXPECT_EQ(val("B3"), "4");
+    EXPECT_TRUE(std::is_sorted(never.seen.begin(), never.seen.end()));
+    EXPECT_EQ(never.seen.back(), 1.0);
+    wb.undo();
+    EXPECT_EQ(val("A3"), "99") << "a whole paste is still one step";
+}
+
 TEST_F(CellBlockTest, ObjectsStackNameAndFollowTheirCells)
 {
     ObjectLayer layer;
