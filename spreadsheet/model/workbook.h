@@ -443,6 +443,8 @@ private:
     QString freeSheetName(const QStringList& taken) const;
     ParseEnvironment parseEnvironment(int sheet) const;
     QString numberEditText(const CellAddress& at, double number) const;
+    // Gives an unformatted cell the format; nothing for an empty code.
+    void setGeneralCellFormat(const CellAddress& at, const QString& format);
 
     // Cell content without undo or recalculation.
     CellSnapshot snapshotAt(const CellAddress& at) const;

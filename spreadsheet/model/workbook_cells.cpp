@@ -5,6 +5,7 @@
 #include "formula/engine.h"
 #include "formula/parser.h"
 #include "model/cell_formatting.h"
+#include "model/formula_formats.h"
 #include "model/typed_values.h"
 #include "model/undo.h"
 #include "model/workbook.h"
@@ -236,13 +237,30 @@ void Workbook::setConstantOrFormula(const CellAddress& at, QStringView formula)
     }
 }
 
+void Workbook::setGeneralCellFormat(const CellAddress& at, const QString& format)
+{
+    if (format.isEmpty())
+        return;
+    const std::uint16_t current = cellStyle(*this, at).numberFormat;
+    if (current == 0 || current >= numberFormats_.size()
+        || numberFormats_[current].compare(u"General", Qt::CaseInsensitive) == 0) {
+        const auto code = std::uint16_t(addNumberFormat(format));
+        changeStyles(*this, {RangeAddress::of(at)}, [code](CellStyle& s) { s.numberFormat = code; });
+    }
+}
+
 void Workbook::setCellInput(const CellAddress& at, const QString& typed)
 {
     if (typed.isEmpty()) {
         checkAddress(at);
         clearRange(RangeAddress::of(at));
     } else if (typed.startsWith(u'=') && typed.size() > 1) {
+        // A formula that gives a date, a time or a percentage into an
+        // unformatted cell takes a format that shows it so, as a typed date
+        // does; one step of undo takes back both.
+        EditBatch batch(*this);
         setFormula(at, QStringView(typed).sliced(1));
+        setGeneralCellFormat(at, resultFormatCode(*this, at));
     } else if (typed.startsWith(u'\'')) {
         setText(at, typed.mid(1));
     } else if (const auto d = readTypedNumber(typed)) {
@@ -255,12 +273,7 @@ void Workbook::setCellInput(const CellAddress& at, const QString& typed)
         // typed; one step of undo takes back both.
         EditBatch batch(*this);
         setNumber(at, d->value);
-        const std::uint16_t format = cellStyle(*this, at).numberFormat;
-        if (format == 0 || format >= numberFormats_.size()
-            || numberFormats_[format].compare(u"General", Qt::CaseInsensitive) == 0) {
-            const auto code = std::uint16_t(addNumberFormat(d->format));
-            changeStyles(*this, {RangeAddress::of(at)}, [code](CellStyle& s) { s.numberFormat = code; });
-        }
+        setGeneralCellFormat(at, d->format);
     } else if (typed.compare(u"TRUE", Qt::CaseInsensitive) == 0 || typed.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
         setBoolean(at, typed.size() == 4);
     } else if (const auto e = parseError(typed)) {
