@@ -106,6 +106,12 @@ Value applyBinary(Op op, const Value& a, const Value& b)
         default: return Value::boolean(c >= 0);
         }
     }
+    // TRUE and FALSE count as 1 and 0, as in (A1:A9>2)*B1:B9, without the
+    // general conversion.
+    const bool plainA = a.isNumber() || a.isBoolean(), plainB = b.isNumber() || b.isBoolean();
+    if (plainA && plainB)
+        return arithmetic(op, a.isNumber() ? a.asNumber() : double(a.asBoolean()),
+                          b.isNumber() ? b.asNumber() : double(b.asBoolean()));
     const Value x = toNumber(a);
     if (x.isError())
         return x;
@@ -238,10 +244,13 @@ void Evaluator::forEachCell(const RangeAddress& range, const std::function<bool(
         return;
     const std::vector<const SpillEntry*> blocks = engine_.spills().meeting(range);
     if (blocks.empty()) {
+        // Stored numbers, the common case, need no second look-up.
         wb.sheet(range.sheet)
             .cells()
-            .forEachByRow(range.row1, range.col1, range.row2, range.col2, [&](int row, int col, const CellSlot&) {
-                return visit(row, col, engine_.cellValue({range.sheet, row, col}));
+            .forEachByRow(range.row1, range.col1, range.row2, range.col2, [&](int row, int col, const CellSlot& s) {
+                return visit(row, col,
+                             s.kind == CellKind::Number ? Value::number(s.number)
+                                                        : engine_.cellValue({range.sheet, row, col}));
             });
         return;
     }
@@ -422,8 +431,17 @@ Operand Evaluator::binary(const Formula& f, std::size_t index, const Operand& a)
 Operand Evaluator::elementwise(Op op, const Operand& a, const Operand& b)
 {
     // A side with one row or column is repeated, and places beyond both
-    // sides' size are #N/A, as in Excel.
-    const Matrix x = toMatrix(a), y = toMatrix(b);
+    // sides' size are #N/A, as in Excel. An array side is read where it
+    // lies; only references and single values are laid out.
+    Matrix ownX, ownY;
+    const auto* mx = std::get_if<Matrix>(&a);
+    const auto* my = std::get_if<Matrix>(&b);
+    if (!mx)
+        ownX = toMatrix(a);
+    if (!my)
+        ownY = toMatrix(b);
+    const Matrix& x = mx ? *mx : ownX;
+    const Matrix& y = my ? *my : ownY;
     Matrix out;
     out.rows = std::max(x.rows, y.rows);
     out.cols = std::max(x.cols, y.cols);

@@ -46,7 +46,9 @@ bool toInt(double d, int& out)
 
 // ---- Block ---------------------------------------------------------------
 
-Block::Block(const Operand& op, EvalContext& ctx) : ctx_(ctx)
+Block::Block(const Operand& op, EvalContext& ctx) : ctx_(ctx) { init(op); }
+
+void Block::init(const Operand& op)
 {
     if (const auto* r = std::get_if<RangeAddress>(&op)) {
         range_ = *r;
@@ -59,6 +61,17 @@ Block::Block(const Operand& op, EvalContext& ctx) : ctx_(ctx)
     } else {
         own_.rows = own_.cols = 1;
         own_.cells = {std::get<Value>(op)};
+    }
+}
+
+Block::Block(Operand&& op, EvalContext& ctx) : ctx_(ctx)
+{
+    if (auto* m = std::get_if<Matrix>(&op)) {
+        own_ = std::move(*m);
+        rows_ = own_.rows;
+        cols_ = own_.cols;
+    } else {
+        init(op);
     }
 }
 

@@ -46,6 +46,8 @@ class Block
 {
 public:
     Block(const Operand& op, EvalContext& ctx);
+    // The same, taking an array over rather than copying it.
+    Block(Operand&& op, EvalContext& ctx);
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     bool isReference() const { return range_.has_value(); }
@@ -56,6 +58,7 @@ public:
     void forEach(const std::function<bool(int r, int c, const Value&)>& visit) const;
 
 private:
+    void init(const Operand& op);
     EvalContext& ctx_;
     std::optional<RangeAddress> range_;
     Matrix own_; // arrays and single values
