@@ -1,22 +1,21 @@
 // Who depends on which cells. A formula registers each cell and range it
-// reads. Single cells go into a hash from cell to formulas; ranges go into
-// buckets of 64 rows by 16 columns; ranges too tall for that (whole columns,
-// long blocks) into bands of 16 columns over the full height; and the few
-// that are both tall and very wide into one list per sheet. So SUM(A:A)
-// costs one entry instead of a million edges, and a changed cell only scans
-// the listeners of its own bucket and band, checking containment.
+// reads. Single cells go into a hash from cell to formulas; ranges into the
+// range listeners (range_listeners.h), where each distinct range is kept
+// once with the list of formulas that read it, so SUM(A:A) costs one entry
+// instead of a million edges and a column of INDEX($A$1:$A$65536,...) one
+// entry in all.
 //
 // Most cells that are asked about have no readers at all (the formula cells
 // at the end of a chain, each of which the ordering pass asks about), so
-// counts per sheet and column say where nothing is registered, and such a
-// cell costs no lookup.
+// counts per sheet and column say where no single cell is registered, and
+// such a cell costs no lookup in the hash.
 #pragma once
 
 #include "formula/cell_listener_map.h"
+#include "formula/range_listeners.h"
 #include "model/address.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace sheet {
@@ -28,6 +27,16 @@ public:
     void remove(std::uint32_t formula, const RangeAddress& precedent);
     // Appends the formulas that read the cell (duplicates possible).
     void dependentsOf(const CellAddress& cell, std::vector<std::uint32_t>& out) const;
+    // The same for the ordering pass, where a range read by several
+    // formulas stands as one node (kRangeNode | its entry), so that the
+    // formulas of a range reached from many of its cells are walked once.
+    static constexpr std::uint32_t kRangeNode = 0x80000000u;
+    void successorsOf(const CellAddress& cell, std::vector<std::uint32_t>& out) const;
+    // The formulas reading the range of a node from successorsOf.
+    void readersOfNode(std::uint32_t node, std::vector<std::uint32_t>& out) const
+    {
+        ranges_.readers(node & ~kRangeNode, out);
+    }
     void clear();
 
 private:
@@ -55,26 +64,11 @@ private:
         std::vector<std::vector<std::uint32_t>> counts_;
     };
 
-    struct Listener
-    {
-        std::uint32_t formula;
-        RangeAddress range;
-    };
     static std::uint64_t cellKey(int sheet, int row, int col);
-    static std::uint64_t bucketKey(int sheet, int rowBucket, int colBucket);
-    template <typename F>
-    static bool forBuckets(const RangeAddress& r, F&& f);
 
     CellListenerMap cells_;
-    ColumnCounts cellColumns_;  // single cells, by column
-    ColumnCounts rangeColumns_; // bucket and band entries, by column group
-    static std::uint64_t bandKey(int sheet, int colBucket);
-    template <typename F>
-    static bool forBands(const RangeAddress& r, F&& f);
-
-    std::unordered_map<std::uint64_t, std::vector<Listener>> buckets_;
-    std::unordered_map<std::uint64_t, std::vector<Listener>> bands_;
-    std::unordered_map<int, std::vector<Listener>> large_;
+    ColumnCounts cellColumns_; // single cells, by column
+    RangeListeners ranges_;
 };
 
 } // namespace sheet

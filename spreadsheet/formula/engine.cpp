@@ -74,6 +74,7 @@ void Engine::clear()
     cycles_.clear();
     madeNewCycle_ = false;
     lookups_.clear();
+    runningSums_.clear();
     spills_.clear();
 }
 
@@ -190,6 +191,7 @@ void Engine::setValue(std::uint32_t id, const Value& v)
 {
     FormulaCell& c = cells_[id];
     lookups_.cellChanged(c.pos);
+    runningSums_.cellChanged(c.pos);
     if (c.type == Value::Type::Text && !v.isText())
         texts_.remove(id);
     c.type = v.type();
@@ -216,6 +218,7 @@ void Engine::enqueue(std::uint32_t id)
 void Engine::cellChanged(const CellAddress& at)
 {
     lookups_.cellChanged(at);
+    runningSums_.cellChanged(at);
     scratch_.clear();
     deps_.dependentsOf(at, scratch_);
     for (std::uint32_t id : scratch_)
@@ -284,6 +287,7 @@ std::vector<std::pair<CellAddress, FormulaPtr>> Engine::applyStructure(const Str
     std::vector<std::pair<CellAddress, FormulaPtr>> changed;
     RemadeCodes remade;
     lookups_.clear();
+    runningSums_.clear();
     // Array blocks move with their formulas: each is laid out afresh.
     for (std::uint32_t anchor : spills_.anchors())
         enqueue(anchor);

@@ -17,6 +17,7 @@
 #include "formula/dependency_tracker.h"
 #include "formula/formula.h"
 #include "formula/lookup_index.h"
+#include "formula/running_sums.h"
 #include "formula/spill_index.h"
 #include "model/address.h"
 #include "model/progress.h"
@@ -207,6 +208,7 @@ public:
     double random();
     const BookStore& workbook() const { return wb_; }
     LookupCache& lookups() { return lookups_; }
+    RunningSums& runningSums() { return runningSums_; }
     // Nesting of expression evaluation across names and formulas computed
     // out of order; beyond kMaxEvalDepth the evaluator gives #NUM!.
     int& evalDepth() { return evalDepth_; }
@@ -222,6 +224,7 @@ public:
 
 private:
     LookupCache lookups_;
+    RunningSums runningSums_;
     void registerFormula(std::uint32_t id);
     void unregisterFormula(std::uint32_t id);
     // The distinct cells and ranges the formula reads, into precedents_.

@@ -53,6 +53,7 @@ public:
     double random() override;
     QString sheetName(int sheet) const override;
     const LineIndex* lineIndex(const RangeAddress& line) override;
+    std::optional<Value> runningSum(const RangeAddress& column) override;
     QString formulaText(const CellAddress& at) override;
     int sheetCount() const override;
     std::optional<RangeAddress> referenceFromText(QStringView text, bool a1) override;

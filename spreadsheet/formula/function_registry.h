@@ -62,6 +62,10 @@ public:
     // by every lookup into the same line; null where the line is better
     // scanned (short, or no workbook behind the context).
     virtual const LineIndex* lineIndex(const RangeAddress& /*line*/) { return nullptr; }
+    // What SUM gives for a range of one column, from a running total shared
+    // by the sums that start at the same cell; nothing where the range is
+    // better summed directly.
+    virtual std::optional<Value> runningSum(const RangeAddress& /*column*/) { return std::nullopt; }
 };
 
 // The arguments of one call, evaluated only when asked for, so that IF,

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <unordered_map>
 
 namespace sheet {
 
@@ -45,16 +46,20 @@ private:
     Engine& e_;
 };
 
-void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
+void Engine::successors(std::uint32_t node, std::vector<std::uint32_t>& out) const
 {
-    deps_.dependentsOf(cells_[id].pos, out);
+    if (node & DependencyTracker::kRangeNode) {
+        deps_.readersOfNode(node, out);
+        return;
+    }
+    deps_.successorsOf(cells_[node].pos, out);
     // The readers of an array's block come after it, and one that the array
     // reads in turn closes a cycle. A blocked array shows nothing there.
-    if (const SpillEntry* e = spills_.empty() ? nullptr : spills_.find(id); e && !e->blocked)
+    if (const SpillEntry* e = spills_.empty() ? nullptr : spills_.find(node); e && !e->blocked)
         for (int row = e->range.row1; row <= e->range.row2; ++row)
             for (int col = e->range.col1; col <= e->range.col2; ++col)
                 if (!(row == e->range.row1 && col == e->range.col1))
-                    deps_.dependentsOf({e->range.sheet, row, col}, out);
+                    deps_.successorsOf({e->range.sheet, row, col}, out);
 }
 
 // Tarjan's strongly connected components without recursion. Components come
@@ -62,6 +67,9 @@ void Engine::successors(std::uint32_t id, std::vector<std::uint32_t>& out) const
 // state of a pass lives only while it runs and only for the formulas it
 // reaches: each reached formula notes its place in the pass, so a small edit
 // in a large workbook stays cheap and a workbook at rest keeps nothing.
+// Ranges read by several formulas are nodes of the pass too (between the
+// cells they hold and their readers); they are never emitted, and a cycle
+// through one is a cycle of the formulas on it.
 std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t>& cycleOf)
 {
     struct State
@@ -82,13 +90,24 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
     std::vector<Frame> frames;
     // The successors of every open frame, innermost last.
     std::vector<std::uint32_t> succ, stack, emitted;
+    std::unordered_map<std::uint32_t, std::uint32_t> rangeVisits;
+    auto visitOf = [&](std::uint32_t node) {
+        if (!(node & DependencyTracker::kRangeNode))
+            return cells_[node].visit;
+        const auto it = rangeVisits.find(node);
+        return it == rangeVisits.end() ? FormulaCell::kNotVisited : it->second;
+    };
     // Roots are nearly always distinct live formulas, each reached once.
     states.reserve(roots.size());
     emitted.reserve(roots.size());
     auto enter = [&](std::uint32_t id) {
         const auto v = std::uint32_t(states.size());
-        cells_[id].visit = v;
-        cells_[id].dirty = true;
+        if (id & DependencyTracker::kRangeNode) {
+            rangeVisits.emplace(id, v);
+        } else {
+            cells_[id].visit = v;
+            cells_[id].dirty = true;
+        }
         states.push_back({id, v});
         stack.push_back(v);
         const std::size_t begin = succ.size();
@@ -106,7 +125,7 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
                 const std::uint32_t w = succ[fr.next++];
                 if (w == states[v].id)
                     states[v].selfLoop = true;
-                const std::uint32_t wv = cells_[w].visit;
+                const std::uint32_t wv = visitOf(w);
                 if (wv == FormulaCell::kNotVisited)
                     enter(w);
                 else if (states[wv].onStack)
@@ -124,7 +143,8 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
                 for (std::size_t i = begin; i < stack.size(); ++i) {
                     states[stack[i]].onStack = false;
                     states[stack[i]].cycle = cycle ? cycles : 0;
-                    emitted.push_back(stack[i]);
+                    if (!(states[stack[i]].id & DependencyTracker::kRangeNode))
+                        emitted.push_back(stack[i]);
                 }
                 stack.resize(begin);
             }
@@ -149,6 +169,7 @@ void Engine::recalculate()
     // Edits since the last recalculation are told to the cache as they
     // happen; starting afresh keeps it right even for one that was not.
     lookups_.clear();
+    runningSums_.clear();
     cycles_.clear();
     madeNewCycle_ = false;
     std::vector<std::uint32_t> roots;

@@ -14,8 +14,18 @@ namespace {
 Operand fnSum(ArgList& a, EvalContext& ctx)
 {
     std::vector<double> xs;
-    if (auto e = collectNumbers(a, ctx, xs))
+    if (a.size() == 1) {
+        // A running total (SUM($A$1:A500) down a column) shares its partial
+        // sums with the others that start at the same cell.
+        const Operand op = a.operand(0);
+        if (const auto* range = std::get_if<RangeAddress>(&op))
+            if (const std::optional<Value> total = ctx.runningSum(*range))
+                return total->isError() ? errorResult(total->asError()) : numberResult(total->asNumber());
+        if (auto e = collectNumbers(op, ctx, xs))
+            return errorResult(*e);
+    } else if (auto e = collectNumbers(a, ctx, xs)) {
         return errorResult(*e);
+    }
     double sum = 0;
     for (double x : xs)
         sum += x;

@@ -1,5 +1,6 @@
-// The listener structure for each size of range: single cells, bucketed
-// blocks, column bands and the per-sheet list of huge ranges.
+// The listener structure for each size of range: single cells, narrow
+// blocks, whole columns, whole rows and the whole sheet, ranges shared by
+// many formulas and ranges that grow down a column.
 #include "formula/cell_listener_map.h"
 #include "formula/dependency_tracker.h"
 
@@ -25,8 +26,8 @@ TEST(DependencyTracker, FindsReadersOfEverySizeAndForgetsRemovedOnes)
 {
     const std::vector<RangeAddress> ranges = {
         {0, 4, 2, 4, 2},                       // 1: C5
-        {0, 0, 0, 99, 3},                      // 2: A1:D100, a few buckets
-        {0, 0, 1, kMaxRows - 1, 1},            // 3: B:B, a column band
+        {0, 0, 0, 99, 3},                      // 2: A1:D100, four columns
+        {0, 0, 1, kMaxRows - 1, 1},            // 3: B:B, a whole column
         {0, 7, 0, 7, kMaxCols - 1},            // 4: 8:8, a whole row
         {0, 0, 0, kMaxRows - 1, kMaxCols - 1}, // 5: the whole sheet
         {1, 4, 2, 4, 2},                       // 6: C5 on the second sheet
@@ -108,6 +109,49 @@ TEST(DependencyTracker, AgreesWithAScanOfItsRegistrations)
         want.erase(std::unique(want.begin(), want.end()), want.end());
         ASSERT_EQ(readers(t, at), want) << at.sheet << " " << at.row << " " << at.col;
     }
+}
+
+// Ranges shared by many formulas, running totals growing down a column and
+// rolling windows, in numbers that make the dead entries pile up and be
+// swept: after each phase every probe agrees with a scan of what is live.
+TEST(DependencyTracker, SharedGrowingAndSweptRangesAgreeWithAScan)
+{
+    std::mt19937 rng(5);
+    DependencyTracker t;
+    std::vector<std::pair<std::uint32_t, RangeAddress>> live;
+    std::uint32_t next = 0;
+    auto add = [&](const RangeAddress& r) {
+        live.emplace_back(next++, r);
+        t.add(live.back().first, r);
+    };
+    auto check = [&](const char* phase) {
+        for (int probe = 0; probe < 400; ++probe) {
+            const CellAddress at{0, int(rng() % 3100), int(rng() % 8)};
+            std::vector<std::uint32_t> want;
+            for (const auto& [f, r] : live)
+                if (r.contains(at))
+                    want.push_back(f);
+            std::sort(want.begin(), want.end());
+            ASSERT_EQ(readers(t, at), want) << phase << " " << at.row << " " << at.col;
+        }
+    };
+    for (int r = 0; r < 3000; ++r) {
+        add({0, 0, 0, r, 0});               // SUM($A$1:A<r>)
+        add({0, 0, 1, 2999, 1});            // one range read by every row
+        add({0, r, 2, r + 9, 3});           // a rolling window two columns wide
+        add({0, r / 2, 4, r / 2 + 100, 7}); // wider windows that overlap
+    }
+    check("added");
+    // Most go, the shared range's readers too, so the dead are swept.
+    std::shuffle(live.begin(), live.end(), rng);
+    while (live.size() > 1500) {
+        t.remove(live.back().first, live.back().second);
+        live.pop_back();
+    }
+    check("removed");
+    for (int r = 0; r < 500; ++r)
+        add({0, 0, 0, r * 3, 0}); // some come back, into swept places
+    check("added again");
 }
 
 std::vector<std::uint32_t> sortedFind(const CellListenerMap& map, std::uint64_t key)
