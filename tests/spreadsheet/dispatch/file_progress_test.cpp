@@ -89,8 +89,9 @@ TEST_F(FileProgressTest, ReadReportsProgressAndCancelKeepsTheOpenWorkbook)
     EXPECT_TRUE(progress.notes.empty()) << "nothing was left out";
 }
 
-// Sums of 2,000 cells in 10,000 formulas: computing them takes long enough
-// to report. The file is written without computing them once.
+// Sums of squares of 2,000 cells in 10,000 formulas (no running total to
+// share): computing them takes long enough to report. The file is written
+// without computing them once.
 QByteArray slowNative()
 {
     struct Stop : Progress
@@ -104,7 +105,7 @@ QByteArray slowNative()
         for (int r = 0; r < 2000; ++r)
             loader.setNumber({0, r, 0}, 1);
         for (int r = 0; r < 10000; ++r)
-            loader.setFormula({0, r, 1}, u"SUM($A$1:$A$2000)");
+            loader.setFormula({0, r, 1}, u"SUMSQ($A$1:$A$2000)");
     }
     wb.setRecalcProgress(nullptr);
     return io::NativeFormat().encode(wb).bytes;
