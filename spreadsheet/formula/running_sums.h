@@ -16,7 +16,7 @@
 // and a change of structure or a new recalculation drops them all.
 #pragma once
 
-#include "formula/value.h"
+#include "model/value.h"
 #include "model/address.h"
 
 #include <memory>
