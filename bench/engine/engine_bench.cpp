@@ -405,6 +405,59 @@ void BM_EditAmongManyFormulas(benchmark::State& state)
 }
 BENCHMARK(BM_EditAmongManyFormulas)->Arg(1000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMicrosecond);
 
+// A full recalculation of 1,000,000 independent formulas on one thread and
+// on several (the second argument): they all share one level of the order.
+void BM_RecalculationOnEveryCore(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Workbook wb;
+    wb.setUndoRecording(false);
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < n; ++r) {
+            wb.setNumber({0, r, 0}, r);
+            wb.setFormula({0, r, 1}, QStringLiteral("ROUND(SQRT(A%1)*2+MOD(A%1,7)/3,6)").arg(r + 1));
+        }
+    }
+    wb.setRecalcThreads(int(state.range(1)));
+    for (auto _ : state)
+        wb.recalculateAll();
+    const double last = n - 1;
+    if (wb.value({0, n - 1, 1})
+        != Value::number(std::round((std::sqrt(last) * 2 + std::fmod(last, 7) / 3) * 1e6) / 1e6))
+        state.SkipWithError("wrong result");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RecalculationOnEveryCore)
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Args({1000000, 4})
+    ->Args({1000000, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Lookups into one shared table side by side: each level's formulas share
+// the table's index.
+void BM_LookupsOnEveryCore(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Workbook wb;
+    wb.setUndoRecording(false);
+    {
+        Workbook::EditBatch batch(wb);
+        for (int r = 0; r < n; ++r) {
+            wb.setNumber({0, r, 0}, (r * 7919) % n);
+            wb.setNumber({0, r, 1}, r);
+            wb.setFormula({0, r, 2}, QStringLiteral("VLOOKUP(%1,$A$1:$B$%2,2,FALSE)").arg(r).arg(n));
+        }
+    }
+    wb.setRecalcThreads(int(state.range(1)));
+    for (auto _ : state)
+        wb.recalculateAll();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LookupsOnEveryCore)->Args({100000, 1})->Args({100000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 } // namespace sheet
 

@@ -27,7 +27,10 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <variant>
 #include <vector>
 
 namespace sheet {
@@ -163,6 +166,11 @@ public:
     }
     Progress* progress() const { return progress_; }
     std::chrono::milliseconds progressInterval() const { return progressInterval_; }
+    // How many threads compute the formulas of one level of the order side
+    // by side (parallel_levels.cpp); 0, the default, is one per core, 1
+    // computes everything on the calling thread. The results are the same.
+    void setThreads(int threads) { threads_ = threads; }
+    int threads() const;
 
     // The cycles the last recalculation met, each as the cells of its
     // formulas in sheet, row and column order, the cycles in the order of
@@ -210,7 +218,8 @@ public:
     LookupCache& lookups() { return lookups_; }
     RunningSums& runningSums() { return runningSums_; }
     // Nesting of expression evaluation across names and formulas computed
-    // out of order; beyond kMaxEvalDepth the evaluator gives #NUM!.
+    // out of order; beyond kMaxEvalDepth the evaluator gives #NUM!. Kept
+    // per thread, as formulas compute on several.
     int& evalDepth() { return evalDepth_; }
     // Element-wise operators draw the cells of the arrays they build from a
     // budget renewed for every formula computed from the top, which bounds
@@ -220,6 +229,17 @@ public:
         arrayBudget_ -= cells;
         return arrayBudget_ >= 0;
     }
+    // The caches that formulas build while they compute (lookup indexes,
+    // running totals) are shared: while a level computes on several
+    // threads, each use holds this lock. Not locked otherwise.
+    std::unique_lock<std::mutex> lockCaches()
+    {
+        return sideBySide_ ? std::unique_lock(cacheLock_) : std::unique_lock<std::mutex>();
+    }
+    // True on a thread computing side by side once its formula read a
+    // formula that was not computed yet (one it does not register): its
+    // result is not kept, and it computes again on its own afterwards.
+    static bool readTooEarly() { return readTooEarly_; }
     static constexpr long kArrayBudget = 16L << 20;
 
 private:
@@ -267,7 +287,27 @@ private:
     // The formulas reachable from roots, precedents first; cycleOf[i] is 0
     // for the i-th unless it lies on a cycle, else the number (from 1) of
     // its cycle.
-    std::vector<std::uint32_t> order(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t>& cycleOf);
+    // heightOf[i] is its height (recalculation.cpp): formulas of one height
+    // do not read each other.
+    std::vector<std::uint32_t> order(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t>& cycleOf,
+                                     std::vector<std::uint32_t>& heightOf);
+    // Puts the order in order of height (recalculation.cpp).
+    static void byHeight(std::vector<std::uint32_t>& sequence, std::vector<std::uint32_t>& cycleOf,
+                         std::vector<std::uint32_t>& heightOf);
+    // Tells progress every interval or so; false when it says stop.
+    class ProgressClock;
+    // The results of the formulas of sequence[begin, end) that can compute
+    // side by side, computed on every core into ahead (an empty value where
+    // none was kept); false when progress said stop on the way.
+    // A result computed ahead: one value, or the block a formula spills.
+    using Ahead = std::optional<std::variant<Value, Matrix>>;
+    bool computeAhead(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& cycleOf,
+                      std::size_t begin, std::size_t end, std::vector<Ahead>& ahead, ProgressClock& clock);
+    bool sideBySideSafe(std::uint32_t id) const;
+    // One formula's result, computed without storing it.
+    Ahead evaluateAlone(std::uint32_t id);
+    // Stores it as compute() would have.
+    void storeAhead(std::uint32_t id, std::variant<Value, Matrix>&& result);
     void successors(std::uint32_t id, std::vector<std::uint32_t>& out) const;
     void stampNow();
     void enqueue(std::uint32_t id);
@@ -303,14 +343,59 @@ private:
     std::mt19937_64 rng_{std::random_device{}()};
     Iteration iteration_;
     bool iterating_ = false; // the formulas of a cycle read each other's last results
-    int computeDepth_ = 0;
-    int evalDepth_ = 0;
-    long arrayBudget_ = kArrayBudget;
+    static thread_local int computeDepth_;
+    static thread_local int evalDepth_;
+    static thread_local long arrayBudget_;
+    static thread_local bool computingSideBySide_;
+    static thread_local bool readTooEarly_;
+    int threads_ = 0;
+    bool sideBySide_ = false; // a level computes on several threads
+    std::mutex cacheLock_;
     SpillIndex spills_;
     bool spillsMoved_ = false;
     int spillRounds_ = 0;
     Progress* progress_ = nullptr;
     std::chrono::milliseconds progressInterval_{50};
+};
+
+class Engine::ProgressClock
+{
+public:
+    ProgressClock(Progress* progress, std::chrono::milliseconds interval)
+        : progress_(progress), interval_(interval), last_(std::chrono::steady_clock::now())
+    {
+    }
+    // Called for the i-th of n formulas; reads the clock only every few
+    // hundred.
+    bool tick(std::size_t i, std::size_t n)
+    {
+        return !progress_ || i % kBetweenReads != kBetweenReads - 1 || check(double(i) / double(n));
+    }
+    // Reads the clock and tells fraction when an interval has passed.
+    bool check(double fraction)
+    {
+        if (!progress_)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < interval_)
+            return true;
+        last_ = now;
+        told_ = true;
+        return progress_->progress(fraction);
+    }
+    // 1 at the end of a run that told anything before.
+    void finish()
+    {
+        if (told_)
+            progress_->progress(1.0);
+    }
+
+private:
+    static constexpr std::size_t kBetweenReads = 256;
+    Progress* progress_;
+    std::chrono::milliseconds interval_;
+    std::chrono::steady_clock::time_point last_;
+    bool told_ = false;
 };
 
 } // namespace sheet

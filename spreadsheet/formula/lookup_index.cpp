@@ -70,10 +70,17 @@ const LineIndex* LookupCache::find(const RangeAddress& line) const
 
 const LineIndex* LookupCache::insert(const RangeAddress& line, std::unique_ptr<LineIndex> index)
 {
-    if (lines_.size() >= kMaxLines)
+    if (lines_.size() >= kMaxLines && !holdAll_)
         lines_.erase(lines_.begin());
     lines_.emplace_back(line, std::move(index));
     return lines_.back().second.get();
+}
+
+void LookupCache::setHoldAll(bool hold)
+{
+    holdAll_ = hold;
+    if (!hold && lines_.size() > kMaxLines)
+        lines_.erase(lines_.begin(), lines_.end() - std::ptrdiff_t(kMaxLines));
 }
 
 void LookupCache::cellChanged(const CellAddress& at)
@@ -89,6 +96,7 @@ const LineIndex* Evaluator::lineIndex(const RangeAddress& line)
 {
     if ((long(line.row2) - line.row1 + 1) * (long(line.col2) - line.col1 + 1) < LookupCache::kIndexFrom)
         return nullptr;
+    const auto lock = engine_.lockCaches();
     if (const LineIndex* known = engine_.lookups().find(line))
         return known;
     // Built whole before it is kept: the formulas of the line that are
@@ -98,6 +106,8 @@ const LineIndex* Evaluator::lineIndex(const RangeAddress& line)
         index->add((row - line.row1) + (col - line.col1), v);
         return true;
     });
+    if (Engine::readTooEarly())
+        return nullptr; // built from a value that was not there yet
     return engine_.lookups().insert(line, std::move(index));
 }
 

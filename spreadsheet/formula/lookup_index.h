@@ -57,12 +57,16 @@ public:
     // Drops the indexes of the lines that hold at.
     void cellChanged(const CellAddress& at);
     void clear() { lines_.clear(); }
+    // While formulas compute side by side, indexes handed out stay alive:
+    // none is dropped for a new one until the hold ends.
+    void setHoldAll(bool hold);
 
 private:
     // A workbook's lookups read a handful of lines; the oldest index goes
     // when there are more than this.
     static constexpr std::size_t kMaxLines = 64;
     std::vector<std::pair<RangeAddress, std::unique_ptr<LineIndex>>> lines_;
+    bool holdAll_ = false;
 };
 
 } // namespace sheet

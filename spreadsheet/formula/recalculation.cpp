@@ -24,9 +24,6 @@ namespace {
 // registered) may nest this deep before they give up with the cycle error.
 constexpr int kMaxOnDemandDepth = 256;
 
-// The clock is read only every few hundred formulas.
-constexpr std::size_t kFormulasBetweenClockReads = 256;
-
 } // namespace
 
 class Engine::StoresHeld
@@ -70,13 +67,20 @@ void Engine::successors(std::uint32_t node, std::vector<std::uint32_t>& out) con
 // Ranges read by several formulas are nodes of the pass too (between the
 // cells they hold and their readers); they are never emitted, and a cycle
 // through one is a cycle of the formulas on it.
-std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t>& cycleOf)
+//
+// The pass also finds each formula's height, the longest way from it to a
+// formula nothing reads: a formula stands higher than everything that reads
+// it, so the formulas of one height do not read each other. The members of
+// a cycle share the height of the highest.
+std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t>& cycleOf,
+                                         std::vector<std::uint32_t>& heightOf)
 {
     struct State
     {
         std::uint32_t id;
         std::uint32_t low;
         std::uint32_t cycle = 0;
+        std::uint32_t height = 0;
         bool onStack = true;
         bool selfLoop = false;
     };
@@ -130,6 +134,8 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
                     enter(w);
                 else if (states[wv].onStack)
                     states[v].low = std::min(states[v].low, wv);
+                else
+                    states[v].height = std::max(states[v].height, states[wv].height + 1);
                 continue;
             }
             succ.resize(fr.succBegin);
@@ -140,24 +146,36 @@ std::vector<std::uint32_t> Engine::order(const std::vector<std::uint32_t>& roots
                 const bool cycle = stack.size() - begin > 1 || states[v].selfLoop;
                 if (cycle)
                     ++cycles;
+                std::uint32_t height = 0;
+                for (std::size_t i = begin; i < stack.size(); ++i)
+                    height = std::max(height, states[stack[i]].height);
                 for (std::size_t i = begin; i < stack.size(); ++i) {
                     states[stack[i]].onStack = false;
                     states[stack[i]].cycle = cycle ? cycles : 0;
+                    states[stack[i]].height = height;
                     if (!(states[stack[i]].id & DependencyTracker::kRangeNode))
                         emitted.push_back(stack[i]);
                 }
                 stack.resize(begin);
             }
             frames.pop_back();
-            if (!frames.empty())
-                states[frames.back().v].low = std::min(states[frames.back().v].low, states[v].low);
+            if (!frames.empty()) {
+                State& parent = states[frames.back().v];
+                parent.low = std::min(parent.low, states[v].low);
+                // One still on the stack shares the parent's component,
+                // whose height is settled when it is complete.
+                if (!states[v].onStack)
+                    parent.height = std::max(parent.height, states[v].height + 1);
+            }
         }
     }
     std::reverse(emitted.begin(), emitted.end());
     cycleOf.resize(emitted.size());
+    heightOf.resize(emitted.size());
     for (std::size_t i = 0; i < emitted.size(); ++i) {
         const State& st = states[emitted[i]];
         cycleOf[i] = st.cycle;
+        heightOf[i] = st.height;
         cells_[st.id].visit = FormulaCell::kNotVisited;
         emitted[i] = st.id;
     }
@@ -184,24 +202,30 @@ void Engine::recalculate()
     const StoresHeld held(*this);
     if (!spills_.empty())
         yieldTakenBlocks(roots);
-    std::vector<std::uint32_t> cycleOf;
-    const std::vector<std::uint32_t> sequence = order(roots, cycleOf);
+    std::vector<std::uint32_t> cycleOf, heightOf;
+    std::vector<std::uint32_t> sequence = order(roots, cycleOf, heightOf);
     // Cycles that iterate are no fault to tell of.
     noteCycles(sequence, iteration_.enabled ? std::vector<std::uint32_t>(cycleOf.size(), 0) : cycleOf);
-    auto lastTold = std::chrono::steady_clock::now();
-    bool told = false;
+    byHeight(sequence, cycleOf, heightOf);
+    ProgressClock clock(progress_, progressInterval_);
+    std::vector<Ahead> ahead;
+    std::size_t levelBegin = 0, levelEnd = 0;
     for (std::size_t i = 0; i < sequence.size(); ++i) {
-        if (progress_ && i % kFormulasBetweenClockReads == kFormulasBetweenClockReads - 1) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastTold >= progressInterval_) {
-                lastTold = now;
-                told = true;
-                if (!progress_->progress(double(i) / double(sequence.size()))) {
-                    for (std::size_t rest = i; rest < sequence.size(); ++rest)
-                        enqueue(sequence[rest]);
-                    return;
-                }
+        if (i == levelEnd) {
+            levelBegin = i;
+            while (levelEnd < sequence.size() && heightOf[levelEnd] == heightOf[i])
+                ++levelEnd;
+            ahead.clear();
+            if (!computeAhead(sequence, cycleOf, levelBegin, levelEnd, ahead, clock)) {
+                for (std::size_t rest = levelBegin; rest < sequence.size(); ++rest)
+                    enqueue(sequence[rest]);
+                return;
             }
+        }
+        if (!clock.tick(i, sequence.size())) {
+            for (std::size_t rest = i; rest < sequence.size(); ++rest)
+                enqueue(sequence[rest]);
+            return;
         }
         const std::uint32_t id = sequence[i];
         FormulaCell& c = cells_[id];
@@ -212,13 +236,44 @@ void Engine::recalculate()
                 markArrayCircular(id);
             setValue(id, Value::error(kCircularError));
             c.dirty = false;
+        } else if (c.dirty && !ahead.empty() && ahead[i - levelBegin]) {
+            storeAhead(id, std::move(*ahead[i - levelBegin]));
+            c.dirty = false;
         } else if (c.dirty) {
             compute(id);
         }
     }
-    if (told)
-        progress_->progress(1.0);
+    clock.finish();
     followSpills();
+}
+
+// Formulas in order of height, highest first, each height in the order the
+// pass gave: every formula still comes after what it reads, the members of a
+// cycle stay together, and one height at a time can compute side by side.
+// The order is the same however many threads compute.
+void Engine::byHeight(std::vector<std::uint32_t>& sequence, std::vector<std::uint32_t>& cycleOf,
+                      std::vector<std::uint32_t>& heightOf)
+{
+    if (sequence.empty())
+        return;
+    const std::uint32_t top = *std::max_element(heightOf.begin(), heightOf.end());
+    if (top == 0)
+        return;
+    std::vector<std::size_t> start(std::size_t(top) + 2, 0);
+    for (const std::uint32_t h : heightOf)
+        ++start[std::size_t(top - h) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    std::vector<std::uint32_t> s(sequence.size()), c(sequence.size()), h(sequence.size());
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        const std::size_t to = start[std::size_t(top - heightOf[i])]++;
+        s[to] = sequence[i];
+        c[to] = cycleOf[i];
+        h[to] = heightOf[i];
+    }
+    sequence.swap(s);
+    cycleOf.swap(c);
+    heightOf.swap(h);
 }
 
 namespace {
@@ -352,6 +407,14 @@ void Engine::compute(std::uint32_t id)
 Value Engine::ensureComputed(std::uint32_t id)
 {
     FormulaCell& c = cells_[id];
+    if (computingSideBySide_) {
+        // Another thread may be computing it: nothing is written here.
+        if (c.dirty || c.computing) {
+            readTooEarly_ = true;
+            return Value();
+        }
+        return value(id);
+    }
     if (c.computing && iterating_)
         return value(id); // a formula of an iterated cycle reading itself
     if (c.computing || (c.dirty && computeDepth_ >= kMaxOnDemandDepth))

@@ -79,7 +79,7 @@ bool extend(RunningSums& sums, const std::shared_ptr<RunningSums::Run>& run, Eva
         return true;
     });
     run->extending = false;
-    if (!sums.holds(run.get()) || run->covered != before || run->errorAt >= 0)
+    if (!sums.holds(run.get()) || run->covered != before || run->errorAt >= 0 || Engine::readTooEarly())
         return false;
     double total = run->totals.empty() ? 0.0 : run->totals.back();
     for (const auto& [row, x] : numbers) {
@@ -103,6 +103,7 @@ std::optional<Value> Evaluator::runningSum(const RangeAddress& column)
 {
     if (column.col1 != column.col2 || column.rows() < RunningSums::kFrom)
         return std::nullopt;
+    const auto lock = engine_.lockCaches();
     RunningSums& sums = engine_.runningSums();
     const std::shared_ptr<RunningSums::Run> run = sums.find({column.sheet, column.row1, column.col1});
     if (!run || run->extending)

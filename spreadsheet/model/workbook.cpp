@@ -272,6 +272,8 @@ void Workbook::setRecalcProgress(Progress* progress, std::chrono::milliseconds i
     engine_->setProgress(progress, interval);
 }
 
+void Workbook::setRecalcThreads(int threads) { engine_->setThreads(threads); }
+
 Workbook::EditBatch::EditBatch(Workbook& wb) : wb_(wb)
 {
     if (wb_.batchDepth_++ == 0)

@@ -286,6 +286,9 @@ public:
     // Hears how far a long recalculation has got and may stop it; the
     // formulas it did not reach stay pending (Engine::setProgress).
     void setRecalcProgress(Progress* progress, std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+    // Threads that share a recalculation (Engine::setThreads): 0 is one per
+    // core, 1 the calling thread alone.
+    void setRecalcThreads(int threads);
 
     // Undo and redo of content edits, structure changes, renames and names;
     // the last 100 steps are kept. A new edit drops what could be redone.

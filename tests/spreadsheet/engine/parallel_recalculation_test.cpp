@@ -1,0 +1,68 @@
+// Recalculation on several threads gives what one thread gives: numbers,
+// texts and errors, lookups and running totals that share their caches, a
+// formula over a range as an array, volatile formulas and a cycle among
+// formulas that compute side by side, after loading, after an edit and
+// after a full recalculation. Run under ThreadSanitizer as well
+// (scripts/test).
+#include "formula/engine.h"
+#include "sheet_fixture.h"
+
+namespace sheet::test {
+namespace {
+
+constexpr int kRows = 6000; // more than one level needs to go side by side
+
+void fill(Workbook& wb)
+{
+    Workbook::EditBatch batch(wb);
+    for (int r = 0; r < kRows; ++r) {
+        const QString n = QString::number(r + 1);
+        if (r % 97 == 13)
+            wb.setCellInput({0, r, 0}, QStringLiteral("word"));
+        else
+            wb.setNumber({0, r, 0}, r * 0.37);
+        wb.setFormula({0, r, 1}, QStringLiteral("A%1*2+0.1").arg(n));
+        wb.setFormula({0, r, 2}, QStringLiteral("IF(MOD(ROW(),3)=0,\"t\"&B%1,B%1/7)").arg(n));
+        wb.setFormula({0, r, 3}, QStringLiteral("VLOOKUP(%1*0.37,$A$1:$B$%2,2,FALSE)").arg((r * 7) % kRows).arg(kRows));
+        wb.setFormula({0, r, 4}, QStringLiteral("SUM($B$1:B%1)").arg(n));
+        wb.setFormula({0, r, 5}, QStringLiteral("C%1+D%1").arg(n));
+        wb.setFormula({0, r, 6}, QStringLiteral("RAND()>2"));
+    }
+    wb.setCellInput(at("K1"), QStringLiteral("=A1:A3*10"));
+    wb.setFormula(at("L1"), u"L2+1");
+    wb.setFormula(at("L2"), u"L1*2");
+}
+
+void expectSame(const Workbook& one, const Workbook& many, const char* when)
+{
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < 12; ++c)
+            ASSERT_EQ(show(one.value({0, r, c})), show(many.value({0, r, c})))
+                << when << ": " << cellName(r, c).toStdString();
+}
+
+TEST(ParallelRecalculation, SeveralThreadsGiveWhatOneGives)
+{
+    Workbook one, many;
+    one.setRecalcThreads(1);
+    many.setRecalcThreads(4);
+    fill(one);
+    fill(many);
+    expectSame(one, many, "loaded");
+    EXPECT_EQ(show(many.value(at("L1"))), "#CYCLE!");
+    EXPECT_TRUE(many.value(at("F3")).isError()) << "a text plus a number";
+
+    for (Workbook* wb : {&one, &many}) {
+        wb->setNumber(at("A5"), 1234.5);
+        wb->setCellInput(at("A100"), QStringLiteral("other"));
+    }
+    expectSame(one, many, "edited");
+    EXPECT_EQ(show(many.value(at("D1"))), show(one.value(at("D1"))));
+
+    one.recalculateAll();
+    many.recalculateAll();
+    expectSame(one, many, "recalculated");
+}
+
+} // namespace
+} // namespace sheet::test
