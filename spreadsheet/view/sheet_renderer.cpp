@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "view/cell_display.h"
 #include "view/cell_format_painter.h"
+#include "view/text_layouts.h"
 
 #include <QFontMetrics>
 #include <QRegion>
@@ -284,6 +285,7 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
     const int pad = padding(options_.scale);
     const int c0 = l.cols.front().index;
     const int baseline = row.pos + (row.size - 1 - fm.height()) / 2 + fm.ascent();
+    const QString fontKey = sketch ? QString() : TextLayouts::fontKey(p, font_);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const int nextFilled = i + 1 < items.size() ? items[i + 1].col : INT_MAX;
@@ -307,10 +309,14 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
         const int inner = right - left - 2 * pad - 1;
         if (item.col < c0 && d.align != HAlign::Left)
             continue;
-        int width = sketch ? std::min(int(d.text.size()), 256) * charWidth : fm.horizontalAdvance(d.text);
+        // The text is measured and drawn from one layout, kept for the
+        // next paint.
+        const TextLayouts::Laid* laid = sketch ? nullptr : &TextLayouts::of(d.text, font_, fontKey);
+        int width = sketch ? std::min(int(d.text.size()), 256) * charWidth : laid->width;
         if (d.isNumber && width > inner) {
             d.text = fitNumber(d.number, fm, inner);
-            width = sketch ? std::min(width, inner) : fm.horizontalAdvance(d.text);
+            laid = sketch ? nullptr : &TextLayouts::of(d.text, font_, fontKey);
+            width = sketch ? std::min(width, inner) : laid->width;
         }
         int clipRight = right - 1;
         if (d.align == HAlign::Left && width > inner) {
@@ -340,11 +346,11 @@ void SheetRenderer::paintRow(QPainter& p, const GridLayout& l, const Span& row, 
         }
         p.setPen(d.color);
         if (x >= left && x + width <= clipRight) {
-            p.drawText(QPoint(x, baseline), d.text);
+            TextLayouts::draw(p, x, baseline, fm.ascent(), *laid);
         } else {
             p.save();
             p.setClipRect(QRect(left, row.pos, clipRight - left, row.size - 1), Qt::IntersectClip);
-            p.drawText(QPoint(x, baseline), d.text);
+            TextLayouts::draw(p, x, baseline, fm.ascent(), *laid);
             p.restore();
         }
     }
