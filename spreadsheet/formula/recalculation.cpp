@@ -217,8 +217,16 @@ void Engine::recalculate()
                 ++levelEnd;
             ahead.clear();
             if (!computeAhead(sequence, cycleOf, levelBegin, levelEnd, ahead, clock)) {
-                for (std::size_t rest = levelBegin; rest < sequence.size(); ++rest)
-                    enqueue(sequence[rest]);
+                // Stopped: what was computed is kept, the rest waits.
+                for (std::size_t rest = levelBegin; rest < sequence.size(); ++rest) {
+                    FormulaCell& c = cells_[sequence[rest]];
+                    if (rest < levelEnd && c.dirty && ahead[rest - levelBegin]) {
+                        storeAhead(sequence[rest], std::move(*ahead[rest - levelBegin]));
+                        c.dirty = false;
+                    } else {
+                        enqueue(sequence[rest]);
+                    }
+                }
                 return;
             }
         }

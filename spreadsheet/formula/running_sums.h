@@ -16,8 +16,8 @@
 // and a change of structure or a new recalculation drops them all.
 #pragma once
 
-#include "model/value.h"
 #include "model/address.h"
+#include "model/value.h"
 
 #include <memory>
 #include <vector>

@@ -3,15 +3,16 @@
 
 namespace sheet {
 
+// One hash lookup a text: the slot found or made holds the id plus one, so
+// a new slot (0) tells a new text.
 std::uint32_t StringPool::intern(const QString& text)
 {
-    const auto it = ids_.constFind(text);
-    if (it != ids_.cend())
-        return it.value();
-    const auto id = std::uint32_t(texts_.size());
-    texts_.push_back(text);
-    ids_.insert(text, id);
-    return id;
+    std::uint32_t& slot = ids_[text];
+    if (slot == 0) {
+        texts_.push_back(text);
+        slot = std::uint32_t(texts_.size());
+    }
+    return slot - 1;
 }
 
 void StringPool::clear()

@@ -20,7 +20,7 @@ public:
 
 private:
     std::vector<QString> texts_;
-    QHash<QString, std::uint32_t> ids_;
+    QHash<QString, std::uint32_t> ids_; // id + 1
 };
 
 } // namespace sheet

@@ -341,6 +341,10 @@ public:
 
         void setNumber(const CellAddress& at, double number);
         void setText(const CellAddress& at, const QString& text);
+        // A text a file names by number for many cells (xlsx shared
+        // strings): interned once, then set by its id.
+        std::uint32_t internText(const QString& text);
+        void setInternedText(const CellAddress& at, std::uint32_t id);
         void setBoolean(const CellAddress& at, bool b);
         void setErrorValue(const CellAddress& at, Error e);
         // As Workbook::setFormula, except that a formula the parser refuses

@@ -91,6 +91,13 @@ void Workbook::Loader::setText(const CellAddress& at, const QString& text)
     put(at, CellSlot::withId(CellKind::Text, wb_.strings_.intern(text)));
 }
 
+std::uint32_t Workbook::Loader::internText(const QString& text) { return wb_.strings_.intern(text); }
+
+void Workbook::Loader::setInternedText(const CellAddress& at, std::uint32_t id)
+{
+    put(at, CellSlot::withId(CellKind::Text, id));
+}
+
 void Workbook::Loader::setBoolean(const CellAddress& at, bool b)
 {
     put(at, CellSlot::withId(CellKind::Boolean, b ? 1 : 0));

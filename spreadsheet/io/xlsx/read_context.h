@@ -30,6 +30,10 @@ struct ReadContext
     Workbook& workbook;
     io::TransferObserver& observer;
     QStringList sharedStrings;
+    // Their ids in the workbook's pool, each interned when a cell first
+    // names it (kNotInterned before).
+    static constexpr std::uint32_t kNotInterned = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> sharedIds;
     QSet<QString> noted;
     // The workbook's style index per cellXfs entry of the file.
     std::vector<std::uint32_t> styleOfXf;

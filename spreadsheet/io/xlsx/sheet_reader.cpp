@@ -427,8 +427,14 @@ void SheetReader::setValue(const CellAddress& at, CellType type, QByteArrayView 
         if (r.ec != std::errc() || r.ptr != trimmed.data() + trimmed.size() || index < 0
             || index >= c_.sharedStrings.size())
             throw ReadFailure{QStringLiteral("a worksheet refers to a shared text that does not exist")};
-        if (!c_.sharedStrings[qsizetype(index)].isEmpty())
-            c_.loader->setText(at, c_.sharedStrings[qsizetype(index)]);
+        if (c_.sharedStrings[qsizetype(index)].isEmpty())
+            break;
+        if (c_.sharedIds.empty())
+            c_.sharedIds.assign(std::size_t(c_.sharedStrings.size()), ReadContext::kNotInterned);
+        std::uint32_t& id = c_.sharedIds[std::size_t(index)];
+        if (id == ReadContext::kNotInterned)
+            id = c_.loader->internText(c_.sharedStrings[qsizetype(index)]);
+        c_.loader->setInternedText(at, id);
         break;
     }
     case CellType::String:
