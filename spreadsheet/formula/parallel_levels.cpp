@@ -100,6 +100,7 @@ bool Engine::computeAhead(const std::vector<std::uint32_t>& sequence, const std:
     std::atomic<std::size_t> next{begin};
     std::atomic<bool> stop{false};
     bool cancelled = false;
+    std::size_t told = end; // results past what progress was told of are dropped on a stop
     auto work = [&](bool caller) {
         computingSideBySide_ = true;
         for (;;) {
@@ -121,6 +122,7 @@ bool Engine::computeAhead(const std::vector<std::uint32_t>& sequence, const std:
             }
             if (caller && !clock.check(double(std::min(end, from + kChunk)) / double(sequence.size()))) {
                 cancelled = true;
+                told = std::min(end, from + kChunk);
                 stop = true;
             }
         }
@@ -140,6 +142,10 @@ bool Engine::computeAhead(const std::vector<std::uint32_t>& sequence, const std:
         t.join();
     sideBySide_ = false;
     lookups_.setHoldAll(false);
+    // A stop keeps what it was told of, as a stop on one thread does, not
+    // what other threads ran on to.
+    for (std::size_t i = told; i < end; ++i)
+        ahead[i - begin].reset();
     return !cancelled;
 }
 
