@@ -135,7 +135,7 @@ std::vector<Member> buildTable()
         method(179, "ShowLineStyleDialog"),
         method(183, "BringObjectsToFront"),
         method(189, "ShowObjectNameDialog"),
-        method(190, "AddChartObject", "i2 r4 r4 r4 r4 &i4"),
+        built(method(190, "AddChartObject", "i2 r4 r4 r4 r4 &i4")),
         method(192, "ShowObjectOptionsDialog"),
         method(194, "SendObjectsToBack"),
         built(method(199, "ShowOpenDialog", "s h &s")),

@@ -23,6 +23,7 @@ SheetBookCore::SheetBookCore()
     installDatabaseMembers();
     installPageMembers();
     installBreakMembers();
+    installChartMembers();
 }
 
 SheetBookCore::~SheetBookCore() { book_->removeListener(listener_); }

@@ -8,6 +8,7 @@
 #include "dispatch/component.h"
 #include "io/workbook_format.h"
 #include "model/address.h"
+#include "model/objects.h"
 
 #include <QString>
 #include <QStringList>
@@ -116,6 +117,11 @@ public:
     // place of the old one; a view that keeps a reference learns of it here.
     void setWorkbookReplacedHandler(std::function<void(Workbook&)> handler) { replaced_ = std::move(handler); }
 
+    // A chart of the current selection on the active sheet at the anchor,
+    // as one undo step (the grid's chart drawing mode comes here); returns
+    // its id.
+    std::uint32_t addChartForSelection(const ObjectAnchor& anchor, int widthTwips, int heightTwips);
+
     const Workbook& workbook() const { return *book_; }
     Workbook& workbook() { return *book_; }
 
@@ -150,6 +156,7 @@ private:
     void changeActivePage(const std::function<void(PageSetup&)>& change);
     FormatDialogs& formatDialogs(const Member& m);
     void installDataMembers();
+    void installChartMembers();
     DataDialogs& dataDialogs(const Member& m);
     // The first range of the selection on the active sheet.
     RangeAddress firstSelectedRange() const;

@@ -47,6 +47,7 @@ QString ObjectLayer::kindName(ObjectKind kind)
 {
     switch (kind) {
     case ObjectKind::Picture: return QStringLiteral("Picture");
+    case ObjectKind::Chart: return QStringLiteral("Chart");
     }
     return QStringLiteral("Object");
 }

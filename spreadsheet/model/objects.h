@@ -34,6 +34,7 @@ namespace sheet {
 enum class ObjectKind : std::uint16_t
 {
     Picture = 1,
+    Chart = 9, // payload: a ChartSpec (model/chart.h)
 };
 
 struct ObjectAnchor

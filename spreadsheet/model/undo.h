@@ -73,6 +73,7 @@ struct UndoRecord
     std::vector<std::pair<CellAddress, CellSnapshot>> removed;
     std::vector<std::pair<CellAddress, FormulaPtr>> oldCodes;
     std::vector<std::pair<int, SheetSettings>> settings; // before the edit
+    std::vector<ObjectLayer> layersBefore;               // every sheet's, before the edit
     NameTable namesBefore;                               // Structure and Names
     NameTable namesAfter;                                // Names
 

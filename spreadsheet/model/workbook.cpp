@@ -10,6 +10,7 @@
 #include "model/undo.h"
 
 #include <QRegularExpression>
+#include <atomic>
 
 #include <cmath>
 
@@ -62,6 +63,7 @@ Workbook::~Workbook() = default;
 
 void Workbook::reset()
 {
+    changeSerial_ = nextChangeSerial();
     engine_->clear();
     sheets_.clear();
     sheets_.push_back(std::make_unique<Sheet>(QStringLiteral("Sheet1")));
@@ -296,8 +298,15 @@ Workbook::EditBatch::~EditBatch()
     wb_.recalculateIfDue();
 }
 
+std::uint64_t Workbook::nextChangeSerial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
 void Workbook::notify(const Change& change)
 {
+    changeSerial_ = nextChangeSerial();
     const auto listeners = listeners_; // a listener may remove itself
     for (const auto& [id, fn] : listeners)
         fn(change);

@@ -433,6 +433,10 @@ public:
 
     // Listeners are called after each change, in the order they were added.
     int addListener(std::function<void(const Change&)> listener);
+    // Changes with every change the listeners hear of (and with reset), and
+    // is never the same for two workbooks of one run: what is drawn from the
+    // cells, such as a chart's picture, is cached under it.
+    std::uint64_t changeSerial() const { return changeSerial_; }
     void removeListener(int id);
 
     // Number of formula cells, and bytes held by the cell stores and their
@@ -467,6 +471,9 @@ private:
     // Structure edits without checks or undo; returns what undo needs.
     UndoRecord doStructure(const StructureEdit& e, const QStringList& sheetNames);
     static void moveLines(Sheet& s, const StructureEdit& e);
+    // Objects follow a structure edit: anchors on the edited sheet, and the
+    // source ranges of charts on every sheet.
+    void moveObjects(const StructureEdit& e);
     void removeCells(int sheet, int row1, int col1, int row2, int col2, UndoRecord& rec);
     void structureChanged(UndoRecord rec);
     void resize(int sheet, bool rows, int first, int last, int value, bool hidden = false);
@@ -480,6 +487,7 @@ private:
     void afterEdit(const RangeAddress& range);
     void recalculateIfDue();
     void notify(const Change& change);
+    static std::uint64_t nextChangeSerial();
 
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UndoStack> undo_;
@@ -501,6 +509,7 @@ private:
     StyleTable styles_;
     bool modified_ = false;
     std::vector<std::pair<int, std::function<void(const Change&)>>> listeners_;
+    std::uint64_t changeSerial_ = 0;
     int nextListenerId_ = 1;
 };
 

@@ -97,6 +97,8 @@ UndoRecord Workbook::doStructure(const StructureEdit& e, const QStringList& shee
     rec.kind = UndoRecord::Kind::Structure;
     rec.edit = e;
     rec.namesBefore = engine_->names();
+    for (const auto& sheet : sheets_)
+        rec.layersBefore.push_back(sheet->objects_);
     switch (e.kind) {
     case K::InsertRows:
     case K::InsertColumns: {
@@ -153,6 +155,7 @@ UndoRecord Workbook::doStructure(const StructureEdit& e, const QStringList& shee
         break;
     }
     }
+    moveObjects(e);
     return rec;
 }
 

@@ -71,6 +71,12 @@ void Workbook::revert(const UndoRecord& rec)
             engine_->replaceCode(id, code);
     }
     engine_->restoreNames(rec.namesBefore);
+    // Anchors moved to the edge of deleted cells and chart sources that
+    // lost their cells come back as they were.
+    if (rec.layersBefore.size() == sheets_.size()) {
+        for (std::size_t i = 0; i < sheets_.size(); ++i)
+            sheets_[i]->objects_ = rec.layersBefore[i];
+    }
 }
 
 void Workbook::reapply(const UndoRecord& rec)

@@ -1,6 +1,7 @@
 // Painting of headings, grid lines, cells and the selection.
 #include "view/sheet_renderer.h"
 
+#include "view/chart_painter.h"
 #include "view/svg_picture.h"
 
 #include "platform/fonts.h"
@@ -178,7 +179,10 @@ void SheetRenderer::paintObjects(QPainter& p, const GridLayout& l, std::uint32_t
         const QRect r = objectRect(l, o);
         if (!r.intersects(l.cells))
             continue;
-        paintObjectContent(p, o, QRectF(r));
+        if (o.kind == ObjectKind::Chart)
+            paintChartObject(p, o, QRectF(r), &book_);
+        else
+            paintObjectContent(p, o, QRectF(r));
         if (o.id != selected)
             continue;
         p.save();

@@ -1,0 +1,25 @@
+// The plots inside a chart's frame: the axis charts (column, bar, line,
+// area, scatter) with their scales, grid lines and zero line, and the pie.
+#pragma once
+
+#include "model/chart.h"
+#include "model/chart_data.h"
+
+#include <QFont>
+#include <QRectF>
+
+class QPainter;
+
+namespace sheet::view {
+
+struct PlotStyle
+{
+    double zoom = 1;
+    QFont font; // axis labels and legend
+};
+
+void paintAxisChart(QPainter& p, const ChartSpec& spec, const ChartData& data, const QRectF& area,
+                    const PlotStyle& style);
+void paintPie(QPainter& p, const ChartData& data, const QRectF& area, const PlotStyle& style);
+
+} // namespace sheet::view

@@ -1,0 +1,141 @@
+// Charts as pictures: each type drawn small and compared with a reference
+// picture kept beside the test, at a lower resolution and with a tolerance
+// so that font hinting does not decide; and a cached picture that follows
+// its cells. Set CHART_WRITE_FIXTURES=1 to write the references anew (and
+// look at them before keeping them).
+#include "model/chart_insert.h"
+#include "model/workbook.h"
+#include "view/chart_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+namespace sheet::view {
+namespace {
+
+constexpr int kWidth = 240, kHeight = 160;
+
+void fillTable(Workbook& wb)
+{
+    Workbook::EditBatch batch(wb);
+    const char* rows[][3] = {
+        {"", "North", "South"}, {"Jan", "12", "-4"}, {"Feb", "18", "6"}, {"Mar", "9", "11"}, {"Apr", "22", "15"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (*rows[r][c])
+                wb.setCellInput({0, r, c}, QString::fromLatin1(rows[r][c]));
+}
+
+SheetObject chartObject(Workbook& wb, ChartType type)
+{
+    const std::uint32_t id = insertChart(wb, 0, {0, 0, 0, 4, 2}, {0, 5, 0, 0}, kWidth * 15, kHeight * 15, type);
+    return *wb.sheet(0).objects().find(id);
+}
+
+QImage draw(const Workbook& wb, const SheetObject& o, QSize size = {kWidth, kHeight})
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintChartObject(p, o, QRectF(QPointF(0, 0), QSizeF(size)), &wb);
+    return image;
+}
+
+// The share of cells of a coarse grid whose average colours differ by more
+// than a little.
+double difference(const QImage& a, const QImage& b)
+{
+    const QSize coarse(kWidth / 4, kHeight / 4);
+    const QImage x = a.scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage y = b.scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int off = 0;
+    for (int r = 0; r < coarse.height(); ++r) {
+        for (int c = 0; c < coarse.width(); ++c) {
+            const QColor p = x.pixelColor(c, r), q = y.pixelColor(c, r);
+            const int d = std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+            off += d > 60;
+        }
+    }
+    return double(off) / (coarse.width() * coarse.height());
+}
+
+class ChartPicture : public ::testing::TestWithParam<ChartType>
+{};
+
+TEST_P(ChartPicture, LooksLikeItsReference)
+{
+    Workbook wb;
+    fillTable(wb);
+    const QImage image = draw(wb, chartObject(wb, GetParam()));
+    const QString path = QStringLiteral(CHART_FIXTURES "/%1_chart.png").arg(chartTypeName(GetParam()));
+    if (qEnvironmentVariableIntValue("CHART_WRITE_FIXTURES") == 1)
+        image.save(path);
+    const QImage reference(path);
+    ASSERT_FALSE(reference.isNull()) << path.toStdString();
+    EXPECT_LT(difference(image, reference.convertToFormat(QImage::Format_ARGB32)), 0.04) << path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ChartPicture,
+                         ::testing::Values(ChartType::Column, ChartType::Bar, ChartType::Line, ChartType::Area,
+                                           ChartType::Pie, ChartType::Scatter),
+                         [](const auto& info) { return chartTypeName(info.param).toStdString(); });
+
+TEST(ChartPicture, TypesDrawApart)
+{
+    // The references could all be blank frames and still match themselves.
+    Workbook wb;
+    fillTable(wb);
+    const QImage column = draw(wb, chartObject(wb, ChartType::Column));
+    const QImage pie = draw(wb, chartObject(wb, ChartType::Pie));
+    const QImage empty = [&] {
+        Workbook none;
+        return draw(none, chartObject(none, ChartType::Column));
+    }();
+    EXPECT_GT(difference(column, pie), 0.1);
+    EXPECT_GT(difference(column, empty), 0.1);
+}
+
+TEST(ChartPicture, RedrawsWhenItsCellsChange)
+{
+    Workbook wb;
+    fillTable(wb);
+    const SheetObject o = chartObject(wb, ChartType::Column);
+    const QImage before = draw(wb, o);
+    EXPECT_EQ(draw(wb, o), before); // from the cache, the same
+    wb.setNumber({0, 4, 1}, -30);
+    const QImage after = draw(wb, o);
+    EXPECT_GT(difference(before, after), 0.02);
+    // Undo brings the first picture back.
+    wb.undo();
+    EXPECT_LT(difference(draw(wb, o), before), 0.001);
+}
+
+TEST(ChartPicture, ZoomedAndVectorDrawingsShowTheSameChart)
+{
+    Workbook wb;
+    fillTable(wb);
+    const SheetObject o = chartObject(wb, ChartType::Line);
+    const QImage normal = draw(wb, o);
+    const QImage twice = draw(wb, o, {2 * kWidth, 2 * kHeight});
+    EXPECT_LT(difference(normal, twice), 0.06);
+    // A vector device (a printer, a recorded picture) gets the chart drawn
+    // afresh rather than the cached bitmap; replayed, it is the same chart.
+    QPicture recorded;
+    {
+        QPainter p(&recorded);
+        paintChartObject(p, o, QRectF(0, 0, kWidth, kHeight), &wb);
+    }
+    QImage replayed(kWidth, kHeight, QImage::Format_ARGB32);
+    replayed.fill(Qt::white);
+    {
+        QPainter p(&replayed);
+        recorded.play(&p);
+    }
+    EXPECT_LT(difference(normal, replayed), 0.02);
+}
+
+} // namespace
+} // namespace sheet::view
