@@ -97,6 +97,14 @@ ChartData chartData(const Workbook& book, const ChartSpec& chart)
     const int points = std::min(g.length() - first, kMaxChartPoints);
     const int firstLine = cats ? 1 : 0;
     const int lines = std::min(g.lines() - firstLine, kMaxChartSeries);
+    if (points <= 0 || lines <= 0)
+        return d;
+    const auto cellsOf = [&](int line) {
+        const CellAddress a = g.at(line, first), b = g.at(line, first + points - 1);
+        return RangeAddress::normalised(r.sheet, a.row, a.col, b.row, b.col);
+    };
+    d.categoriesFromCells = cats;
+    d.categoryCells = cellsOf(0);
     NumberFormatCache formats;
     d.categories.reserve(points);
     for (int j = 0; j < points; ++j) {
@@ -113,7 +121,10 @@ ChartData chartData(const Workbook& book, const ChartSpec& chart)
     for (int i = 0; i < lines; ++i) {
         ChartSeries s;
         const int line = firstLine + i;
-        s.name = names ? labelText(book, g.at(line, 0), formats) : QString();
+        s.cells = cellsOf(line);
+        s.nameFromCell = names;
+        s.nameCell = g.at(line, 0);
+        s.name = names ? labelText(book, s.nameCell, formats) : QString();
         if (s.name.isEmpty())
             s.name = QStringLiteral("Series %1").arg(i + 1);
         s.values.resize(std::size_t(points));

@@ -20,6 +20,9 @@ struct ChartSeries
 {
     QString name;
     std::vector<double> values; // NaN where a cell holds no number
+    RangeAddress cells;         // where the values come from
+    bool nameFromCell = false;  // the name is nameCell's text
+    CellAddress nameCell;
 };
 
 struct ChartData
@@ -30,7 +33,9 @@ struct ChartData
     bool seriesInRows = false;
     bool labelRow = false; // the first row of the source holds labels
     bool labelCol = false;
-    QString valueFormat; // the number format of the first value, for the value axis
+    QString valueFormat;              // the number format of the first value, for the value axis
+    bool categoriesFromCells = false; // the labels (a scatter chart's x) are categoryCells'
+    RangeAddress categoryCells;
     int points() const { return int(categories.size()); }
 };
 
