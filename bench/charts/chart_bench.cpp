@@ -40,8 +40,7 @@ void makeSheet(Workbook& book)
     }
     for (int i = 0; i < kCharts; ++i) {
         const ObjectAnchor at{2 + (i / 4) * 14, 22 + (i % 4) * 7, 0, 0};
-        insertChart(book, 0, {0, 0, i, kPoints, i}, at, 7 * kDefaultColumnWidth, 13 * kDefaultRowHeight,
-                    kTypes[i % 4]);
+        insertChart(book, 0, {0, 0, i, kPoints, i}, at, 7 * kDefaultColumnWidth, 13 * kDefaultRowHeight, kTypes[i % 4]);
     }
 }
 

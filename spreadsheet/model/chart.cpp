@@ -3,6 +3,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <iterator>
 
 namespace sheet {
 
@@ -47,6 +49,13 @@ bool moveSpan(int& first, int& last, int at, int count, int limit)
 }
 
 } // namespace
+
+std::uint32_t chartColorRgb(int index)
+{
+    static const std::uint32_t palette[] = {0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd,
+                                            0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
+    return palette[std::size_t(std::max(index, 0)) % std::size(palette)];
+}
 
 QString chartTypeName(ChartType type) { return QString::fromLatin1(kTypeNames[int(type)]); }
 

@@ -68,6 +68,10 @@ QByteArray encodeChart(const ChartSpec& chart);
 // Nothing when the payload is no chart this version can read.
 std::optional<ChartSpec> decodeChart(const QByteArray& payload);
 
+// The colour of series (or pie slice) index as 0xRRGGBB: the same on
+// screen and in the files written for other programs.
+std::uint32_t chartColorRgb(int index);
+
 // The names files and dialogs use for the types ("column", "pie").
 QString chartTypeName(ChartType type);
 std::optional<ChartType> chartTypeFromName(QStringView name);

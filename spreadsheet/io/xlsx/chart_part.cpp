@@ -63,6 +63,43 @@ void numRef(QByteArray& out, const Workbook& wb, const RangeAddress& r, const st
     out += "</c:numCache></c:numRef>";
 }
 
+QByteArray fill(int index)
+{
+    return "<a:solidFill><a:srgbClr val=\""
+           + QByteArray::number(chartColorRgb(index), 16).rightJustified(6, '0').toUpper() + "\"/></a:solidFill>";
+}
+
+// The look of series k, written out because a reader would otherwise take
+// its colours from a theme the package does not have.
+void writeLook(QByteArray& out, const ChartSpec& spec, const ChartData& d, int k)
+{
+    switch (spec.type) {
+    case ChartType::Column:
+    case ChartType::Bar:
+    case ChartType::Area: out += "<c:spPr>" + fill(k) + "</c:spPr>"; break;
+    case ChartType::Line:
+        out += "<c:spPr><a:ln w=\"28575\" cap=\"rnd\">" + fill(k) + "<a:round/></a:ln></c:spPr>";
+        if (d.points() > 40)
+            out += "<c:marker><c:symbol val=\"none\"/></c:marker>";
+        else
+            out += "<c:marker><c:symbol val=\"circle\"/><c:size val=\"5\"/><c:spPr>" + fill(k) + "<a:ln>" + fill(k)
+                   + "</a:ln></c:spPr></c:marker>";
+        break;
+    case ChartType::Scatter:
+        // Points without lines between them, as they are drawn here.
+        out += "<c:spPr><a:ln w=\"28575\"><a:noFill/></a:ln></c:spPr><c:marker><c:symbol val=\"circle\"/>"
+               "<c:size val=\"5\"/><c:spPr>"
+               + fill(k) + "<a:ln>" + fill(k) + "</a:ln></c:spPr></c:marker>";
+        break;
+    case ChartType::Pie:
+        for (int i = 0; i < std::min(d.points(), 255); ++i) {
+            out += "<c:dPt><c:idx val=\"" + QByteArray::number(i) + "\"/><c:bubble3D val=\"0\"/><c:spPr>" + fill(i)
+                   + "<a:ln><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></a:ln></c:spPr></c:dPt>";
+        }
+        break;
+    }
+}
+
 void writeSeries(QByteArray& out, const Workbook& wb, const ChartSpec& spec, const ChartData& d, std::size_t k)
 {
     const ChartSeries& s = d.series[k];
@@ -76,12 +113,9 @@ void writeSeries(QByteArray& out, const Workbook& wb, const ChartSpec& spec, con
         appendText(out, "<c:tx><c:v>", s.name, "</c:v></c:tx>");
     }
     const bool scatter = spec.type == ChartType::Scatter;
-    if (scatter) // points without lines between them, as they are drawn here
-        out += "<c:spPr><a:ln w=\"28575\"><a:noFill/></a:ln></c:spPr>";
+    writeLook(out, spec, d, int(k));
     if (spec.type == ChartType::Column || spec.type == ChartType::Bar)
         element(out, "invertIfNegative", "0");
-    if (scatter)
-        out += "<c:marker><c:symbol val=\"circle\"/><c:size val=\"5\"/></c:marker>";
     if (d.categoriesFromCells) {
         out += scatter ? "<c:xVal>" : "<c:cat>";
         if (scatter)

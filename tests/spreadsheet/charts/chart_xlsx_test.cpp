@@ -2,23 +2,26 @@
 // LibreOffice writes read as the chart it shows, and charts this program
 // cannot keep refused with a reason.
 #include "io/xlsx/chart_part.h"
+#include "io/xlsx/package.h"
 #include "model/chart_data.h"
 #include "model/workbook.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <map>
 
 namespace sheet::xlsx {
 namespace {
 
-void fillTable(Workbook& wb, int sheet)
+// The table with its top-left corner at row and column at.
+void fillTable(Workbook& wb, int sheet, int at = 1)
 {
     const char* rows[][3] = {{"", "North", "South"}, {"Jan", "12", "-4"}, {"Feb", "18", "6"}, {"Mar", "9", "11"}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
             if (*rows[r][c])
-                wb.setCellInput({sheet, r + 1, c + 1}, QString::fromLatin1(rows[r][c]));
+                wb.setCellInput({sheet, r + at, c + at}, QString::fromLatin1(rows[r][c]));
 }
 
 void expectSameData(const ChartData& a, const ChartData& b)
@@ -113,6 +116,41 @@ TEST(ChartPart, RefusesWhatItCannotKeep)
         EXPECT_FALSE(readChartPart(c.xml, wb, &error).has_value()) << c.xml.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// libreoffice_charts.xlsx: a sheet of this program's charts, one of each
+// type over Sheet1!A1:C4, opened in LibreOffice Calc, saved as ODS and
+// saved again from that as xlsx, so that every chart part is LibreOffice's.
+TEST(ChartPart, ReadsTheChartsLibreOfficeWrites)
+{
+    QFile file(QStringLiteral(CHART_FIXTURES "/libreoffice_charts.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll(); // the package reads from it as it goes
+    Package package;
+    ASSERT_EQ(package.open(bytes), QString());
+    Workbook wb;
+    fillTable(wb, 0, 0);
+    std::map<ChartType, ChartSpec> found;
+    for (int i = 1; i <= 6; ++i) {
+        QString error;
+        const QByteArray xml = package.read(QStringLiteral("xl/charts/chart%1.xml").arg(i), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const std::optional<ChartSpec> chart = readChartPart(xml, wb, &error);
+        ASSERT_TRUE(chart.has_value()) << i << ": " << error.toStdString();
+        found[chart->type] = *chart;
+    }
+    ASSERT_EQ(found.size(), 6u);
+    for (const auto& [type, chart] : found) {
+        SCOPED_TRACE(chartTypeName(type).toStdString());
+        EXPECT_EQ(chart.title, QStringLiteral("Weather"));
+        EXPECT_TRUE(chart.legend);
+        const RangeAddress whole{0, 0, 0, 3, 2}, firstSeries{0, 0, 0, 3, 1};
+        EXPECT_EQ(chart.source, type == ChartType::Pie ? firstSeries : whole);
+        const ChartData d = chartData(wb, chart);
+        ASSERT_FALSE(d.series.empty());
+        EXPECT_EQ(d.series[0].name, QStringLiteral("North"));
+        EXPECT_EQ(d.series[0].values, (std::vector<double>{12, 18, 9}));
     }
 }
 
