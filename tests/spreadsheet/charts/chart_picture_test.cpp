@@ -5,13 +5,18 @@
 // look at them before keeping them).
 #include "model/chart_insert.h"
 #include "model/workbook.h"
+#include "view/cell_area.h"
 #include "view/chart_painter.h"
+#include "view/grid_view.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QRegion>
 
 namespace sheet::view {
 namespace {
@@ -135,6 +140,40 @@ TEST(ChartPicture, ZoomedAndVectorDrawingsShowTheSameChart)
         recorded.play(&p);
     }
     EXPECT_LT(difference(normal, replayed), 0.02);
+}
+
+// What the cell area was asked to paint.
+struct PaintedRegion : QObject
+{
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST(ChartPicture, TheGridRepaintsAChartWhenItsCellsChange)
+{
+    Workbook wb;
+    fillTable(wb);
+    chartObject(wb, ChartType::Column); // over columns F to K, beside its data
+    GridView grid(wb);
+    grid.resize(900, 400);
+    grid.show();
+    QApplication::processEvents();
+    const QRect chartArea = grid.cellArea()->cellRect(1, 6).united(grid.cellArea()->cellRect(8, 10));
+    const QImage before = grid.cellArea()->grab(chartArea).toImage();
+    PaintedRegion painted;
+    grid.cellArea()->installEventFilter(&painted);
+    // A cell outside the chart's rectangle feeds it: the chart is repainted
+    // too, and shows the new value.
+    wb.setNumber({0, 4, 1}, 60);
+    QApplication::processEvents();
+    grid.cellArea()->removeEventFilter(&painted);
+    EXPECT_TRUE(painted.region.contains(chartArea));
+    EXPECT_NE(grid.cellArea()->grab(chartArea).toImage(), before);
 }
 
 } // namespace
