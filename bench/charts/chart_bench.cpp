@@ -52,14 +52,16 @@ void ScrollPastCharts(benchmark::State& state)
     makeSheet(book);
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const view::RenderOptions options;
-    int step = 0;
-    for (auto _ : state) {
-        const int top = step < 40 ? step : 80 - step;
-        step = (step + 1) % 80;
+    const auto frame = [&](int top) {
         QPainter p(&image);
         const view::SheetRenderer renderer(book, 0, options);
         renderer.paint(p, renderer.viewLayout(image.size(), top, 20));
-        p.end();
+    };
+    frame(0); // the charts' pictures are made once, as when the sheet is first shown
+    int step = 0;
+    for (auto _ : state) {
+        frame(step < 40 ? step : 80 - step);
+        step = (step + 1) % 80;
         benchmark::DoNotOptimize(image.bits());
     }
 }
