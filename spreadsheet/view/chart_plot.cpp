@@ -11,7 +11,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <unordered_set>
 
 namespace sheet::view {
 
@@ -153,6 +156,53 @@ void paintCategoryLabels(QPainter& p, const ChartData& d, const Layout& l, bool 
     }
 }
 
+// Of the points of a line that fall into one pixel column, the first, the
+// lowest, the highest and the last, in their order: a series of many more
+// points than pixels draws as the same line from a few points per column.
+QPolygonF thinned(const QPolygonF& run)
+{
+    if (run.size() < 8)
+        return run;
+    QPolygonF out;
+    out.reserve(std::min<qsizetype>(run.size(), 4096));
+    for (qsizetype i = 0; i < run.size();) {
+        const double column = std::floor(run[i].x());
+        qsizetype j = i, lo = i, hi = i;
+        for (; j < run.size() && std::floor(run[j].x()) == column; ++j) {
+            if (run[j].y() < run[lo].y())
+                lo = j;
+            if (run[j].y() > run[hi].y())
+                hi = j;
+        }
+        qsizetype keep[] = {i, lo, hi, j - 1};
+        std::sort(std::begin(keep), std::end(keep));
+        for (int k = 0; k < 4; ++k) {
+            if (k == 0 || keep[k] != keep[k - 1])
+                out.append(run[keep[k]]);
+        }
+        i = j;
+    }
+    return out;
+}
+
+// Columns thinner than a pixel that share one pixel column draw as one
+// rectangle spanning them all.
+void mergeThin(std::vector<QRectF>& bars, bool horizontal)
+{
+    std::vector<QRectF> merged;
+    merged.reserve(bars.size());
+    double lastKey = NAN;
+    for (const QRectF& r : bars) {
+        const double key = std::floor(horizontal ? r.top() : r.left());
+        if (!merged.empty() && key == lastKey)
+            merged.back() = merged.back().united(r);
+        else
+            merged.push_back(r);
+        lastKey = key;
+    }
+    bars.swap(merged);
+}
+
 void paintColumns(QPainter& p, const ChartData& d, const Layout& l, bool horizontal)
 {
     const int series = int(d.series.size());
@@ -177,6 +227,8 @@ void paintColumns(QPainter& p, const ChartData& d, const Layout& l, bool horizon
                 bars.emplace_back(QPointF(x, std::min(base, at)), QPointF(x + width, std::max(base, at)));
             }
         }
+        if (width < 1)
+            mergeThin(bars, horizontal);
         p.setBrush(chartColor(k));
         p.drawRects(bars.data(), int(bars.size()));
     }
@@ -195,11 +247,12 @@ void paintLines(QPainter& p, const ChartData& d, const Layout& l, const PlotStyl
     for (std::size_t k = 0; k < d.series.size(); ++k) {
         const std::vector<double>& values = d.series[k].values;
         QPolygonF run, points;
+        std::unordered_set<quint64> seen;
         const QColor color = chartColor(int(k));
         p.setPen(QPen(color, 2 * style.zoom, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const auto flush = [&] {
             if (!scatter && run.size() > 1)
-                p.drawPolyline(run);
+                p.drawPolyline(thinned(run));
             run.clear();
         };
         for (int i = 0; i < d.points(); ++i) {
@@ -210,7 +263,11 @@ void paintLines(QPainter& p, const ChartData& d, const Layout& l, const PlotStyl
             }
             const QPointF at(pointX(d, l, scatter, i), l.value(v));
             run.append(at);
-            if (markers)
+            // Markers drawn over one another on the same half pixel show
+            // as one.
+            if (markers
+                && (!scatter
+                    || seen.insert(quint64(std::lround(at.x() * 2)) << 32 | quint32(std::lround(at.y() * 2))).second))
                 points.append(at);
         }
         flush();
@@ -233,6 +290,7 @@ void paintAreas(QPainter& p, const ChartData& d, const Layout& l, const PlotStyl
             shape.append(QPointF(pointX(d, l, false, i), l.value(std::isfinite(v) ? v : 0.0)));
         }
         shape.append(QPointF(pointX(d, l, false, d.points() - 1), base));
+        shape = thinned(shape);
         QColor fill = chartColor(int(k));
         p.setPen(QPen(fill.darker(120), std::max(1.0, style.zoom)));
         fill.setAlpha(190);

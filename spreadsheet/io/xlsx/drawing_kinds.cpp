@@ -1,6 +1,7 @@
 // The table of drawing kinds. A new kind adds its header and its row here.
 #include "io/xlsx/drawing_kinds.h"
 
+#include "io/xlsx/drawing_chart.h"
 #include "io/xlsx/drawing_picture.h"
 
 namespace sheet::xlsx {
@@ -9,6 +10,7 @@ std::span<const DrawingKind* const> drawingKinds()
 {
     static const DrawingKind* const kinds[] = {
         &kPictureDrawing,
+        &kChartDrawing,
     };
     return kinds;
 }
