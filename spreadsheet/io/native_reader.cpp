@@ -293,9 +293,8 @@ Value readValue(ByteReader& in)
 class RunReader
 {
 public:
-    RunReader(ByteReader& in, Workbook& wb, Workbook::Loader& loader, ReadBudget& budget, int sheet,
-              const QString& section)
-        : in_(in), wb_(wb), loader_(loader), budget_(budget), sheet_(sheet), section_(section)
+    RunReader(ByteReader& in, Workbook::Loader& loader, ReadBudget& budget, int sheet, const QString& section)
+        : in_(in), loader_(loader), budget_(budget), sheet_(sheet), section_(section)
     {
     }
 
@@ -384,7 +383,6 @@ public:
 
 private:
     ByteReader& in_;
-    Workbook& wb_;
     Workbook::Loader& loader_;
     ReadBudget& budget_;
     bool cut_ = false;
@@ -406,7 +404,7 @@ void readCells(QByteArrayView payload, Workbook& wb, Workbook::Loader& loader, i
     ByteReader in(payload);
     sheetIndexOf(in);
     const QString section = QStringLiteral("cells of sheet \"%1\"").arg(wb.sheet(index).name());
-    RunReader runs(in, wb, loader, state.budget, index, section);
+    RunReader runs(in, loader, state.budget, index, section);
     while (runs.next()) {
     }
     check(in, section);
