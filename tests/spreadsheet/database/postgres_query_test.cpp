@@ -2,14 +2,13 @@
 // this program starts: the shared table of cases, and the failures only a
 // server shows (a wrong password, a login asked for, a server that is down).
 #include "case_name.h"
-#include "fake_dialogs.h"
 #include "postgres_server.h"
 #include "query_cases.h"
 
 namespace sheet::database::test {
 namespace {
 
-class PostgresTest : public ::testing::Test
+class PostgresTest : public QueryTest
 {
 protected:
     static void SetUpTestSuite()
@@ -29,38 +28,16 @@ protected:
     {
         if (!postgres().server().running())
             GTEST_SKIP() << "the PostgreSQL server did not start: " << postgres().failure().toStdString();
-        link.setDialogs(&dialogs);
         QString cs = postgres().server().connection();
         ASSERT_EQ(link.connect(cs, false), Outcome::Done);
         EXPECT_FALSE(cs.contains(postgres().server().password));
     }
-
-    DatabaseLink::QueryReport run(const QString& sql)
-    {
-        QString text = sql;
-        return link.query(text, book, 0, 0, {});
-    }
-
-    FakeDialogs dialogs;
-    DatabaseLink link;
-    Workbook book;
 };
 
-class PostgresCases : public PostgresTest, public ::testing::WithParamInterface<QueryCase>
+class PostgresCases : public PostgresTest, public QueryCases
 {};
 
-TEST_P(PostgresCases, LandInTheSheetTyped)
-{
-    const QueryCase& c = GetParam();
-    const auto report = run(QString::fromUtf8(c.sql));
-    EXPECT_EQ(report.outcome, Outcome::Done);
-    QStringList expected;
-    for (const char* row : c.rows)
-        expected << QString::fromUtf8(row);
-    const int columns = int(expected.front().count(u'|')) + 1;
-    EXPECT_EQ(renderRows(book, int(expected.size()) + 1, columns),
-              expected + QStringList{QStringList(columns, "-").join(u'|')});
-}
+TEST_P(PostgresCases, LandInTheSheetTyped) { expectLanded(run(QString::fromUtf8(GetParam().sql)), book); }
 
 INSTANTIATE_TEST_SUITE_P(Queries, PostgresCases, ::testing::ValuesIn(queryCases()),
                          [](const auto& info) { return velmora::test::caseName(info.index, info.param.name); });

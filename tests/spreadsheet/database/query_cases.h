@@ -7,6 +7,7 @@
 #include "database/database_link.h"
 #include "model/cell_formatting.h"
 #include "model/workbook.h"
+#include "fake_dialogs.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -102,5 +103,42 @@ inline const std::vector<QueryCase>& queryCases()
     };
     return cases;
 }
+
+// A link that puts what it fetches into a workbook of its own, asking the
+// test's dialogs; each database's fixture connects it.
+class QueryTest : public ::testing::Test
+{
+protected:
+    QueryTest() { link.setDialogs(&dialogs); }
+
+    DatabaseLink::QueryReport run(const QString& sql, int row = 0, int col = 0)
+    {
+        QString text = sql;
+        return link.query(text, book, row, col, {});
+    }
+
+    FakeDialogs dialogs;
+    DatabaseLink link;
+    Workbook book;
+};
+
+// A case of the table run on the fixture's connection: its rows land from
+// the top left, and the row below them stays empty.
+class QueryCases : public ::testing::WithParamInterface<QueryCase>
+{
+protected:
+    static void expectLanded(const DatabaseLink::QueryReport& report, const Workbook& book)
+    {
+        const QueryCase& c = GetParam();
+        EXPECT_EQ(report.outcome, Outcome::Done);
+        EXPECT_TRUE(report.returnedRows);
+        QStringList expected;
+        for (const char* row : c.rows)
+            expected << QString::fromUtf8(row);
+        const int columns = int(expected.front().count(u'|')) + 1;
+        EXPECT_EQ(renderRows(book, int(expected.size()) + 1, columns),
+                  expected + QStringList{QStringList(columns, "-").join(u'|')});
+    }
+};
 
 } // namespace sheet::database::test

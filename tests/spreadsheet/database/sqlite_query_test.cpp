@@ -2,7 +2,6 @@
 // tests make: the shared table of cases, and what only a file database
 // shows (a missing file, a result too wide or too long to keep in one piece).
 #include "case_name.h"
-#include "fake_dialogs.h"
 #include "odbc_fixture.h"
 #include "query_cases.h"
 
@@ -11,7 +10,7 @@
 namespace sheet::database::test {
 namespace {
 
-class SqliteTest : public ::testing::Test
+class SqliteTest : public QueryTest
 {
 protected:
     void SetUp() override
@@ -20,40 +19,18 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("data.sqlite"));
         makeSqlite(path, kindsTable("REAL", "BIT", "BLOB", "x'000102'", "1"));
-        link.setDialogs(&dialogs);
         QString cs = sqliteFileConnection(path, driverNames()).value();
         ASSERT_EQ(link.connect(cs, false), Outcome::Done);
     }
 
-    DatabaseLink::QueryReport run(const QString& sql, int row = 0, int col = 0)
-    {
-        QString text = sql;
-        return link.query(text, book, row, col, {});
-    }
-
     QTemporaryDir dir;
     QString path;
-    FakeDialogs dialogs;
-    DatabaseLink link;
-    Workbook book;
 };
 
-class SqliteCases : public SqliteTest, public ::testing::WithParamInterface<QueryCase>
+class SqliteCases : public SqliteTest, public QueryCases
 {};
 
-TEST_P(SqliteCases, LandInTheSheetTyped)
-{
-    const QueryCase& c = GetParam();
-    const auto report = run(QString::fromUtf8(c.sql));
-    EXPECT_EQ(report.outcome, Outcome::Done);
-    EXPECT_TRUE(report.returnedRows);
-    QStringList expected;
-    for (const char* row : c.rows)
-        expected << QString::fromUtf8(row);
-    const int columns = int(expected.front().count(u'|')) + 1;
-    EXPECT_EQ(renderRows(book, int(expected.size()) + 1, columns),
-              expected + QStringList{QStringList(columns, "-").join(u'|')});
-}
+TEST_P(SqliteCases, LandInTheSheetTyped) { expectLanded(run(QString::fromUtf8(GetParam().sql)), book); }
 
 INSTANTIATE_TEST_SUITE_P(Queries, SqliteCases, ::testing::ValuesIn(queryCases()),
                          [](const auto& info) { return velmora::test::caseName(info.index, info.param.name); });
