@@ -252,7 +252,7 @@ TEST_F(PrintPdfTest, PicturesPrintWhereTheyLieAtTheirSize)
         print();
         ASSERT_EQ(testing_pdf::pdfPageCount(pdf), 2) << "the used range reaches as far as the picture";
         std::vector<QRect> boxes;
-        for (const QString page : {QStringLiteral("1"), QStringLiteral("2")}) {
+        for (const QString& page : {QStringLiteral("1"), QStringLiteral("2")}) {
             const QString png = dir.filePath(QStringLiteral("page") + page);
             testing_pdf::runTool(QStringLiteral("pdftoppm"),
                                  {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"), page,
@@ -292,7 +292,7 @@ TEST_F(PrintPdfTest, APictureAcrossAPageBreakPrintsOnBothPages)
     print();
     ASSERT_EQ(testing_pdf::pdfPageCount(pdf), 2);
     const PageSetup margins;
-    for (const QString page : {QStringLiteral("1"), QStringLiteral("2")}) {
+    for (const QString& page : {QStringLiteral("1"), QStringLiteral("2")}) {
         const QString png = dir.filePath(QStringLiteral("page") + page);
         testing_pdf::runTool(QStringLiteral("pdftoppm"),
                              {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"), page,
@@ -300,8 +300,9 @@ TEST_F(PrintPdfTest, APictureAcrossAPageBreakPrintsOnBothPages)
                               png});
         const QRect box = redBox(QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32));
         ASSERT_FALSE(box.isEmpty()) << "page " << page.toStdString();
-        if (page == u"2")
+        if (page == u"2") {
             EXPECT_LE(std::abs(box.top() - int(std::lround(margins.topMargin * 20))), 1) << "from the page's top";
+        }
     }
 }
 
