@@ -374,7 +374,7 @@ void BM_MemoryPerSharedFormula(benchmark::State& state)
                 wb->copyCells(RangeAddress::normalised(0, 0, 2, std::min(done, rows - done) - 1, 4), {0, done, 2});
         }
         perFormula = double(heapInUse() - before) / (3.0 * rows);
-        if (wb->formulaCount() != std::size_t(3 * rows) || wb->value({0, rows - 1, 3}) != Value::number(rows - 4))
+        if (wb->formulaCount() != 3 * std::size_t(rows) || wb->value({0, rows - 1, 3}) != Value::number(rows - 4))
             state.SkipWithError("wrong fill");
     }
     state.counters["heap_bytes_per_formula"] = perFormula;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace sheet {
 
@@ -247,7 +248,7 @@ void Engine::followSpills()
     if (pending_.empty() || spillRounds_ >= kMaxSpillRounds)
         return;
     ++spillRounds_;
-    auto cycles = std::move(cycles_);
+    auto cycles = std::exchange(cycles_, {});
     const bool madeNew = madeNewCycle_;
     recalculate();
     cycles.insert(cycles.end(), cycles_.begin(), cycles_.end());

@@ -79,7 +79,7 @@ std::vector<const SpillEntry*> SpillIndex::meeting(const RangeAddress& range, bo
             out.push_back(&e);
     };
     // A tall range (a whole column) looks at every entry rather than every bucket.
-    if (std::size_t((range.row2 - range.row1) / kBucketRows + 1) > entries_.size()) {
+    if (std::size_t(range.row2 - range.row1) / kBucketRows + 1 > entries_.size()) {
         for (const auto& [anchor, e] : entries_)
             add(e);
         return out;

@@ -31,12 +31,15 @@ std::optional<Matrix> dense(const Operand& op, EvalContext& ctx)
     return m;
 }
 
-// The first argument as an array, or the error it holds.
+// The first argument as an array, or the error it holds. The name is one
+// the macro declares, which parentheses cannot enclose.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ARRAY_ARG(name, index)                                                                                         \
     const Operand name##Op = a.operand(index);                                                                         \
     const std::optional<Matrix> name = dense(name##Op, ctx);                                                           \
     if (!name)                                                                                                         \
     return std::holds_alternative<Value>(name##Op) ? name##Op : errorResult(Error::Value)
+// NOLINTEND(bugprone-macro-parentheses)
 
 Matrix slice(const Matrix& m, int r0, int rows, int c0, int cols)
 {

@@ -104,7 +104,7 @@ Operand fnFactDouble(ArgList& a, EvalContext&)
         if (n < -1 || n > 300)
             return errorResult(Error::Num);
         double p = 1;
-        for (double k = n; k > 1; k -= 2)
+        for (int k = int(n); k > 1; k -= 2)
             p *= k;
         return numberResult(p);
     });

@@ -21,7 +21,7 @@ protected:
             out.push_back(val((QString::fromLatin1(col) + QString::number(r)).toLatin1().constData()));
         return out;
     }
-    void sort(const char* range, SortOptions o)
+    void sort(const char* range, const SortOptions& o)
     {
         const QString text = QString::fromLatin1(range);
         const auto a = parseCellName(text.section(u':', 0, 0)), b = parseCellName(text.section(u':', 1, 1));
