@@ -5,9 +5,9 @@
 #pragma once
 
 #include "database/database_link.h"
+#include "fake_dialogs.h"
 #include "model/cell_formatting.h"
 #include "model/workbook.h"
-#include "fake_dialogs.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
