@@ -8,6 +8,8 @@ void TForm1::Sort1Click() { FBook1->ShowSortDialog(); }
 
 void TForm1::Calculation1Click() { FBook1->ShowRecalcDialog(); }
 
+void TForm1::ValidationRule1Click() { FBook1->ShowValidationRuleDialog(); }
+
 void TForm1::DefinedName1Click() { FBook1->ShowDefinedNameDialog(); }
 
 void TForm1::Goto1Click() { FBook1->ShowGotoDialog(); }

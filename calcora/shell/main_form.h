@@ -197,6 +197,7 @@ public:
     void Random1Click();
     void Sort1Click();
     void Calculation1Click();
+    void ValidationRule1Click();
     void DefinedName1Click();
     void Goto1Click();
 

@@ -197,7 +197,7 @@ const MenuEntry kMainMenu[] = {
     item("Sort1", "Sort Data...", nullptr, nullptr, on<&TForm1::Sort1Click>, pic::Sort),
     item("Calculation1", "Calculation...", nullptr, nullptr, on<&TForm1::Calculation1Click>),
     separator(),
-    // ValidationRule2 "Validation Rule..."
+    item("ValidationRule2", "Validation Rule...", nullptr, nullptr, on<&TForm1::ValidationRule1Click>),
     item("DefinedName2", "Defined Name...", nullptr, nullptr, on<&TForm1::DefinedName1Click>),
     end(),
     submenu("Database1", "Data&base"),

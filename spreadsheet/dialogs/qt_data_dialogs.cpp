@@ -5,6 +5,7 @@
 #include "dialogs/goto_dialog.h"
 #include "dialogs/names_dialog.h"
 #include "dialogs/sort_dialog.h"
+#include "dialogs/validation_dialog.h"
 
 namespace sheet::dialogs {
 
@@ -28,6 +29,14 @@ void QtDataDialogs::editNames(const dispatch::NameEditing& editing)
 {
     NamesDialog d(editing, parent_);
     d.exec();
+}
+
+std::optional<ValidationRule> QtDataDialogs::chooseValidation(const ValidationRule& current)
+{
+    ValidationDialog d(current, parent_);
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return d.rule();
 }
 
 std::optional<QString> QtDataDialogs::chooseGoto(const QStringList& names,

@@ -16,6 +16,7 @@ public:
     std::optional<SortOptions> chooseSort(const SortRange& range) override;
     std::optional<CalcSettings> chooseCalculation(const CalcSettings& current) override;
     void editNames(const dispatch::NameEditing& editing) override;
+    std::optional<ValidationRule> chooseValidation(const ValidationRule& current) override;
     std::optional<QString> chooseGoto(const QStringList& names,
                                       const std::function<QString(const QString&)>& check) override;
 

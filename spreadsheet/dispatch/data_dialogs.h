@@ -43,6 +43,9 @@ public:
     virtual std::optional<SortOptions> chooseSort(const SortRange& range) = 0;
     virtual std::optional<CalcSettings> chooseCalculation(const CalcSettings& current) = 0;
     virtual void editNames(const NameEditing& editing) = 0;
+    // The rule of the active cell, or an empty one; a rule of kind Any
+    // clears the selection's rules.
+    virtual std::optional<ValidationRule> chooseValidation(const ValidationRule& current) = 0;
     // check answers with the reason a text is no place to go to, or an
     // empty text; the dialog answers only with a text that passed.
     virtual std::optional<QString> chooseGoto(const QStringList& names,

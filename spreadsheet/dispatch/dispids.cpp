@@ -157,7 +157,7 @@ std::vector<Member> buildTable()
         built(method(246, "DeleteActiveSheet")),
         built(method(247, "InsertSheets", "i4 i4")),
         built(method(256, "CellRefText", "i4 i4 b", "s")),
-        method(261, "ShowValidationRuleDialog"),
+        built(method(261, "ShowValidationRuleDialog")),
         built(method(268, "ConnectDatabase", "&s b &i2")),
         built(method(269, "DisconnectDatabase")),
         built(method(270, "RunDatabaseQuery", "&s i4 i4 b &b &b &b &b &i2")),

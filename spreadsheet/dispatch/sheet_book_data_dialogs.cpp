@@ -1,5 +1,5 @@
 // The data dialogs behind ShowSortDialog, ShowRecalcDialog,
-// ShowDefinedNameDialog and ShowGotoDialog. A cancelled dialog returns
+// ShowValidationRuleDialog, ShowDefinedNameDialog and ShowGotoDialog. A cancelled dialog returns
 // without changing anything; what the user chose is carried out on the
 // workbook, each change one undo step.
 #include "dispatch/data_dialogs.h"
@@ -96,6 +96,20 @@ void SheetBookCore::installDataMembers()
     on(id::ShowRecalcDialog).call = [this](CallArgs& a) {
         if (const auto settings = dataDialogs(a.member()).chooseCalculation(book_->calcSettings()))
             book_->setCalcSettings(*settings);
+        return Variant();
+    };
+    on(id::ShowValidationRuleDialog).call = [this](CallArgs& a) {
+        DataDialogs& dialogs = dataDialogs(a.member());
+        const int s = book_->activeSheet();
+        const CellAddress active{s, book_->sheet(s).activeCell().row, book_->sheet(s).activeCell().col};
+        const ValidationRule* current = book_->validationAt(active);
+        const auto rule = dialogs.chooseValidation(current ? *current : ValidationRule{});
+        if (!rule)
+            return Variant();
+        std::vector<RangeAddress> ranges = book_->sheet(s).selection();
+        if (ranges.empty())
+            ranges.push_back(RangeAddress::of(active));
+        book_->setValidation(s, ranges, *rule);
         return Variant();
     };
     on(id::ShowDefinedNameDialog).call = [this](CallArgs& a) {

@@ -208,6 +208,9 @@ public:
     const SpillEntry* arrayBlock(std::uint32_t id) const { return spills_.find(id); }
     const SpillEntry* arrayBlockAt(const CellAddress& at) const { return spills_.covering(at, false); }
     const SpillIndex& spills() const { return spills_; }
+    // Computes code that belongs to no cell as if it stood at the cell at,
+    // for checks and lookups; nothing is registered or kept.
+    Value evaluate(const Formula& code, const CellAddress& at);
 
     // Used by the evaluator.
     Value cellValue(const CellAddress& at);

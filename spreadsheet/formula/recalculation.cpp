@@ -412,6 +412,16 @@ void Engine::compute(std::uint32_t id)
     done.dirty = false;
 }
 
+Value Engine::evaluate(const Formula& code, const CellAddress& at)
+{
+    if (computeDepth_ == 0)
+        arrayBudget_ = kArrayBudget;
+    ++computeDepth_;
+    const Value v = Evaluator(*this, at).run(code);
+    --computeDepth_;
+    return v;
+}
+
 Value Engine::ensureComputed(std::uint32_t id)
 {
     FormulaCell& c = cells_[id];

@@ -7,6 +7,7 @@
 #include "io/native_format.h"
 #include "io/native_page.h"
 #include "io/native_styles.h"
+#include "io/native_validation.h"
 #include "io/native_view.h"
 #include "io/read_limits.h"
 
@@ -445,6 +446,8 @@ void readWorkbook(QByteArrayView bytes, Workbook& wb, ReadState& state)
     if (const QString e = readViewSections(file.chunks, wb); !e.isEmpty())
         throw Damage{e};
     if (const QString e = readPageSections(file.chunks, wb); !e.isEmpty())
+        throw Damage{e};
+    if (const QString e = readValidationSections(file.chunks, wb); !e.isEmpty())
         throw Damage{e};
 }
 

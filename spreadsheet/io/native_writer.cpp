@@ -5,6 +5,7 @@
 #include "io/native_format.h"
 #include "io/native_page.h"
 #include "io/native_styles.h"
+#include "io/native_validation.h"
 #include "io/native_view.h"
 
 #include "model/workbook.h"
@@ -269,6 +270,10 @@ EncodeResult NativeFormat::encode(const Workbook& wb, TransferObserver&) const
             writeStyleRuns(file.begin(kStyleRunsTag), wb, i);
             if (!file.end())
                 return tooLarge;
+        }
+        if (hasValidations(wb, i)) {
+            writeValidations(file.begin(kValidationTag), wb, i);
+            file.end();
         }
         if (hasLayers(wb, i)) {
             writeLayers(file.begin(kLayersTag), wb, i);

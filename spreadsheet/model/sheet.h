@@ -15,6 +15,7 @@
 #include "model/objects.h"
 #include "model/page_setup.h"
 #include "model/sheet_view.h"
+#include "model/validation.h"
 
 #include <QString>
 #include <map>
@@ -92,6 +93,8 @@ public:
     // go through Workbook::setObjects for undo.
     ObjectLayer& objects() { return objects_; }
     const ObjectLayer& objects() const { return objects_; }
+    // The validation rules of the sheet's cells; changed through the Workbook.
+    const std::vector<Validation>& validations() const { return validations_; }
 
 private:
     friend class Workbook;
@@ -113,6 +116,7 @@ private:
     std::set<int> rowBreaks_, colBreaks_;
     CellAddress active_;
     std::vector<RangeAddress> selection_{RangeAddress{}};
+    std::vector<Validation> validations_;
     bool protected_ = false;
     SheetView view_;
     ObjectLayer objects_;

@@ -266,6 +266,17 @@ public:
     // stands for, read on the sheet; nothing for anything else.
     std::optional<RangeAddress> resolveReference(QStringView text, int sheet) const;
 
+    // Validation rules (validation.h). setValidation gives the cells of
+    // ranges the rule, in place of any they had; a rule of kind Any without
+    // an input message removes theirs.
+    void setValidation(int sheet, const std::vector<RangeAddress>& ranges, const ValidationRule& rule);
+    const ValidationRule* validationAt(const CellAddress& at) const;
+    // Whether typed (as setCellInput takes it) keeps the cell's rule; an
+    // empty entry always does, since it clears the cell.
+    bool checkEntry(const CellAddress& at, const QString& typed);
+    // The values a list rule allows, as the cell reads them.
+    std::vector<Value> listItems(const CellAddress& at, const ValidationRule& rule) const;
+
     // Recalculation. Edits recalculate their dependents by themselves
     // unless calculation is manual; recalculateAll recomputes every formula
     // (after loading, or on demand).
@@ -465,6 +476,9 @@ private:
     CellSlot slotFor(const CellAddress& at, const CellSnapshot& snap);
     void edit(const CellAddress& at, const CellSnapshot& after);
     void record(UndoRecord record);
+    // A formula text computed at a cell, and the value an entry would give.
+    Value evaluateAt(const CellAddress& at, QStringView formula) const;
+    Value entryValue(const CellAddress& at, const QString& typed) const;
     // Runs a change of the defined names as one undo step and tells of it.
     void changeNames(const std::function<void()>& change);
 

@@ -79,6 +79,17 @@ bool GridView::endEdit()
     // Typing always writes, so that Backspace and Enter clear the cell; an
     // edit that changed nothing records no undo step.
     if (typingEdit_ || text != editOriginal_) {
+        switch (judgeEntry(editCell_, text)) {
+        case EntryVerdict::Keep: break;
+        case EntryVerdict::EditAgain:
+            cellEditor()->setFocus();
+            cellEditor()->selectAll();
+            return false;
+        case EntryVerdict::Discard:
+            // The cell keeps what it held, and stays the active one.
+            cancelEdit();
+            return false;
+        }
         try {
             book_->setCellInput(editCell_, text);
         } catch (const EngineError& e) {

@@ -276,6 +276,7 @@ void GridView::refreshEditBar()
     const CellAddress a = state_.active();
     const CellAddress at{book_->activeSheet(), a.row, a.col};
     editBar_->display(cellName(a.row, a.col), book_->isFormulaHidden(at) ? QString() : book_->editText(at));
+    refreshRuleHints();
 }
 
 void GridView::syncFromModel()

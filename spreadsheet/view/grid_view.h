@@ -21,6 +21,8 @@ class QScrollBar;
 class QTabBar;
 class QTimer;
 class QGridLayout;
+class QLabel;
+class QToolButton;
 
 namespace sheet::view {
 
@@ -145,6 +147,17 @@ private:
     void onChange(const Change& change);
     void refreshTabs();
     void refreshEditBar();
+    // Validation rules (entry_rules.cpp): what the user chose when an entry
+    // breaks the cell's rule, and the active cell's message and drop-down.
+    enum class EntryVerdict
+    {
+        Keep,
+        EditAgain,
+        Discard
+    };
+    EntryVerdict judgeEntry(const CellAddress& at, const QString& text);
+    void refreshRuleHints();
+    void showListChoices();
     void optionsChanged();
     void changeView(const std::function<void(SheetView&)>& change);
     void loadView();
@@ -203,6 +216,8 @@ private:
     bool forwarding_ = false;
 
     EditBar* editBar_ = nullptr;
+    QToolButton* dropButton_ = nullptr;
+    QLabel* inputTip_ = nullptr;
     CellArea* area_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;

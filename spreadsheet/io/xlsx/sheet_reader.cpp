@@ -5,6 +5,7 @@
 #include "formula/parser.h"
 #include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
+#include "io/xlsx/validation_xml.h"
 #include "io/xlsx/xml_input.h"
 
 #include <QDateTime>
@@ -148,7 +149,7 @@ void SheetReader::run()
         else if (name == "conditionalFormatting")
             c_.leftOut(QStringLiteral("conditional formatting"));
         else if (name == "dataValidations")
-            c_.leftOut(QStringLiteral("validation rules"));
+            readValidations(c_, in_, 2, sheet_);
         else if (name == "hyperlinks")
             c_.leftOut(QStringLiteral("hyperlinks"));
         else if (name == "drawing")

@@ -10,6 +10,7 @@
 #include "io/xlsx/page_setup_xml.h"
 #include "io/xlsx/read_context.h"
 #include "io/xlsx/sheet_formats.h"
+#include "io/xlsx/validation_xml.h"
 #include "io/xlsx/xml_output.h"
 
 #include <algorithm>
@@ -590,6 +591,8 @@ bool writeWorksheet(const Workbook& wb, int index, SharedStrings& strings, Style
     // Protection without a password, which every peer opens and lifts alike.
     if (s.isProtected())
         out += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"/>";
+    // Rules come before the print settings, as the schema orders them.
+    appendValidations(out, s);
     appendPrintSettings(out, wb, s);
     appendDrawingReference(out, s);
     out += "</worksheet>";

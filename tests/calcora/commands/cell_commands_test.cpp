@@ -121,6 +121,7 @@ TEST_F(FormatTest, OneCallCommandsMakeTheirCallFromEveryComponent)
         {"Calculation1", "ShowRecalcDialog"},
         {"DefinedName2", "ShowDefinedNameDialog"},
         {"Goto1", "ShowGotoDialog"},
+        {"ValidationRule2", "ShowValidationRuleDialog"},
     };
     start();
     for (const auto& c : cases) {

@@ -272,7 +272,8 @@ TEST_F(MainWindowTest, MenusShowOnlyCommandsThatExistWithoutStraySeparators)
         if (a->text() == QStringLiteral("D&ata"))
             data = a->menu();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(menuTexts(data), (QStringList{"Sort Data...", "Calculation...", "-", "Defined Name..."}));
+    EXPECT_EQ(menuTexts(data),
+              (QStringList{"Sort Data...", "Calculation...", "-", "Validation Rule...", "Defined Name..."}));
     EXPECT_EQ(form->action(QStringLiteral("Goto1"))->statusTip(), QStringLiteral("Go to a Specified Cell."));
     QAction* sort = form->action(QStringLiteral("ToolButton14"));
     EXPECT_EQ(sort->toolTip(), QStringLiteral("Sort Data"));

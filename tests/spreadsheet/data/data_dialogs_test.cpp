@@ -5,6 +5,7 @@
 #include "dialogs/goto_dialog.h"
 #include "dialogs/names_dialog.h"
 #include "dialogs/sort_dialog.h"
+#include "dialogs/validation_dialog.h"
 #include "dispatch/sheet_book_control.h"
 #include "modal_answer.h"
 #include "model/workbook.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -122,6 +124,39 @@ TEST_F(DataDialogsTest, NamesDialogAddsChangesDeletesAndShowsRefusals)
     EXPECT_EQ(names[0].scope, 1);
     wb.undo(); // the delete of Old
     EXPECT_EQ(wb.definedNames().size(), 2u);
+}
+
+TEST_F(DataDialogsTest, ValidationDialogSetsTheSelectionsRuleAndClearsIt)
+{
+    select(1, 1, 2, 1);
+    answerNextModal<ValidationDialog>([](ValidationDialog* d) {
+        EXPECT_EQ(d->kindBox()->currentIndex(), 0); // no rule yet: any value
+        d->kindBox()->setCurrentIndex(int(ValidationRule::Kind::WholeNumber));
+        d->operatorBox()->setCurrentIndex(int(ValidationRule::Operator::Between));
+        d->firstEdit()->setText(QStringLiteral("=1"));
+        d->secondEdit()->setText(QStringLiteral("9"));
+        d->alertBox()->setCurrentIndex(int(ValidationRule::Alert::Warning));
+        d->inputMessageEdit()->setPlainText(QStringLiteral("One digit"));
+        d->accept();
+    });
+    ctl.call(dispatch::id::ShowValidationRuleDialog);
+    const ValidationRule* r = wb.validationAt({0, 2, 1});
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->formula1, QStringLiteral("1"));
+    EXPECT_EQ(r->formula2, QStringLiteral("9"));
+    EXPECT_EQ(r->alert, ValidationRule::Alert::Warning);
+    EXPECT_FALSE(wb.checkEntry({0, 1, 1}, QStringLiteral("10")));
+
+    select(2, 1, 2, 1);
+    answerNextModal<ValidationDialog>([](ValidationDialog* d) {
+        EXPECT_EQ(d->firstEdit()->text(), QStringLiteral("1")); // the active cell's rule
+        d->kindBox()->setCurrentIndex(0);
+        d->inputMessageEdit()->clear();
+        d->accept();
+    });
+    ctl.call(dispatch::id::ShowValidationRuleDialog);
+    EXPECT_EQ(wb.validationAt({0, 2, 1}), nullptr);
+    EXPECT_NE(wb.validationAt({0, 1, 1}), nullptr);
 }
 
 TEST_F(DataDialogsTest, GotoJumpsToAReferenceOrANameAndRefusesOthers)

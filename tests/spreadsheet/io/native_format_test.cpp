@@ -93,6 +93,12 @@ void fillSettings(Workbook& wb)
     s.setSelection({RangeAddress{1, 9, 1, 12, 3}, RangeAddress{1, 0, 5, kMaxRows - 1, 5}});
     wb.sheet(2).setActiveCell(kMaxRows - 1, kMaxCols - 1);
     wb.setActiveSheet(1);
+    ValidationRule list;
+    list.kind = ValidationRule::Kind::List;
+    list.formula1 = QStringLiteral("$A$1:$A$3");
+    list.inputMessage = QStringLiteral("Pick one");
+    list.alert = ValidationRule::Alert::Warning;
+    wb.setValidation(1, {RangeAddress::normalised(1, 2, 2, 5, 3), RangeAddress::of({1, 9, 0})}, list);
     // Calculated by hand, yet read back calculated and with nothing pending.
     wb.setCalcSettings({true, true, 50, 0.0001});
 }

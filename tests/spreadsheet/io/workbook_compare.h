@@ -49,6 +49,11 @@ inline void expectSameWorkbook(const Workbook& a, const Workbook& b)
     for (int s = 0; s < a.sheetCount(); ++s) {
         const Sheet& x = a.sheet(s);
         const Sheet& y = b.sheet(s);
+        ASSERT_EQ(x.validations().size(), y.validations().size());
+        for (std::size_t v = 0; v < x.validations().size(); ++v) {
+            EXPECT_TRUE(x.validations()[v].rule == y.validations()[v].rule);
+            EXPECT_EQ(x.validations()[v].ranges, y.validations()[v].ranges);
+        }
         SCOPED_TRACE(str(x.name()));
         EXPECT_EQ(x.name(), y.name());
         EXPECT_EQ(x.columnWidths(), y.columnWidths());

@@ -2,6 +2,9 @@
 #include "grid_fixture.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 
 namespace sheet::view::test {
 namespace {
@@ -275,6 +278,92 @@ TEST_F(EditingTest, F9CalculatesAWorkbookThatWaitsAndTheBarSaysSo)
     key(Qt::Key_F9);
     EXPECT_EQ(book.value({0, 0, 1}), Value::number(15));
     EXPECT_TRUE(pending->isHidden());
+}
+
+struct AlertCase
+{
+    const char* name;
+    ValidationRule::Alert alert;
+    platform::MsgButton answer;
+    bool kept;    // the entry went into the cell
+    bool editing; // the editor is open again
+};
+
+class EntryAlerts : public GridFixture, public ::testing::WithParamInterface<AlertCase>
+{};
+
+TEST_P(EntryAlerts, AnEntryThatBreaksTheRuleAsksFirst)
+{
+    const AlertCase& c = GetParam();
+    ValidationRule r;
+    r.kind = ValidationRule::Kind::WholeNumber;
+    r.op = ValidationRule::Operator::Less;
+    r.formula1 = QStringLiteral("10");
+    r.alert = c.alert;
+    r.errorMessage = QStringLiteral("Below ten, please");
+    book.setValidation(0, {RangeAddress::of({0, 0, 0})}, r);
+    set(0, 0, QStringLiteral("3"));
+    platform::setMessageAnswerer([this, &c](const platform::MessageRequest& m) {
+        messages.push_back(m);
+        return c.answer;
+    });
+    grid->setActiveCell(0, 0);
+    QTest::keyClicks(keyTarget(), QStringLiteral("42"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.left(17), QStringLiteral("Below ten, please"));
+    EXPECT_EQ(book.value({0, 0, 0}), Value::number(c.kept ? 42 : 3));
+    EXPECT_EQ(grid->isEditing(), c.editing);
+    messages.clear();
+    if (grid->isEditing())
+        key(Qt::Key_Escape);
+    set(0, 0, QStringLiteral(""));
+    grid->setActiveCell(0, 0);
+    QTest::keyClicks(keyTarget(), QStringLiteral("5")); // keeps the rule: no question
+    key(Qt::Key_Return);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(book.value({0, 0, 0}), Value::number(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alerts, EntryAlerts,
+    ::testing::Values(AlertCase{"StopRetry", ValidationRule::Alert::Stop, platform::MsgButton::Retry, false, true},
+                      AlertCase{"StopCancel", ValidationRule::Alert::Stop, platform::MsgButton::Cancel, false, false},
+                      AlertCase{"WarningYes", ValidationRule::Alert::Warning, platform::MsgButton::Yes, true, false},
+                      AlertCase{"WarningNo", ValidationRule::Alert::Warning, platform::MsgButton::No, false, true},
+                      AlertCase{"InformationOk", ValidationRule::Alert::Information, platform::MsgButton::OK, true,
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditingTest, AListRuleShowsItsDropDownAndTheInputMessage)
+{
+    ValidationRule r;
+    r.kind = ValidationRule::Kind::List;
+    r.formula1 = QStringLiteral("\"North,South\"");
+    r.inputTitle = QStringLiteral("Region");
+    r.inputMessage = QStringLiteral("Choose one");
+    book.setValidation(0, {RangeAddress::of({0, 1, 1})}, r);
+    auto* drop = grid->cellArea()->findChild<QToolButton*>(QStringLiteral("listDropDown"));
+    grid->setActiveCell(1, 1);
+    drop = grid->cellArea()->findChild<QToolButton*>(QStringLiteral("listDropDown"));
+    ASSERT_NE(drop, nullptr);
+    EXPECT_FALSE(drop->isHidden());
+    auto* tip = grid->cellArea()->findChild<QLabel*>(QStringLiteral("inputMessage"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->isHidden());
+    EXPECT_NE(tip->text().indexOf(QStringLiteral("Choose one")), -1);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        menu->actions()[1]->trigger();
+        menu->close();
+    });
+    drop->click();
+    EXPECT_EQ(book.value({0, 1, 1}), Value::text(QStringLiteral("South")));
+    grid->setActiveCell(0, 0);
+    EXPECT_TRUE(drop->isHidden());
+    EXPECT_TRUE(tip->isHidden());
 }
 
 TEST_F(EditingTest, DeleteClearsEveryRangeInOneUndoStep)
