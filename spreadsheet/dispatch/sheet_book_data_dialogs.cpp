@@ -102,14 +102,16 @@ void SheetBookCore::installDataMembers()
         DataDialogs& dialogs = dataDialogs(a.member());
         const int s = book_->activeSheet();
         const CellAddress active{s, book_->sheet(s).activeCell().row, book_->sheet(s).activeCell().col};
-        const ValidationRule* current = book_->validationAt(active);
+        // Formulas are shown and typed for the active cell, as users of
+        // other spreadsheets write relative references there.
+        const auto current = book_->validationFor(active);
         const auto rule = dialogs.chooseValidation(current ? *current : ValidationRule{});
         if (!rule)
             return Variant();
         std::vector<RangeAddress> ranges = book_->sheet(s).selection();
         if (ranges.empty())
             ranges.push_back(RangeAddress::of(active));
-        book_->setValidation(s, ranges, *rule);
+        book_->setValidation(s, ranges, *rule, active);
         return Variant();
     };
     on(id::ShowDefinedNameDialog).call = [this](CallArgs& a) {

@@ -3,6 +3,9 @@
 
 #include "model/text_collation.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace sheet {
 
 SortValue SortValue::of(const Value& v)
@@ -48,6 +51,8 @@ int ascending(const SortValue& a, const SortValue& b, bool caseSensitive)
     case SortValue::Number:
     case SortValue::Boolean: return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
     case SortValue::Text: {
+        if (a.ranked && b.ranked)
+            return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
         const int c = compareTexts(a.text, b.text);
         return c != 0 || !caseSensitive ? c : compareCase(a.text, b.text);
     }
@@ -58,6 +63,34 @@ int ascending(const SortValue& a, const SortValue& b, bool caseSensitive)
 }
 
 } // namespace
+
+void rankTexts(std::vector<SortValue>& keys, std::size_t first, std::size_t stride, bool caseSensitive)
+{
+    QHash<QString, std::size_t> index; // text to its place in distinct
+    std::vector<const SortValue*> distinct;
+    for (std::size_t i = first; i < keys.size(); i += stride)
+        if (keys[i].rank == SortValue::Text && !index.contains(keys[i].text)) {
+            index.insert(keys[i].text, distinct.size());
+            distinct.push_back(&keys[i]);
+        }
+    std::vector<std::size_t> order(distinct.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return ascending(*distinct[a], *distinct[b], caseSensitive) < 0; });
+    std::vector<double> place(distinct.size());
+    double next = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && ascending(*distinct[order[i - 1]], *distinct[order[i]], caseSensitive) != 0)
+            ++next;
+        place[order[i]] = next;
+    }
+    for (std::size_t i = first; i < keys.size(); i += stride)
+        if (keys[i].rank == SortValue::Text) {
+            keys[i].number = place[index.value(keys[i].text)];
+            keys[i].ranked = true;
+        }
+}
 
 int compareForSort(const SortValue& a, const SortValue& b, bool descending, bool caseSensitive)
 {

@@ -9,6 +9,7 @@
 #include "model/value.h"
 
 #include <QString>
+#include <vector>
 
 namespace sheet {
 
@@ -25,11 +26,18 @@ struct SortValue
         Empty
     };
     Rank rank = Empty;
-    double number = 0; // Number and Boolean (0 or 1)
-    QString text;      // Text
+    bool ranked = false; // a Text whose place among the others is in number
+    double number = 0;   // Number and Boolean (0 or 1); a ranked Text's place
+    QString text;        // Text
 
     static SortValue of(const Value& v);
 };
+
+// Gives the texts among keys[first], keys[first + stride], ... their places
+// in the order compareForSort gives them, texts it finds equal sharing one,
+// so that sorting compares numbers. Each distinct text is compared with a
+// few others once, instead of every key with a few dozen others.
+void rankTexts(std::vector<SortValue>& keys, std::size_t first, std::size_t stride, bool caseSensitive);
 
 // <0, 0 or >0 in ascending order, empties last; descending empties last too.
 int compareForSort(const SortValue& a, const SortValue& b, bool descending, bool caseSensitive);

@@ -62,7 +62,8 @@ struct UndoRecord
         Styles,
         Sizes,
         Hidden, // the size fields hold 1 for hidden, 0 for shown
-        Objects
+        Objects,
+        Validations
     };
     Kind kind = Kind::Cells;
 
@@ -87,6 +88,11 @@ struct UndoRecord
     std::vector<std::pair<int, int>> sizesBefore; // runs: first index, twips
 
     ObjectLayer objectsBefore, objectsAfter; // Objects, of sheet
+
+    // Validations and Structure: the rules of each sheet changed, as they
+    // were; Validations: the rules of sheet after.
+    std::vector<std::pair<int, std::vector<Validation>>> rulesBefore;
+    std::vector<Validation> rulesAfter;
 
     std::vector<UndoRecord> children; // Group
 };

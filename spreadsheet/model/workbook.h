@@ -270,7 +270,15 @@ public:
     // ranges the rule, in place of any they had; a rule of kind Any without
     // an input message removes theirs.
     void setValidation(int sheet, const std::vector<RangeAddress>& ranges, const ValidationRule& rule);
+    // The same for a rule whose formulas are written for the cell
+    // writtenFor (the active cell of a dialog), which need not be the first
+    // cell of the ranges.
+    void setValidation(int sheet, const std::vector<RangeAddress>& ranges, const ValidationRule& rule,
+                       const CellAddress& writtenFor);
     const ValidationRule* validationAt(const CellAddress& at) const;
+    // The cell's rule with its formulas written for that cell, as a dialog
+    // shows it.
+    std::optional<ValidationRule> validationFor(const CellAddress& at) const;
     // Whether typed (as setCellInput takes it) keeps the cell's rule; an
     // empty entry always does, since it clears the cell.
     bool checkEntry(const CellAddress& at, const QString& typed);
@@ -476,8 +484,23 @@ private:
     CellSlot slotFor(const CellAddress& at, const CellSnapshot& snap);
     void edit(const CellAddress& at, const CellSnapshot& after);
     void record(UndoRecord record);
-    // A formula text computed at a cell, and the value an entry would give.
-    Value evaluateAt(const CellAddress& at, QStringView formula) const;
+    // A formula text written for the cell writtenAt computed at the cell
+    // at, and the value an entry would give.
+    Value evaluateAt(const CellAddress& at, QStringView formula, const CellAddress& writtenAt) const;
+    const Validation* validationEntry(const CellAddress& at) const;
+    // A rule's formulas written for the cell to instead of from, after the
+    // structure edit e when there is one.
+    void rewriteRuleFormulas(Validation& v, const CellAddress& from, const CellAddress& to,
+                             const StructureEdit* e) const;
+    // Every sheet's rules through a row or column edit: the edited sheet's
+    // cells move, references in any sheet's rules follow. Returns the rules
+    // of each sheet it changed as they were.
+    std::vector<std::pair<int, std::vector<Validation>>> moveValidations(const StructureEdit& e);
+    void putRules(const std::vector<std::pair<int, std::vector<Validation>>>& rules);
+    // What goes with the cells of a sorted range: line order[i] of r moved
+    // to line i.
+    void sortFormats(const RangeAddress& r, const std::vector<int>& order, bool byColumns);
+    void sortValidations(const RangeAddress& r, const std::vector<int>& order, bool byColumns);
     Value entryValue(const CellAddress& at, const QString& typed) const;
     // Runs a change of the defined names as one undo step and tells of it.
     void changeNames(const std::function<void()>& change);

@@ -103,6 +103,7 @@ UndoRecord Workbook::doStructure(const StructureEdit& e, const QStringList& shee
     case K::InsertRows:
     case K::InsertColumns: {
         rec.settings.emplace_back(e.sheet, settingsOf(*sheets_[e.sheet]));
+        rec.rulesBefore = moveValidations(e);
         rec.oldCodes = engine_->applyStructure(e);
         moveLines(*sheets_[e.sheet], e);
         break;
@@ -116,6 +117,7 @@ UndoRecord Workbook::doStructure(const StructureEdit& e, const QStringList& shee
             removeCells(e.sheet, e.at, e.bandFirst, last, bandLast, rec);
         else
             removeCells(e.sheet, e.bandFirst, e.at, bandLast, last, rec);
+        rec.rulesBefore = moveValidations(e);
         rec.oldCodes = engine_->applyStructure(e);
         moveLines(*sheets_[e.sheet], e);
         break;
@@ -144,6 +146,7 @@ UndoRecord Workbook::doStructure(const StructureEdit& e, const QStringList& shee
     case K::DeleteSheets: {
         for (int i = e.at; i < e.at + e.count; ++i) {
             rec.settings.emplace_back(i, settingsOf(*sheets_[i]));
+            rec.rulesBefore.emplace_back(i, sheets_[i]->validations_);
             removeCells(i, 0, 0, kMaxRows - 1, kMaxCols - 1, rec);
         }
         rec.oldCodes = engine_->applyStructure(e);

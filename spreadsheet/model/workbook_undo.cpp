@@ -44,6 +44,7 @@ void Workbook::revert(const UndoRecord& rec)
     case UndoRecord::Kind::Sizes:
     case UndoRecord::Kind::Hidden: putSizes(rec, false); return;
     case UndoRecord::Kind::Objects: sheets_[rec.sheet]->objects_ = rec.objectsBefore; return;
+    case UndoRecord::Kind::Validations: putRules(rec.rulesBefore); return;
     case UndoRecord::Kind::Names: engine_->restoreNames(rec.namesBefore); return;
     case UndoRecord::Kind::Structure: break;
     }
@@ -70,6 +71,7 @@ void Workbook::revert(const UndoRecord& rec)
         if (id != std::uint32_t(-1))
             engine_->replaceCode(id, code);
     }
+    putRules(rec.rulesBefore);
     engine_->restoreNames(rec.namesBefore);
     // Anchors moved to the edge of deleted cells and chart sources that
     // lost their cells come back as they were.
@@ -77,6 +79,12 @@ void Workbook::revert(const UndoRecord& rec)
         for (std::size_t i = 0; i < sheets_.size(); ++i)
             sheets_[i]->objects_ = rec.layersBefore[i];
     }
+}
+
+void Workbook::putRules(const std::vector<std::pair<int, std::vector<Validation>>>& rules)
+{
+    for (const auto& [index, list] : rules)
+        sheets_[index]->validations_ = list;
 }
 
 void Workbook::reapply(const UndoRecord& rec)
@@ -94,6 +102,7 @@ void Workbook::reapply(const UndoRecord& rec)
     case UndoRecord::Kind::Sizes:
     case UndoRecord::Kind::Hidden: putSizes(rec, true); return;
     case UndoRecord::Kind::Objects: sheets_[rec.sheet]->objects_ = rec.objectsAfter; return;
+    case UndoRecord::Kind::Validations: sheets_[rec.sheet]->validations_ = rec.rulesAfter; return;
     case UndoRecord::Kind::Names: engine_->restoreNames(rec.namesAfter); return;
     case UndoRecord::Kind::Structure: doStructure(rec.edit, rec.sheetNames); return;
     }

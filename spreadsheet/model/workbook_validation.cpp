@@ -6,6 +6,7 @@
 // ranges included; the cell is put back before anyone else can see it.
 #include "formula/engine.h"
 #include "formula/parser.h"
+#include "formula/printer.h"
 #include "model/text_collation.h"
 #include "model/typed_values.h"
 #include "model/undo.h"
@@ -46,7 +47,13 @@ void Workbook::setValidation(int sheet, const std::vector<RangeAddress>& ranges,
 {
     checkSheet(sheet);
     auto& list = sheets_[sheet]->validations_;
+    UndoRecord rec;
+    rec.kind = UndoRecord::Kind::Validations;
+    rec.sheet = sheet;
+    if (recordUndo_)
+        rec.rulesBefore.emplace_back(sheet, list);
     for (Validation& v : list) {
+        const CellAddress from = v.anchor();
         std::vector<RangeAddress> kept;
         for (const RangeAddress& r : v.ranges) {
             std::vector<RangeAddress> pieces{r};
@@ -60,54 +67,140 @@ void Workbook::setValidation(int sheet, const std::vector<RangeAddress>& ranges,
             kept.insert(kept.end(), pieces.begin(), pieces.end());
         }
         v.ranges = std::move(kept);
+        if (!v.ranges.empty())
+            rewriteRuleFormulas(v, from, v.anchor(), nullptr);
     }
     std::erase_if(list, [](const Validation& v) { return v.ranges.empty(); });
-    if (rule.kind != ValidationRule::Kind::Any || (rule.showInput && !rule.inputMessage.isEmpty())) {
+    if (!ranges.empty()
+        && (rule.kind != ValidationRule::Kind::Any || (rule.showInput && !rule.inputMessage.isEmpty()))) {
         std::vector<RangeAddress> own = ranges;
         for (RangeAddress& r : own)
             r.sheet = sheet;
-        // Rules that are the same share one entry, as files keep them.
-        auto same = std::find_if(list.begin(), list.end(), [&](const Validation& v) { return v.rule == rule; });
-        if (same != list.end())
-            same->ranges.insert(same->ranges.end(), own.begin(), own.end());
-        else
-            list.push_back({own, rule});
+        // Equal rules are not joined: their formulas are written for their
+        // own first cells, and mean other cells when they are relative.
+        list.push_back({own, rule});
+    }
+    if (recordUndo_) {
+        rec.rulesAfter = list;
+        record(std::move(rec));
     }
     modified_ = true;
     notify({Change::Kind::Properties, {}});
 }
 
-const ValidationRule* Workbook::validationAt(const CellAddress& at) const
+void Workbook::setValidation(int sheet, const std::vector<RangeAddress>& ranges, const ValidationRule& rule,
+                             const CellAddress& writtenFor)
+{
+    if (ranges.empty())
+        return setValidation(sheet, ranges, rule);
+    Validation v{{RangeAddress::of(writtenFor)}, rule};
+    rewriteRuleFormulas(v, writtenFor, {sheet, ranges.front().row1, ranges.front().col1}, nullptr);
+    setValidation(sheet, ranges, v.rule);
+}
+
+std::optional<ValidationRule> Workbook::validationFor(const CellAddress& at) const
+{
+    const Validation* entry = validationEntry(at);
+    if (!entry)
+        return std::nullopt;
+    Validation v = *entry;
+    rewriteRuleFormulas(v, entry->anchor(), at, nullptr);
+    return v.rule;
+}
+
+const Validation* Workbook::validationEntry(const CellAddress& at) const
 {
     if (at.sheet < 0 || at.sheet >= sheetCount())
         return nullptr;
     for (const Validation& v : sheets_[at.sheet]->validations_)
         for (const RangeAddress& r : v.ranges)
             if (at.row >= r.row1 && at.row <= r.row2 && at.col >= r.col1 && at.col <= r.col2)
-                return &v.rule;
+                return &v;
     return nullptr;
 }
 
-Value Workbook::evaluateAt(const CellAddress& at, QStringView formula) const
+const ValidationRule* Workbook::validationAt(const CellAddress& at) const
+{
+    const Validation* v = validationEntry(at);
+    return v ? &v->rule : nullptr;
+}
+
+Value Workbook::evaluateAt(const CellAddress& at, QStringView formula, const CellAddress& writtenAt) const
 {
     QStringView text = formula.trimmed();
     if (text.startsWith(u'='))
         text = text.sliced(1);
     if (text.isEmpty())
         return Value();
-    ParseEnvironment env = parseEnvironment(at.sheet);
-    env.originRow = at.row;
-    env.originCol = at.col;
+    ParseEnvironment env = parseEnvironment(writtenAt.sheet);
+    env.originRow = writtenAt.row;
+    env.originCol = writtenAt.col;
     const ParseResult parsed = parseFormula(text, env);
     if (!parsed.ok())
         return Value::error(Error::Name);
     return engine_->evaluate(*parsed.formula, at);
 }
 
+void Workbook::rewriteRuleFormulas(Validation& v, const CellAddress& from, const CellAddress& to,
+                                   const StructureEdit* e) const
+{
+    for (QString* text : {&v.rule.formula1, &v.rule.formula2}) {
+        QStringView t = QStringView(*text).trimmed();
+        if (t.startsWith(u'='))
+            t = t.sliced(1);
+        if (t.isEmpty())
+            continue;
+        ParseEnvironment env = parseEnvironment(from.sheet);
+        env.originRow = from.row;
+        env.originCol = from.col;
+        const ParseResult parsed = parseFormula(t, env);
+        if (!parsed.ok())
+            continue; // a written-out list that is no formula, kept as typed
+        FormulaPtr code = parsed.formula;
+        bool changed = false;
+        if (e) {
+            const CellAddress moved = e->sheet == from.sheet ? movedCell(from, *e) : from;
+            if (FormulaPtr adjusted = adjustReferences(*code, *e, from.row, from.col, moved.row, moved.col)) {
+                code = std::move(adjusted);
+                changed = true;
+            }
+        }
+        if (changed || from.row != to.row || from.col != to.col)
+            *text = printFormula(*code, to.row, to.col, sheetNamer());
+    }
+}
+
+std::vector<std::pair<int, std::vector<Validation>>> Workbook::moveValidations(const StructureEdit& e)
+{
+    std::vector<std::pair<int, std::vector<Validation>>> before;
+    for (int i = 0; i < sheetCount(); ++i) {
+        auto& list = sheets_[i]->validations_;
+        if (list.empty())
+            continue;
+        std::vector<Validation> old = list;
+        for (Validation& v : list) {
+            const CellAddress from = v.anchor();
+            if (i == e.sheet) {
+                std::vector<RangeAddress> moved;
+                for (const RangeAddress& r : v.ranges)
+                    for (const RangeAddress& m : movedRanges(r, e))
+                        moved.push_back(m);
+                v.ranges = std::move(moved);
+            }
+            if (!v.ranges.empty())
+                rewriteRuleFormulas(v, from, v.anchor(), &e);
+        }
+        std::erase_if(list, [](const Validation& v) { return v.ranges.empty(); });
+        if (old != list)
+            before.emplace_back(i, std::move(old));
+    }
+    return before;
+}
+
 Value Workbook::entryValue(const CellAddress& at, const QString& typed) const
 {
     if (typed.startsWith(u'=') && typed.size() > 1)
-        return evaluateAt(at, typed);
+        return evaluateAt(at, typed, at);
     if (typed.startsWith(u'\''))
         return Value::text(typed.mid(1));
     if (const auto d = readTypedNumber(typed))
@@ -141,16 +234,18 @@ std::vector<Value> Workbook::listItems(const CellAddress& at, const ValidationRu
 
 bool Workbook::checkEntry(const CellAddress& at, const QString& typed)
 {
-    const ValidationRule* rule = validationAt(at);
+    const Validation* entry = validationEntry(at);
+    const ValidationRule* rule = entry ? &entry->rule : nullptr;
     if (!rule || rule->kind == ValidationRule::Kind::Any || typed.isEmpty())
         return true;
+    const CellAddress writtenAt = entry->anchor();
     const Value v = entryValue(at, typed);
     if (v.isEmpty())
         return rule->allowBlank;
     using K = ValidationRule::Kind;
     auto limits = [&](double x) {
-        const Value a = evaluateAt(at, rule->formula1);
-        const Value b = needsSecond(rule->op) ? evaluateAt(at, rule->formula2) : Value::number(0);
+        const Value a = evaluateAt(at, rule->formula1, writtenAt);
+        const Value b = needsSecond(rule->op) ? evaluateAt(at, rule->formula2, writtenAt) : Value::number(0);
         return a.isNumber() && b.isNumber() && compare(rule->op, x, a.asNumber(), b.asNumber());
     };
     switch (rule->kind) {
@@ -186,7 +281,7 @@ bool Workbook::checkEntry(const CellAddress& at, const QString& typed)
             probe.small = std::uint32_t(v.asError());
         }
         putSnapshot(at, probe);
-        const bool ok = isTrue(evaluateAt(at, rule->formula1));
+        const bool ok = isTrue(evaluateAt(at, rule->formula1, writtenAt));
         putSnapshot(at, before);
         return ok;
     }

@@ -1,5 +1,6 @@
 // Sorting ranges: the order of mixed kinds, keys, header, columns, case,
 // stability, formulas that move with their rows, and undo.
+#include "model/cell_formatting.h"
 #include "sheet_fixture.h"
 
 namespace sheet::test {
@@ -131,6 +132,42 @@ TEST_F(SortTest, WholeColumnsSortOnlyTheFilledRows)
     column("A", {"2", "1"});
     wb.sortRange(RangeAddress::normalised(0, 0, 0, kMaxRows - 1, 1), {{{0, false}}});
     EXPECT_EQ(values("A", 1, 3), (std::vector<std::string>{"1", "2", ""}));
+}
+
+TEST_F(SortTest, FormatsAndRulesMoveWithTheirRowsInTheSameUndoStep)
+{
+    column("A", {"3", "1", "2"});
+    column("B", {"c", "a", "b"});
+    changeStyles(wb, {RangeAddress::normalised(0, 0, 1, 0, 1)}, [](CellStyle& s) { s.font.bold = true; }); // B1
+    ValidationRule even;
+    even.kind = ValidationRule::Kind::Custom;
+    even.formula1 = "ISEVEN(A1)";
+    wb.setValidation(0, {RangeAddress::of(at("A1"))}, even); // follows "3" to A3
+    ValidationRule whole;
+    whole.kind = ValidationRule::Kind::Decimal;
+    whole.op = ValidationRule::Operator::Greater;
+    whole.formula1 = "0";
+    wb.setValidation(0, {RangeAddress::normalised(0, 0, 2, 2, 2)}, whole); // all of C1:C3 stays
+    sort("A1:C3", {{{0, false}}});
+    auto bold = [&](const char* a1) { return cellStyle(wb, at(a1)).font.bold; };
+    EXPECT_EQ(values("B", 1, 3), (std::vector<std::string>{"\"a\"", "\"b\"", "\"c\""}));
+    EXPECT_FALSE(bold("B1"));
+    EXPECT_TRUE(bold("B3"));
+    EXPECT_EQ(wb.validationAt(at("A1")), nullptr);
+    ASSERT_NE(wb.validationAt(at("A3")), nullptr);
+    EXPECT_EQ(wb.validationAt(at("A3"))->formula1, "ISEVEN(A3)");
+    EXPECT_EQ(wb.validationAt(at("C2"))->kind, ValidationRule::Kind::Decimal);
+    EXPECT_EQ(wb.sheet(0).validations()[1].ranges, std::vector<RangeAddress>{RangeAddress::normalised(0, 0, 2, 2, 2)});
+
+    wb.undo();
+    EXPECT_EQ(values("A", 1, 3), (std::vector<std::string>{"3", "1", "2"}));
+    EXPECT_TRUE(bold("B1"));
+    EXPECT_FALSE(bold("B3"));
+    EXPECT_NE(wb.validationAt(at("A1")), nullptr);
+    EXPECT_EQ(wb.validationAt(at("A3")), nullptr);
+    wb.redo();
+    EXPECT_TRUE(bold("B3"));
+    EXPECT_NE(wb.validationAt(at("A3")), nullptr);
 }
 
 } // namespace

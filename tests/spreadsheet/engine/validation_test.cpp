@@ -133,5 +133,106 @@ TEST_F(ValidationTest, BlanksFormulasAndReplacedRules)
     EXPECT_TRUE(wb.sheet(0).validations().empty());
 }
 
+TEST_F(ValidationTest, RelativeFormulasFollowEachCellOfTheRange)
+{
+    put("C2", "5");
+    put("C3", "100");
+    ValidationRule even;
+    even.kind = K::Custom;
+    even.formula1 = "ISEVEN(B2)";
+    wb.setValidation(0, {RangeAddress::normalised(0, 1, 1, 4, 1)}, even); // B2:B5
+    ValidationRule below;
+    below.kind = K::WholeNumber;
+    below.op = O::Less;
+    below.formula1 = "C2";
+    wb.setValidation(0, {RangeAddress::normalised(0, 1, 3, 2, 3)}, below); // D2:D3, limits in C
+    EXPECT_FALSE(ok("B4", "3"));
+    EXPECT_TRUE(ok("B4", "4"));
+    EXPECT_FALSE(ok("D2", "50"));
+    EXPECT_TRUE(ok("D3", "50"));
+
+    // A dialog shows and takes the formulas as written for its active cell.
+    EXPECT_EQ(wb.validationFor(at("B4"))->formula1, "ISEVEN(B4)");
+    ValidationRule under = *wb.validationFor(at("D3"));
+    EXPECT_EQ(under.formula1, "C3");
+    under.formula1 = "C3*2";
+    wb.setValidation(0, {RangeAddress::normalised(0, 1, 3, 2, 3)}, under, at("D3"));
+    EXPECT_EQ(wb.validationAt(at("D2"))->formula1, "C2*2");
+    EXPECT_TRUE(ok("D2", "9"));
+
+    // Taking the rule's first cell away writes its formula for the next.
+    wb.setValidation(0, {RangeAddress::of(at("B2"))}, ValidationRule{});
+    EXPECT_EQ(wb.validationAt(at("B3"))->formula1, "ISEVEN(B3)");
+    EXPECT_FALSE(ok("B5", "7"));
+}
+
+TEST_F(ValidationTest, SettingAndClearingRulesAreUndoneOneStepEach)
+{
+    rule("A1", K::WholeNumber, O::Greater, "0");
+    ValidationRule text;
+    text.kind = K::TextLength;
+    text.op = O::Less;
+    text.formula1 = "3";
+    wb.setValidation(0, {RangeAddress::normalised(0, 0, 0, 2, 0)}, text); // A1:A3 over the first
+    wb.setValidation(0, {RangeAddress::of(at("A2"))}, ValidationRule{});
+    EXPECT_EQ(wb.validationAt(at("A2")), nullptr);
+    wb.undo();
+    EXPECT_EQ(wb.validationAt(at("A2"))->kind, K::TextLength);
+    wb.undo();
+    EXPECT_EQ(wb.validationAt(at("A1"))->kind, K::WholeNumber);
+    EXPECT_EQ(wb.validationAt(at("A2")), nullptr);
+    wb.redo();
+    EXPECT_EQ(wb.validationAt(at("A1"))->kind, K::TextLength);
+    wb.undo();
+    wb.undo();
+    EXPECT_TRUE(wb.sheet(0).validations().empty());
+    EXPECT_FALSE(wb.canUndo());
+}
+
+std::string where(const Workbook& wb, int sheet = 0)
+{
+    std::string out;
+    for (const Validation& v : wb.sheet(sheet).validations()) {
+        for (const RangeAddress& r : v.ranges)
+            out += cellName(r.row1, r.col1).toStdString() + ':' + cellName(r.row2, r.col2).toStdString() + ' ';
+        out += v.rule.formula1.toStdString() + ';';
+    }
+    return out;
+}
+
+TEST_F(ValidationTest, RulesMoveWithTheirCellsThroughStructureEditsAndUndo)
+{
+    wb.insertSheets(1, 1);
+    ValidationRule list;
+    list.kind = K::List;
+    list.formula1 = "$D$1:$D$3";
+    wb.setValidation(0, {RangeAddress::normalised(0, 1, 1, 3, 1)}, list); // B2:B4
+    ValidationRule other;
+    other.kind = K::Decimal;
+    other.op = O::Greater;
+    other.formula1 = "Sheet1!$D$2";
+    wb.setValidation(1, {RangeAddress::of(at("A1"))}, other);
+    const std::string before = where(wb);
+
+    wb.insertRows(0, 0, 1);
+    EXPECT_EQ(where(wb), "B3:B5 $D$2:$D$4;");
+    EXPECT_EQ(where(wb, 1), "A1:A1 Sheet1!$D$3;");
+    wb.insertRows(0, 3, 2); // inside the range: it grows
+    EXPECT_EQ(where(wb), "B3:B7 $D$2:$D$6;");
+    wb.deleteColumns(0, 0, 1);
+    EXPECT_EQ(where(wb), "A3:A7 $C$2:$C$6;");
+    wb.insertCells(RangeAddress::normalised(0, 0, 0, 0, 0), Workbook::CellShift::Vertical); // A1 down
+    EXPECT_EQ(where(wb), "A4:A8 $C$2:$C$6;");
+    wb.deleteRows(0, 2, 10); // every cell of the rule
+    EXPECT_EQ(where(wb), "");
+
+    for (int i = 0; i < 5; ++i)
+        wb.undo();
+    EXPECT_EQ(where(wb), before);
+    EXPECT_EQ(where(wb, 1), "A1:A1 Sheet1!$D$2;");
+    wb.redo();
+    EXPECT_EQ(where(wb), "B3:B5 $D$2:$D$4;");
+}
+
 } // namespace
 } // namespace sheet::test

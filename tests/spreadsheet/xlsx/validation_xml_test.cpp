@@ -75,5 +75,39 @@ TEST(XlsxValidation, ReadsRulesAsExcelWritesThem)
     EXPECT_EQ(wb.validationAt({0, 3, 0}), nullptr);
 }
 
+// fixtures/validations.xlsx is what LibreOffice Calc made of validations.fods
+// (libreoffice --headless --convert-to xlsx): it writes true and false for
+// flags, a formula2 of 0 where none is needed, and a custom formula for the
+// first cell of its range.
+TEST(XlsxValidation, ReadsRulesAsLibreOfficeWritesThem)
+{
+    const ReadResult r = XlsxFormat().read(xlsx::test::fileBytes(QStringLiteral(XLSX_FIXTURES "/validations.xlsx")));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    Workbook& wb = *r.workbook;
+    const ValidationRule* whole = wb.validationAt({0, 2, 0});
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->kind, K::WholeNumber);
+    EXPECT_EQ(whole->alert, ValidationRule::Alert::Warning);
+    EXPECT_EQ(whole->inputTitle, QStringLiteral("Count"));
+    EXPECT_EQ(whole->inputMessage, QStringLiteral("From 1 to 10"));
+    EXPECT_TRUE(whole->showInput);
+    EXPECT_TRUE(whole->dropDown);
+
+    struct Entry
+    {
+        int row, col;
+        const char* typed;
+        bool kept;
+    };
+    for (const Entry& e :
+         {Entry{1, 0, "10", true}, Entry{1, 0, "11", false}, Entry{0, 1, "Green", true}, Entry{0, 1, "black", false},
+          Entry{1, 2, "y", true}, Entry{1, 2, "w", false}, Entry{0, 4, "abcde", true}, Entry{0, 4, "abcdef", false},
+          Entry{2, 5, "4", true}, Entry{2, 5, "3", false}, Entry{0, 6, "2.75", true}, Entry{0, 6, "2.5", false}})
+        EXPECT_EQ(wb.checkEntry({0, e.row, e.col}, QString::fromLatin1(e.typed)), e.kept)
+            << e.row << ',' << e.col << ' ' << e.typed;
+    EXPECT_FALSE(wb.validationAt({0, 0, 4})->allowBlank);
+    EXPECT_EQ(wb.validationAt({0, 3, 0}), nullptr);
+}
+
 } // namespace
 } // namespace sheet::test
