@@ -102,10 +102,14 @@ QByteArray slowNative()
     wb.setRecalcProgress(&stop, std::chrono::milliseconds(0));
     {
         Workbook::Loader loader(wb);
-        for (int r = 0; r < 2000; ++r)
+        // A chain, so that the formulas compute one after another however
+        // many cores share a recalculation, each long enough for the whole
+        // to outlast a progress interval on a fast machine.
+        for (int r = 0; r < 20000; ++r)
             loader.setNumber({0, r, 0}, 1);
-        for (int r = 0; r < 10000; ++r)
-            loader.setFormula({0, r, 1}, u"SUMSQ($A$1:$A$2000)");
+        loader.setFormula({0, 0, 1}, u"SUMSQ($A$1:$A$20000)");
+        for (int r = 1; r < 10000; ++r)
+            loader.setFormula({0, r, 1}, QStringLiteral("SUMSQ($A$1:$A$20000)+B%1*0").arg(r));
     }
     wb.setRecalcProgress(nullptr);
     return io::NativeFormat().encode(wb).bytes;
@@ -140,7 +144,7 @@ TEST_F(FileProgressTest, CancelWhileTheReadsFormulasComputeOpensTheWorkbook)
     auto computed = [&] {
         int n = 0;
         for (int r = 0; r < 10000; ++r)
-            n += wb.value({0, r, 1}) == Value::number(2000);
+            n += wb.value({0, r, 1}) == Value::number(20000);
         return n;
     };
     EXPECT_GT(computed(), 0);
