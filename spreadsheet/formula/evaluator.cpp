@@ -588,6 +588,10 @@ Operand Evaluator::lifted(const FunctionDescriptor& fn, const Formula& f, const 
 
 Operand Evaluator::let(const Formula& f, const std::size_t* children, std::size_t count)
 {
+    // The parser gives LET names and values in pairs and a result; a
+    // formula built otherwise has nothing to compute.
+    if (count % 2 == 0)
+        return Value::error(Error::Value);
     struct Scope
     {
         std::vector<Binding>& b;

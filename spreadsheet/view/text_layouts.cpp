@@ -78,7 +78,7 @@ const TextLayouts::Laid& TextLayouts::of(const QString& text, const QFont& font,
     auto laid = std::make_unique<Laid>();
     layOut(text, font, *laid);
     const Laid* kept = laid.get();
-    c->laid.insert(std::move(key), laid.release());
+    c->laid.insert(key, laid.release());
     return *kept;
 }
 

@@ -66,8 +66,10 @@ TEST_F(BreakTest, BreaksAtARowAColumnOrTheSelection)
         EXPECT_TRUE(sheet().colBreaks().empty());
     }
 
-    for (const auto& [member, n] : {std::pair{id::InsertRowBreak, 0}, std::pair{id::InsertRowBreak, kMaxRows + 1},
-                                    std::pair{id::InsertColBreak, -1}, std::pair{id::RemoveColBreak, kMaxCols + 1}}) {
+    for (const auto& bad : {std::pair{id::InsertRowBreak, 0}, std::pair{id::InsertRowBreak, kMaxRows + 1},
+                            std::pair{id::InsertColBreak, -1}, std::pair{id::RemoveColBreak, kMaxCols + 1}}) {
+        const auto member = bad.first;
+        const int n = bad.second;
         QString text;
         EXPECT_EQ(errorOf([&] { ctl.call(member, {i32(n)}); }, &text), ErrorCode::Failed) << n;
         EXPECT_TRUE(text.contains(QStringLiteral("is outside the sheet"))) << text.toStdString();

@@ -343,9 +343,8 @@ TEST_F(EditingTest, AListRuleShowsItsDropDownAndTheInputMessage)
     r.inputTitle = QStringLiteral("Region");
     r.inputMessage = QStringLiteral("Choose one");
     book.setValidation(0, {RangeAddress::of({0, 1, 1})}, r);
-    auto* drop = grid->cellArea()->findChild<QToolButton*>(QStringLiteral("listDropDown"));
     grid->setActiveCell(1, 1);
-    drop = grid->cellArea()->findChild<QToolButton*>(QStringLiteral("listDropDown"));
+    auto* drop = grid->cellArea()->findChild<QToolButton*>(QStringLiteral("listDropDown"));
     ASSERT_NE(drop, nullptr);
     EXPECT_FALSE(drop->isHidden());
     auto* tip = grid->cellArea()->findChild<QLabel*>(QStringLiteral("inputMessage"));

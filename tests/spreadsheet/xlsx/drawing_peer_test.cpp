@@ -26,7 +26,7 @@ TEST(DrawingPeer, LibreOfficePicturesReadInPlace)
     EXPECT_EQ(got[0].name, QStringLiteral("Red box"));
     EXPECT_EQ(got[0].anchor, (ObjectAnchor{1, 2, 144, 57}));
     EXPECT_EQ(got[0].width, 1136);
-    EXPECT_NEAR(got[0].height, 289080 / 635, 2) << "its rows are a little taller in LibreOffice";
+    EXPECT_NEAR(got[0].height, 289080.0 / 635, 2) << "its rows are a little taller in LibreOffice";
     EXPECT_EQ(got[1].name, QStringLiteral("Blue vector"));
     EXPECT_EQ(got[1].anchor, (ObjectAnchor{2, 0, 0, 0}));
     for (const SheetObject& o : got) {
